@@ -1,0 +1,20 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+bool s_enabled = true;
+
+void Write(const char* level, std::string_view message) {
+    if (!s_enabled) return;
+    std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(message.size()), message.data());
+}
+}  // namespace
+
+void Log::SetEnabled(bool enabled) { s_enabled = enabled; }
+bool Log::IsEnabled() { return s_enabled; }
+void Log::Info(std::string_view message) { Write("info", message); }
+void Log::Warning(std::string_view message) { Write("warning", message); }
+
+}  // namespace engine
