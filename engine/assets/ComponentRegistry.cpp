@@ -1,0 +1,37 @@
+#include "engine/assets/ComponentRegistry.h"
+
+#include <stdexcept>
+
+#include "engine/assets/ReferenceSlot.h"
+
+namespace engine {
+
+std::string ComponentTypeNameOf(const std::type_info& type) { return ComponentRegistry::Instance().NameOf(type); }
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::Add(const std::string& name, std::type_index type,
+                            std::function<std::unique_ptr<Component>()> create) {
+    auto existing = _byName.find(name);
+    if (existing != _byName.end()) {
+        if (existing->second.type == type) return;
+        throw std::logic_error("component name registered twice: " + name);
+    }
+    _byName.emplace(name, Entry{name, type, std::move(create)});
+    _names.emplace(type, name);
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) const {
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : &it->second;
+}
+
+std::string ComponentRegistry::NameOf(const std::type_info& type) const {
+    auto it = _names.find(type);
+    return it == _names.end() ? std::string(type.name()) : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/assets/Resources.h"
+
+#include <filesystem>
+#include <map>
+
+#include "engine/assets/SceneLoader.h"
+
+namespace engine {
+namespace {
+std::string& RootDirectory() {
+    static std::string root = FERRIS_ASSET_DIR;
+    return root;
+}
+
+std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& ParsedFiles() {
+    static std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> files;
+    return files;
+}
+}  // namespace
+
+void Resources::SetRoot(std::string directory) {
+    RootDirectory() = std::move(directory);
+    ForgetParsedFiles();
+}
+
+const std::string& Resources::Root() { return RootDirectory(); }
+
+std::string Resources::FilePath(std::string_view resourcePath, std::string_view extension) {
+    std::filesystem::path relative{std::string(resourcePath)};
+    if (resourcePath.empty() || relative.is_absolute()) return {};
+    for (const auto& part : relative)
+        if (part == "..") return {};
+    return RootDirectory() + "/" + std::string(resourcePath) + std::string(extension);
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
+    std::string file = FilePath(resourcePath, ".prefab.json");
+    if (file.empty()) return nullptr;
+    auto& parsed = ParsedFiles();
+    auto it = parsed.find(file);
+    if (it == parsed.end()) {
+        if (!std::filesystem::is_regular_file(file)) return nullptr;
+        auto document = std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));
+        it = parsed.emplace(file, std::move(document)).first;
+    }
+    return std::make_shared<const Template>(std::string(resourcePath), it->second);
+}
+
+void Resources::ForgetParsedFiles() { ParsedFiles().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/assets/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/LoadError.h"
+#include "engine/core/EulerAngles.h"
+
+namespace engine {
+namespace {
+using nlohmann::json;
+
+struct ObjectRecord {
+    const json* source;
+    int64_t id;
+    SceneObject* object = nullptr;
+};
+
+class Builder {
+public:
+    Builder(Scene& scene, const std::string& sourceName) : _scene(scene), _source(sourceName) {}
+
+    std::vector<SceneObject*> Run(const json& document, Transform* parent) {
+        if (!document.is_object()) throw LoadError(_source + ": expected a JSON object at the top");
+        auto objects = document.find("objects");
+        if (objects == document.end() || !objects->is_array())
+            throw LoadError(_source + ": expected a list \"objects\"");
+        for (auto it = document.begin(); it != document.end(); ++it)
+            if (it.key() != "objects") throw LoadError(_source + ": unknown top-level key \"" + it.key() + "\"");
+        try {
+            for (const json& object : *objects) Declare(object);
+            for (auto& record : _records) Create(record, parent);
+            for (auto& record : _records) Place(record);
+            for (auto& record : _records) AddComponents(record);
+            for (auto& pending : _pendingFields) FillFields(pending);
+        } catch (...) {
+            for (auto& record : _records)
+                if (record.object && !record.object->GetTransform().Parent()) _scene.Destroy(*record.object);
+            throw;
+        }
+        std::vector<SceneObject*> built = DepthFirst(parent);
+        _scene.FinishConstruction(built);
+        return built;
+    }
+
+private:
+    std::string ObjectContext(const ObjectRecord& record) const {
+        std::string name = record.source->value("name", std::string());
+        return _source + ": object '" + (name.empty() ? "#" + std::to_string(record.id) : name) + "'";
+    }
+
+    void Declare(const json& object) {
+        if (!object.is_object()) throw LoadError(_source + ": every entry of \"objects\" must be an object");
+        auto id = object.find("id");
+        if (id == object.end() || !id->is_number_integer())
+            throw LoadError(_source + ": an object without an integer \"id\": " + DescribeJson(object));
+        int64_t value = id->get<int64_t>();
+        if (_index.count(value)) throw LoadError(_source + ": two objects with id " + std::to_string(value));
+        _index[value] = _records.size();
+        _records.push_back({&object, value});
+    }
+
+    void Create(ObjectRecord& record, Transform* parent) {
+        JsonFieldReader reader(*record.source, ObjectContext(record), [](int64_t) { return nullptr; });
+        std::string name = "Object";
+        reader.Field("name", name, {});
+        record.object = &_scene.CreateObjectForConstruction(name, parent);
+    }
+
+    void Place(ObjectRecord& record) {
+        const json& source = *record.source;
+        JsonFieldReader reader(source, ObjectContext(record), [this](int64_t id) { return Lookup(id); });
+        SceneObject& object = *record.object;
+        if (auto parent = source.find("parent"); parent != source.end() && !parent->is_null()) {
+            Ref<SceneObject> parentObject;
+            reader.Reference("parent", parentObject, {});
+            if (parentObject->GetTransform().IsChildOf(object.GetTransform()))
+                reader.Fail("parent", "makes a cycle of parents");
+            object.GetTransform().SetParent(&parentObject->GetTransform(), false);
+        }
+        bool active = true;
+        reader.Field("active", active, {});
+        object.SetActive(active);
+        glm::vec3 position{0.0f}, scale{1.0f};
+        reader.Field("position", position, {});
+        reader.Field("scale", scale, {});
+        object.GetTransform().SetLocalPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        ReadRotation(reader, source, object);
+    }
+
+    void ReadRotation(JsonFieldReader& reader, const json& source, SceneObject& object) {
+        std::vector<float> rotation;
+        reader.Field("rotation", rotation, {});
+        if (rotation.empty() && !source.contains("rotation")) return;
+        if (rotation.size() == 3)
+            object.GetTransform().SetLocalRotation(QuaternionFromEulerDegrees({rotation[0], rotation[1], rotation[2]}));
+        else if (rotation.size() == 4)
+            object.GetTransform().SetLocalRotation(glm::quat(rotation[3], rotation[0], rotation[1], rotation[2]));
+        else
+            reader.Fail("rotation", "expected 3 Euler angles or a quaternion [x, y, z, w]");
+    }
+
+    void AddComponents(ObjectRecord& record) {
+        const json& source = *record.source;
+        JsonFieldReader objectReader(source, ObjectContext(record), [](int64_t) { return nullptr; });
+        auto components = source.find("components");
+        if (components != source.end() && !components->is_array())
+            objectReader.Fail("components", "expected a list, got " + DescribeJson(*components));
+        objectReader.CheckAllKeysUsed({"id", "name", "parent", "active", "position", "rotation", "scale",
+                                       "components"});
+        if (components == source.end()) return;
+        for (const json& component : *components) AddComponent(record, component);
+    }
+
+    void AddComponent(ObjectRecord& record, const json& component) {
+        std::string context = ObjectContext(record);
+        if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+            throw LoadError(context + ": a component without a \"type\" text: " + DescribeJson(component));
+        std::string type = component["type"].get<std::string>();
+        const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().Find(type);
+        if (!entry) throw LoadError(context + ": unknown component type \"" + type + "\"");
+        std::unique_ptr<Component> created = entry->create();
+        _pendingFields.push_back({created.get(), &component, context + " / " + type});
+        record.object->AttachComponent(std::move(created));
+    }
+
+    // Fields are read once every component exists, so references to any of them resolve.
+    struct PendingFields {
+        Component* component;
+        const json* source;
+        std::string context;
+    };
+
+    void FillFields(const PendingFields& pending) {
+        JsonFieldReader reader(*pending.source, pending.context, [this](int64_t id) { return Lookup(id); });
+        pending.component->Reflect(reader);
+        reader.CheckAllKeysUsed({"type"});
+    }
+
+    SceneObject* Lookup(int64_t id) const {
+        auto it = _index.find(id);
+        return it == _index.end() ? nullptr : _records[it->second].object;
+    }
+
+    std::vector<SceneObject*> DepthFirst(Transform* parent) const {
+        std::vector<SceneObject*> ordered;
+        std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
+            ordered.push_back(&object);
+            for (Transform* child : object.GetTransform().Children()) visit(child->Object());
+        };
+        for (const auto& record : _records) {
+            Transform* up = record.object->GetTransform().Parent();
+            if (up == parent) visit(*record.object);
+        }
+        return ordered;
+    }
+
+    Scene& _scene;
+    std::string _source;
+    std::vector<ObjectRecord> _records;
+    std::vector<PendingFields> _pendingFields;
+    std::map<int64_t, size_t> _index;
+};
+}  // namespace
+
+json SceneLoader::ReadJsonFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw LoadError(path + ": cannot be read");
+    std::stringstream text;
+    text << file.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& error) {
+        throw LoadError(path + ": not valid JSON (" + std::string(error.what()) + ")");
+    }
+}
+
+std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document, const std::string& sourceName,
+                                             Transform* parent) {
+    return Builder(scene, sourceName).Run(document, parent);
+}
+
+void SceneLoader::LoadSceneFile(Scene& scene, const std::string& path) {
+    json document = ReadJsonFile(path);
+    scene.SetName(std::filesystem::path(path).stem().stem().string());
+    Build(scene, document, path);
+    scene.SetLoader([path](Scene& target) { Build(target, ReadJsonFile(path), path); });
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// Builds scene objects from the JSON scene/template format:
+//   {"objects": [{"id": 1, "name": "Wheel", "parent": 0, "active": true,
+//                 "position": [x, y, z], "rotation": [x, y, z] (Euler degrees) or [x, y, z, w],
+//                 "scale": [x, y, z], "components": [{"type": "Wheel", "_field": value, ...}]}]}
+// References between components are object ids local to the file. Every field is checked; the
+// first problem throws LoadError naming file, object, component and field, and nothing built stays.
+class SceneLoader {
+public:
+    // Reads and parses a file; LoadError when it is missing or is not valid JSON.
+    static nlohmann::json ReadJsonFile(const std::string& path);
+
+    // Adds the objects of a document to the scene, under parent. Returns them parents first.
+    static std::vector<SceneObject*> Build(Scene& scene, const nlohmann::json& document,
+                                           const std::string& sourceName, Transform* parent = nullptr);
+
+    // Loads a scene file into the scene and remembers it as the scene's loader for reloads.
+    static void LoadSceneFile(Scene& scene, const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// An object template: a file in the scene format with exactly one root object.
+class Template {
+public:
+    Template(std::string path, std::shared_ptr<const nlohmann::json> document);
+
+    const std::string& Path() const { return _path; }
+    // Whether the root object carries a component of type T (derived types count).
+    template <class T>
+    bool RootHas() const {
+        for (const auto& type : _rootComponentTypes)
+            if (ComponentRegistry::Instance().IsA<T>(type)) return true;
+        return false;
+    }
+    // Builds a copy under parent (the active scene's root when parent is null) and wakes it.
+    SceneObject& Instantiate(Transform* parent) const;
+
+private:
+    std::string _path;
+    std::shared_ptr<const nlohmann::json> _document;
+    std::vector<std::string> _rootComponentTypes;
+};
+
+// A template whose root is known to carry T; empty when the lookup found nothing fitting.
+template <class T>
+class Prefab {
+public:
+    Prefab() = default;
+    explicit Prefab(std::shared_ptr<const Template> source) : _template(std::move(source)) {}
+    explicit operator bool() const { return _template != nullptr; }
+    const Template* Source() const { return _template.get(); }
+
+    T* Instantiate(Transform* parent = nullptr) const {
+        SceneObject& root = _template->Instantiate(parent);
+        if constexpr (std::is_same_v<T, SceneObject>) return &root;
+        else return root.GetComponent<T>();
+    }
+
+private:
+    std::shared_ptr<const Template> _template;
+};
+
+}  // namespace engine

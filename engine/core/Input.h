@@ -1,0 +1,36 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <set>
+
+namespace engine {
+
+enum class Key { R, F1, Escape, Space, Other };
+
+// Input of the current frame, filled by the application before the frame's hooks run. The primary
+// pointer is the left mouse button or the first finger; positions are in window pixels, y down.
+class Input {
+public:
+    static bool PointerPressedThisFrame() { return s_pressed; }
+    static bool PointerHeld() { return s_held; }
+    static bool PointerReleasedThisFrame() { return s_released; }
+    static glm::vec2 PointerPosition() { return s_position; }
+    static bool KeyPressedThisFrame(Key key) { return s_keysPressed.count(key) != 0; }
+
+    // Feeding, by the application or a test.
+    static void BeginFrame();  // clears the this-frame edges
+    static void PointerDown(glm::vec2 position);
+    static void PointerMove(glm::vec2 position);
+    static void PointerUp(glm::vec2 position);
+    static void KeyDown(Key key);
+    static void Reset();
+
+private:
+    static inline bool s_pressed = false;
+    static inline bool s_held = false;
+    static inline bool s_released = false;
+    static inline glm::vec2 s_position{0.0f};
+    static inline std::set<Key> s_keysPressed;
+};
+
+}  // namespace engine

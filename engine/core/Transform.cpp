@@ -1,0 +1,133 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+std::weak_ptr<void> LifeTokenOf(const Transform& transform) { return transform.Object().LifeToken(); }
+
+void Transform::SetLocalPosition(glm::vec3 position) {
+    _localPosition = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(glm::quat rotation) {
+    _localRotation = glm::normalize(rotation);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(glm::vec3 scale) {
+    _localScale = scale;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    _localPosition = position;
+    _localRotation = glm::normalize(rotation);
+    MarkDirty();
+}
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+
+glm::quat Transform::Rotation() const {
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+
+void Transform::SetPosition(glm::vec3 worldPosition) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition);
+}
+
+void Transform::SetRotation(glm::quat worldRotation) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * worldRotation : worldRotation);
+}
+
+void Transform::SetForward(glm::vec3 worldDirection, glm::vec3 up) {
+    if (glm::dot(worldDirection, worldDirection) < 1e-12f) return;
+    glm::vec3 forward = glm::normalize(worldDirection);
+    // quatLookAtLH makes +Z look along the direction, matching Forward().
+    if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    SetRotation(glm::quatLookAtLH(forward, up));
+}
+
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) { SetForward(worldTarget - Position(), up); }
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _dirty = false;
+    }
+    return _localToWorld;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(localPoint, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
+}
+
+glm::vec3 Transform::TransformVector(glm::vec3 localVector) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(localVector, 0.0f));
+}
+
+glm::vec3 Transform::InverseTransformVector(glm::vec3 worldVector) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(worldVector, 0.0f));
+}
+
+int Transform::SiblingIndex() const {
+    if (!_parent) return 0;
+    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+    return static_cast<int>(it - _parent->_children.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    bool wasActive = _owner.IsActiveInHierarchy();
+    glm::vec3 position = Position();
+    glm::quat rotation = Rotation();
+    glm::vec3 scale = LossyScale();
+    Detach();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        _localScale = scale / parentScale;
+        SetRotation(rotation);
+        SetPosition(position);
+    }
+    MarkDirty();
+    _owner.OnHierarchyActivityMayHaveChanged(wasActive);
+}
+
+void Transform::Detach() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+}
+
+void Transform::MarkDirty() {
+    if (_dirty) return;  // children of a dirty transform are dirty already
+    _dirty = true;
+    for (Transform* child : _children) child->MarkDirty();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+// Placement of a scene object in the tree. Rotation is a quaternion; Euler angles appear only in
+// files. World values are derived from the parent chain and cached until something above changes.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Object() const { return _owner; }
+
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    glm::quat LocalRotation() const { return _localRotation; }
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalPosition(glm::vec3 position);
+    void SetLocalRotation(glm::quat rotation);
+    void SetLocalScale(glm::vec3 scale);
+    void SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    // Scale as seen from the world, ignoring skew from rotated non-uniform parents.
+    glm::vec3 LossyScale() const;
+    void SetPosition(glm::vec3 worldPosition);
+    void SetRotation(glm::quat worldRotation);
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    // Turns the transform so that its forward axis points along the world direction.
+    void SetForward(glm::vec3 worldDirection, glm::vec3 up = {0, 1, 0});
+    void LookAt(glm::vec3 worldTarget, glm::vec3 up = {0, 1, 0});
+
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+    // Vectors take rotation and scale into account, not position.
+    glm::vec3 TransformVector(glm::vec3 localVector) const;
+    glm::vec3 InverseTransformVector(glm::vec3 worldVector) const;
+    glm::vec3 TransformDirection(glm::vec3 localDirection) const { return Rotation() * localDirection; }
+
+    Transform* Parent() const { return _parent; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* Child(int index) const { return _children.at(index); }
+    int SiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;
+    // Keeps the world placement when worldPositionStays is true, else keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+private:
+    void MarkDirty();
+    void Detach();
+
+    SceneObject& _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _dirty = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshDesc.h"
+
+namespace engine {
+
+// Draws a procedural mesh at its object's placement with a material. Switched-off renderers
+// (enabled = false) are skipped by the drawing code; the object stays active.
+class Renderer : public Component {
+public:
+    Renderer();
+
+    const MeshDesc& Mesh() const { return _mesh; }
+    void SetMesh(const MeshDesc& mesh) { _mesh = mesh; }
+    // The material this renderer draws with; several renderers may share one.
+    const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    // Mesh placement inside the object, so a template can offset a shape without a child object.
+    glm::vec3 MeshOffset() const { return _offset; }
+
+    void Reflect(FieldVisitor& visitor) override;
+
+private:
+    MeshDesc _mesh;
+    glm::vec3 _offset{0.0f};
+    std::shared_ptr<Material> _material;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "game/GameComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EngineComponents.h"
+#include "game/Parameters.h"
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<Parameters>("Parameters");
+}
