@@ -1,6 +1,7 @@
 #include "engine/assets/EngineComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -8,6 +9,7 @@ namespace engine {
 void RegisterEngineComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<Renderer>("Renderer");
+    registry.Register<Camera>("Camera");
 }
 
 }  // namespace engine
