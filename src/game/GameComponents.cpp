@@ -2,10 +2,12 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
+#include "field/EarnerRoute.h"
 #include "game/Parameters.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Parameters>("Parameters");
+    registry.Register<EarnerRoute>("EarnerRoute");
 }
