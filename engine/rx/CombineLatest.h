@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "engine/rx/Observable.h"
+#include "engine/rx/ObservableSource.h"
+#include "engine/rx/SubscriptionBag.h"
+
+namespace engine {
+namespace detail {
+
+template <typename... Ts>
+struct CombineLatestState {
+    std::function<void(const std::tuple<Ts...>&)> handler;
+    std::tuple<std::optional<Ts>...> latest;
+
+    template <std::size_t I, typename T>
+    void Set(const T& item) {
+        std::get<I>(latest) = item;
+        const bool complete =
+            std::apply([](const auto&... values) { return (values.has_value() && ...); }, latest);
+        if (!complete) return;
+        handler(std::apply([](const auto&... values) { return std::tuple<Ts...>(*values...); }, latest));
+    }
+};
+
+template <typename... Ts, std::size_t... Is>
+Subscription SubscribeAll(const std::tuple<Observable<Ts>...>& sources, std::index_sequence<Is...>,
+                          std::function<void(const std::tuple<Ts...>&)> handler) {
+    auto state = std::make_shared<CombineLatestState<Ts...>>();
+    state->handler = std::move(handler);
+    auto subscriptions = std::make_shared<SubscriptionBag>();
+    (subscriptions->Add(
+         std::get<Is>(sources).Subscribe([state](const Ts& item) { state->template Set<Is>(item); })),
+     ...);
+    return Subscription([subscriptions] { subscriptions->Dispose(); });
+}
+
+}  // namespace detail
+
+// The latest items of all sources, as a tuple in argument order. Nothing is delivered until every
+// source has delivered once; from then on every item of any source delivers the combination. With
+// observable values as sources that is once at subscription (each hands over its current value) and
+// then once per change of any of them.
+template <ObservableSource... Sources>
+requires(sizeof...(Sources) >=
+         2) Observable<std::tuple<typename Sources::ValueType...>> CombineLatest(const Sources&... sources) {
+    using Tuple = std::tuple<typename Sources::ValueType...>;
+    std::tuple<Observable<typename Sources::ValueType>...> upstreams(sources.AsObservable()...);
+    return Observable<Tuple>([upstreams](typename Observable<Tuple>::Handler handler) {
+        return detail::SubscribeAll(upstreams, std::index_sequence_for<Sources...>{}, std::move(handler));
+    });
+}
+
+}  // namespace engine
