@@ -9,6 +9,26 @@ Transform& Component::GetTransform() const { return _object->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _object->IsActiveInHierarchy(); }
 
+Observable<Unit> Component::OnUpdateAsObservable() {
+    if (!_updateStream) _updateStream = std::make_unique<EventStream<Unit>>();
+    return _updateStream->AsObservable();
+}
+
+Observable<Unit> Component::OnFixedUpdateAsObservable() {
+    if (!_fixedUpdateStream) _fixedUpdateStream = std::make_unique<EventStream<Unit>>();
+    return _fixedUpdateStream->AsObservable();
+}
+
+void Component::RunUpdate() {
+    Update();
+    if (_updateStream) _updateStream->Publish(Unit{});
+}
+
+void Component::RunFixedUpdate() {
+    FixedUpdate();
+    if (_fixedUpdateStream) _fixedUpdateStream->Publish(Unit{});
+}
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Object.h"
+#include "engine/rx/EventStream.h"
+#include "engine/rx/Unit.h"
 
 namespace engine {
 
@@ -38,11 +42,21 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    // The frame and physics-step hooks as streams. They fire right after Update / FixedUpdate,
+    // to subscribers in the order they subscribed, and end with the component.
+    Observable<Unit> OnUpdateAsObservable();
+    Observable<Unit> OnFixedUpdateAsObservable();
+
 private:
     friend class SceneObject;
     friend class Scene;
 
+    void RunUpdate();
+    void RunFixedUpdate();
+
     SceneObject* _object = nullptr;
+    std::unique_ptr<EventStream<Unit>> _updateStream;
+    std::unique_ptr<EventStream<Unit>> _fixedUpdateStream;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -119,7 +119,7 @@ void Scene::RunFixedUpdate() {
     size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->_enableCalled && !c->Object()._destroyRequested) c->FixedUpdate();
+        if (c && c->_started && c->_enableCalled && !c->Object()._destroyRequested) c->RunFixedUpdate();
     }
 }
 
@@ -142,7 +142,7 @@ void Scene::RunUpdate() {
     size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->_enableCalled && !c->Object()._destroyRequested) c->Update();
+        if (c && c->_started && c->_enableCalled && !c->Object()._destroyRequested) c->RunUpdate();
     }
 }
 

@@ -175,3 +175,21 @@ TEST_F(Lifecycle, BackgroundReloadHappensOneFrameLater) {
     RunFrames(1);
     EXPECT_FALSE(object);
 }
+
+TEST_F(Lifecycle, HookStreamsFollowTheHooksAndEndWithTheComponent) {
+    SceneObject& object = Make("a");
+    auto& recorder = object.AddComponent<Recorder>();
+    std::vector<std::string> order;
+    auto first = recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 1"); });
+    auto second = recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 2"); });
+    auto fixed = recorder.OnFixedUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("step"); });
+    RunFrames(1, 0.005f);  // starts; no step yet
+    order.clear();
+    RunFrames(1, 0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"step", "frame 1", "frame 2"}));
+    scene->Destroy(object);
+    RunFrames(1);
+    order.clear();
+    RunFrames(3);
+    EXPECT_TRUE(order.empty());
+}
