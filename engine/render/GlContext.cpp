@@ -1,0 +1,155 @@
+#include "engine/render/GlContext.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+#include "engine/render/OffscreenTarget.h"
+
+namespace engine {
+
+namespace {
+
+// The hidden window of a headless context only carries the context; its own framebuffer is unused.
+constexpr int HeadlessWindowSize = 16;
+
+void SetContextAttributes(bool openGlEs, bool headless, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, headless ? 0 : 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, headless ? 0 : 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> GlContext::Create(const GlContextDesc& desc, std::string& error) {
+    std::unique_ptr<GlContext> context(new GlContext());
+    if (!context->Open(desc, error)) return nullptr;
+    return context;
+}
+
+bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
+    if (desc.headless) {
+        // Only has an effect before the video subsystem starts; the offscreen driver renders through
+        // EGL (Mesa llvmpipe on a machine without a display).
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        _setDriverHint = true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video could not start: ") + SDL_GetError();
+        return false;
+    }
+    _videoInitialised = true;
+    _dialect = desc.openGlEs ? GlslDialect::Es300 : GlslDialect::Desktop330;
+    int windowSamples = desc.headless ? 0 : desc.samples;
+    if (!CreateWindowAndContext(desc, windowSamples, error) &&
+        (windowSamples <= 1 || !CreateWindowAndContext(desc, 0, error))) {
+        return false;
+    }
+    int version = epoxy_gl_version();
+    bool es = !epoxy_is_desktop_gl();
+    if (es != desc.openGlEs || version < (es ? 30 : 33)) {
+        error = "GL context too old or of the wrong kind: " +
+                std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return false;
+    }
+    if (!desc.headless) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+    if (!desc.headless) return true;
+    try {
+        _offscreen = std::make_unique<OffscreenTarget>(desc.size, desc.samples);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool GlContext::CreateWindowAndContext(const GlContextDesc& desc, int samples, std::string& error) {
+    SetContextAttributes(desc.openGlEs, desc.headless, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL |
+                   (desc.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    glm::ivec2 size = desc.headless ? glm::ivec2(HeadlessWindowSize) : desc.size;
+    _window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
+    if (_window == nullptr) {
+        error = std::string("SDL window could not be created: ") + SDL_GetError();
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (_context == nullptr || SDL_GL_MakeCurrent(_window, _context) != 0) {
+        error = std::string("GL context could not be created: ") + SDL_GetError();
+        if (_context != nullptr) SDL_GL_DeleteContext(_context);
+        _context = nullptr;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+GlContext::~GlContext() {
+    _offscreen.reset();
+    if (_context != nullptr) SDL_GL_DeleteContext(_context);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (_setDriverHint) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+std::string GlContext::RendererName() const {
+    return std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " / " +
+           reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
+
+glm::ivec2 GlContext::DrawableSize() const {
+    if (_offscreen) return _offscreen->Size();
+    glm::ivec2 size;
+    SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 GlContext::WindowSize() const {
+    if (_offscreen) return _offscreen->Size();
+    glm::ivec2 size;
+    SDL_GetWindowSize(_window, &size.x, &size.y);
+    return size;
+}
+
+void GlContext::ResizeOffscreen(glm::ivec2 size) {
+    if (_offscreen) _offscreen->Resize(size);
+}
+
+void GlContext::MakeCurrent() const {
+    SDL_GL_MakeCurrent(_window, _context);
+}
+
+void GlContext::BeginFrame() const {
+    if (_offscreen) {
+        _offscreen->BindForDrawing();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlContext::EndFrame() const {
+    if (_offscreen) {
+        _offscreen->Resolve();
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
+}
+
+void GlContext::Present() const {
+    if (!_offscreen) SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace engine

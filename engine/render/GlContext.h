@@ -1,0 +1,67 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/render/GlslDialect.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class OffscreenTarget;
+
+struct GlContextDesc {
+    std::string title = "Ferris Park";
+    glm::ivec2 size{540, 960};  // window size in screen points; headless: the offscreen target in pixels
+    bool headless = false;  // no display needed: SDL's offscreen driver, EGL, an offscreen target
+    bool openGlEs = false;  // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core
+    int samples = 4;  // multisampling; falls back to none where unsupported
+    bool vsync = true;  // windowed only
+};
+
+// The SDL window (hidden when headless) and its GL context. Owns SDL's video subsystem for its
+// lifetime, so only one should exist at a time, and every GL object must die before it does.
+class GlContext {
+public:
+    // Null with the reason in `error` when no context can be had (no display, no driver, old GL).
+    static std::unique_ptr<GlContext> Create(const GlContextDesc& desc, std::string& error);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    bool IsHeadless() const { return _offscreen != nullptr; }
+    GlslDialect Dialect() const { return _dialect; }
+    SDL_Window* Window() const { return _window; }
+    void* NativeContext() const { return _context; }
+    std::string RendererName() const;
+
+    // Pixels rendered per frame; differs from WindowSize on high-DPI screens.
+    glm::ivec2 DrawableSize() const;
+    // The frame SDL reports mouse positions in.
+    glm::ivec2 WindowSize() const;
+    // Headless only: the size of the offscreen target in pixels.
+    void ResizeOffscreen(glm::ivec2 size);
+
+    // Needed again after another context was made current on this thread.
+    void MakeCurrent() const;
+    void BeginFrame() const;
+    // Makes the finished frame the read framebuffer, for screenshots; call before Present.
+    void EndFrame() const;
+    void Present() const;
+
+private:
+    GlContext() = default;
+    bool Open(const GlContextDesc& desc, std::string& error);
+    bool CreateWindowAndContext(const GlContextDesc& desc, int samples, std::string& error);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _videoInitialised = false;
+    bool _setDriverHint = false;
+    GlslDialect _dialect = GlslDialect::Desktop330;
+    std::unique_ptr<OffscreenTarget> _offscreen;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/MeshPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/BlendState.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+MeshPass::MeshPass(GlslDialect dialect)
+    : _program(dialect, ShaderSources::MeshVertex(), ShaderSources::MeshFragment()),
+      _viewProjection(_program.Uniform("uViewProjection")),
+      _toLight(_program.Uniform("uToLight")),
+      _lightColor(_program.Uniform("uLightColor")),
+      _skyAmbient(_program.Uniform("uSkyAmbient")),
+      _groundAmbient(_program.Uniform("uGroundAmbient")),
+      _cameraPosition(_program.Uniform("uCameraPosition")),
+      _fogColor(_program.Uniform("uFogColor")),
+      _fogRange(_program.Uniform("uFogRange")) {
+    glGenBuffers(1, &_instanceBuffer);
+}
+
+MeshPass::~MeshPass() {
+    glDeleteBuffers(1, &_instanceBuffer);
+}
+
+void MeshPass::Draw(const MeshCache& meshes, const InstanceBatcher& batch, const RenderCamera& camera,
+                    const RenderEnvironment& environment, FrameStats& stats) {
+    const auto& instances = batch.Instances();
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // A fresh store each frame, so the driver need not wait for last frame's draws to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+    SetUniforms(camera, environment);
+    glm::vec3 fog = environment.fogColor;
+    for (const InstanceGroup& group : batch.Groups()) {
+        const GpuMesh* mesh = meshes.Find(group.mesh);
+        if (mesh == nullptr || group.count == 0 || mesh->VertexCount() == 0) continue;
+        glm::vec3 groupFog = group.blend == BlendMode::Additive ? glm::vec3(0.0f) : environment.fogColor;
+        if (groupFog != fog) {
+            fog = groupFog;
+            glUniform3fv(_fogColor, 1, &fog.x);
+        }
+        BlendState::Apply(group.blend);
+        mesh->BindInstances(_instanceBuffer, group.first * sizeof(MeshInstance));
+        mesh->DrawInstanced(group.count);
+        stats.drawCalls++;
+        stats.triangles += static_cast<std::int64_t>(mesh->TriangleCount()) * group.count;
+        stats.instances += group.count;
+    }
+    BlendState::Apply(BlendMode::Opaque);
+    glBindVertexArray(0);
+}
+
+void MeshPass::SetUniforms(const RenderCamera& camera, const RenderEnvironment& environment) const {
+    _program.Use();
+    glm::mat4 viewProjection = camera.projection * camera.view;
+    glm::vec3 toLight = -glm::normalize(environment.lightDirection);
+    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(_toLight, 1, &toLight.x);
+    glUniform3fv(_lightColor, 1, &environment.lightColor.x);
+    glUniform3fv(_skyAmbient, 1, &environment.skyAmbient.x);
+    glUniform3fv(_groundAmbient, 1, &environment.groundAmbient.x);
+    glUniform3fv(_cameraPosition, 1, &camera.position.x);
+    glUniform3fv(_fogColor, 1, &environment.fogColor.x);
+    glUniform2f(_fogRange, environment.fogStart, std::max(environment.fogEnd, environment.fogStart + 1e-3f));
+}
+
+}  // namespace engine

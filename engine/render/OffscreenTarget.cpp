@@ -1,0 +1,94 @@
+#include "engine/render/OffscreenTarget.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples) : _size(glm::max(size, glm::ivec2(1))) {
+    int maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::clamp(samples, 1, std::max(maxSamples, 1));
+    Create();
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    Destroy();
+}
+
+void OffscreenTarget::Resize(glm::ivec2 size) {
+    size = glm::max(size, glm::ivec2(1));
+    if (size == _size) return;
+    Destroy();
+    _size = size;
+    Create();
+}
+
+void OffscreenTarget::BindForDrawing() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _draw.framebuffer);
+}
+
+void OffscreenTarget::Resolve() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _draw.framebuffer);
+    if (_resolved.framebuffer == 0) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved.framebuffer);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _draw.framebuffer);
+}
+
+OffscreenTarget::Buffers OffscreenTarget::CreateBuffers(glm::ivec2 size, int samples, bool withDepth) {
+    Buffers buffers;
+    glGenFramebuffers(1, &buffers.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
+    glGenRenderbuffers(1, &buffers.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.color);
+    if (withDepth) {
+        glGenRenderbuffers(1, &buffers.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8,
+                                         size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  buffers.depth);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        DestroyBuffers(buffers);
+        throw std::runtime_error("offscreen framebuffer incomplete: status " + std::to_string(status));
+    }
+    return buffers;
+}
+
+void OffscreenTarget::DestroyBuffers(Buffers& buffers) {
+    glDeleteRenderbuffers(1, &buffers.depth);
+    glDeleteRenderbuffers(1, &buffers.color);
+    glDeleteFramebuffers(1, &buffers.framebuffer);
+    buffers = {};
+}
+
+void OffscreenTarget::Create() {
+    _draw = CreateBuffers(_size, _samples, true);
+    if (_samples > 1) {
+        try {
+            _resolved = CreateBuffers(_size, 1, false);
+        } catch (...) {
+            DestroyBuffers(_draw);
+            throw;
+        }
+    }
+    BindForDrawing();
+}
+
+void OffscreenTarget::Destroy() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DestroyBuffers(_resolved);
+    DestroyBuffers(_draw);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <span>
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GlslDialect.h"
+#include "engine/render/InstanceBatcher.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshPass.h"
+#include "engine/render/ParticleBatch.h"
+#include "engine/render/RenderCamera.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/SkyPass.h"
+#include "engine/render/SpritePass.h"
+
+namespace engine {
+
+// Forward renderer for plain frame data: sky gradient, then opaque meshes, blended meshes and
+// particles, all lit by one sun with hemisphere ambient and faded into distance fog. Needs the GL
+// context current for its whole life and draws into whatever framebuffer is bound.
+class RenderDevice {
+public:
+    // Throws std::runtime_error when a shader does not compile for the dialect.
+    explicit RenderDevice(GlslDialect dialect);
+
+    // The mesh for a description, built the first time it is asked for.
+    MeshId Mesh(const MeshDesc& desc) { return _meshes.Get(desc); }
+    const MeshCache& Meshes() const { return _meshes; }
+
+    // Items naming a mesh this device did not issue are skipped.
+    FrameStats Render(glm::ivec2 viewportSize, const RenderCamera& camera,
+                      const RenderEnvironment& environment, std::span<const DrawItem> items,
+                      std::span<const ParticleBatch> particles = {});
+    const FrameStats& LastFrameStats() const { return _lastFrame; }
+
+private:
+    MeshCache _meshes;
+    MeshId _particleCube;
+    InstanceBatcher _batcher;
+    SkyPass _sky;
+    MeshPass _meshPass;
+    SpritePass _spritePass;
+    FrameStats _lastFrame;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+std::string_view ShaderSources::MeshVertex() {
+    return R"glsl(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The cofactor matrix is the inverse transpose up to the determinant's size, which normalize
+    // removes; its sign is put back so mirrored instances keep outward normals.
+    vec3 c0 = aModel0.xyz;
+    vec3 c1 = aModel1.xyz;
+    vec3 c2 = aModel2.xyz;
+    mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    float handedness = dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0;
+    vNormal = cofactor * aNormal * handedness;
+    vWorldPosition = world.xyz;
+    vColor = aColor;
+    vEmission = aEmission;
+    gl_Position = uViewProjection * world;
+}
+)glsl";
+}
+
+std::string_view ShaderSources::MeshFragment() {
+    return R"glsl(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorldPosition, uCameraPosition));
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::SkyVertex() {
+    return R"glsl(
+out float vHeight;
+void main() {
+    // One triangle covering the screen, corners (-1,-1), (3,-1), (-1,3); no vertex buffer needed.
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+    vHeight = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::SkyFragment() {
+    return R"glsl(
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)), 1.0);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::SpriteVertex() {
+    return R"glsl(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorldPosition;
+void main() {
+    float c = cos(aRotation);
+    float s = sin(aRotation);
+    vec2 turned = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y) * aCenterSize.w;
+    vec3 world = aCenterSize.xyz + uCameraRight * turned.x + uCameraUp * turned.y;
+    vCorner = aCorner;
+    vColor = aColor;
+    vWorldPosition = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::SpriteFragment() {
+    return R"glsl(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorldPosition;
+uniform float uRound;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float disc = 1.0 - smoothstep(0.38, 0.5, length(vCorner));
+    float alpha = vColor.a * mix(1.0, disc, uRound);
+    if (alpha <= 0.0) discard;
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorldPosition, uCameraPosition));
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), alpha);
+}
+)glsl";
+}
+
+}  // namespace engine

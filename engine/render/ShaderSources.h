@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// GLSL bodies for ShaderProgram, written in the common subset of GLSL 3.30 and GLSL ES 3.00.
+class ShaderSources {
+public:
+    static std::string_view MeshVertex();
+    static std::string_view MeshFragment();
+    static std::string_view SkyVertex();
+    static std::string_view SkyFragment();
+    static std::string_view SpriteVertex();
+    static std::string_view SpriteFragment();
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/render/SkyPass.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+SkyPass::SkyPass(GlslDialect dialect)
+    : _program(dialect, ShaderSources::SkyVertex(), ShaderSources::SkyFragment()),
+      _top(_program.Uniform("uTop")),
+      _bottom(_program.Uniform("uBottom")) {
+    glGenVertexArrays(1, &_emptyVertexArray);
+}
+
+SkyPass::~SkyPass() {
+    glDeleteVertexArrays(1, &_emptyVertexArray);
+}
+
+void SkyPass::Draw(const RenderEnvironment& environment, FrameStats& stats) const {
+    _program.Use();
+    glUniform3fv(_top, 1, &environment.skyTop.x);
+    glUniform3fv(_bottom, 1, &environment.skyBottom.x);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    stats.drawCalls++;
+    stats.triangles++;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/render/FrameStats.h"
+#include "engine/render/GlslDialect.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+// Fills the screen with the vertical sky gradient, behind everything and without touching depth.
+class SkyPass {
+public:
+    explicit SkyPass(GlslDialect dialect);
+    ~SkyPass();
+    SkyPass(const SkyPass&) = delete;
+    SkyPass& operator=(const SkyPass&) = delete;
+
+    void Draw(const RenderEnvironment& environment, FrameStats& stats) const;
+
+private:
+    ShaderProgram _program;
+    int _top;
+    int _bottom;
+    unsigned int _emptyVertexArray = 0;  // a core profile draws nothing without a bound vertex array
+};
+
+}  // namespace engine

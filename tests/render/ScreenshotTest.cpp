@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "HeadlessGl.h"
+#include "engine/render/Screenshot.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace engine {
+namespace {
+
+class ScreenshotTest : public HeadlessGlTest {};
+
+TEST_F(ScreenshotTest, PngKeepsTheTopOfTheFrameOnTop) {
+    RenderEnvironment environment = PlainEnvironment(glm::vec3(0.0f));
+    environment.skyTop = {1, 0, 0};
+    environment.skyBottom = {0, 0, 1};
+    Image frame = Draw({}, environment);
+    std::string path = (std::filesystem::path(testing::TempDir()) / "screenshot-test.png").string();
+    ASSERT_TRUE(Screenshot::WritePng(frame, path));
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(width, FrameSize.x);
+    EXPECT_EQ(height, FrameSize.y);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = png + (y * width + x) * 4;
+        return glm::u8vec4(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_TRUE(ColorNear(pixel(3, 0), environment.skyTop, 3));
+    EXPECT_TRUE(ColorNear(pixel(3, height - 1), environment.skyBottom, 3));
+    EXPECT_EQ(pixel(3, height - 1), frame.At(3, height - 1));
+    EXPECT_EQ(pixel(3, 0).a, 255);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+}
+
+TEST_F(ScreenshotTest, WritingIntoAMissingFolderFails) {
+    Image frame = Draw({}, PlainEnvironment(glm::vec3(0.5f)));
+    EXPECT_FALSE(Screenshot::WritePng(frame, "/nonexistent-folder/shot.png"));
+    EXPECT_FALSE(
+        Screenshot::WritePng(Image{}, (std::filesystem::path(testing::TempDir()) / "empty.png").string()));
+}
+
+}  // namespace
+}  // namespace engine
