@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "GameSession.h"
+#include "LaunchOptions.h"
+
+int main(int argc, char** argv) {
+    std::string error, help;
+    std::optional<LaunchOptions> options = ParseLaunchOptions(argc, argv, error, help);
+    if (!options) {
+        if (!help.empty()) {
+            std::fputs(help.c_str(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "ferris-park: %s\n", error.c_str());
+        return 2;
+    }
+    return RunGameSession(*options);
+}

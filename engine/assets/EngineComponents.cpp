@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLighting.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void RegisterEngineComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<Renderer>("Renderer");
     registry.Register<Camera>("Camera");
+    registry.Register<SceneLighting>("SceneLighting");
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/matrix.hpp>
+
 namespace engine {
 
 RenderDevice::RenderDevice(GlslDialect dialect)
@@ -22,6 +24,8 @@ FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& cam
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     _sky.Draw(environment, stats);
+    // A mirrored view (negative determinant, as a left-handed world gives) turns the winding round.
+    glFrontFace(glm::determinant(camera.view) < 0.0f ? GL_CW : GL_CCW);
 
     _batcher.Clear();
     _batcher.AddItems(items, camera.position);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
@@ -23,6 +24,11 @@ public:
     glm::vec3 MeshOffset() const { return _offset; }
 
     void Reflect(FieldVisitor& visitor) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Renderers that are enabled on active objects, in the order they were enabled.
+    static const std::vector<Renderer*>& Visible();
 
 private:
     MeshDesc _mesh;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class GlContext;
+
+struct ApplicationSettings {
+    bool headless = false;
+    bool needsDisplay = true;  // headless runs without screenshots need no GL at all
+    glm::ivec2 windowSize{540, 960};
+    float headlessFrameSeconds = 1.0f / 60.0f;
+};
+
+// The frame loop on a real window or headless. Owns the scene, the loop and the engine systems, in
+// the order they were added. Headless runs use a fixed frame time and run as fast as they can.
+class Application {
+public:
+    explicit Application(ApplicationSettings settings);
+    ~Application();
+
+    // Opens the window or the offscreen GL context. False with one line in error when none can be had.
+    bool OpenDisplay(std::string& error);
+    bool HasDisplay() const { return _gl != nullptr; }
+    GlContext* Gl() const { return _gl.get(); }
+
+    Scene& GetScene() { return *_scene; }
+    FrameLoop& Loop() { return *_loop; }
+    void AddSystem(std::unique_ptr<FrameSystem> system);
+    template <class T>
+    T* FindSystem() const {
+        for (auto& system : _systems)
+            if (auto* found = dynamic_cast<T*>(system.get())) return found;
+        return nullptr;
+    }
+
+    // Runs until the window closes or keepRunning says stop; afterFrame runs after every frame.
+    void Run(const std::function<bool()>& keepRunning, const std::function<void()>& afterFrame);
+    // Renders and keeps the next frame's image; call before the frame runs.
+    void RequestCapture(std::string path) { _capturePath = std::move(path); }
+    // Empty once the requested capture was written; the error otherwise.
+    const std::string& CaptureError() const { return _captureError; }
+    bool CapturePending() const { return !_capturePath.empty(); }
+
+    double LastFrameMilliseconds() const { return _lastFrameMs; }
+
+private:
+    bool PumpEvents();  // false when the window asked to close
+    void RunOneFrame(float deltaTime);
+    void SetPaused(bool paused);
+
+    ApplicationSettings _settings;
+    // Destroyed bottom-up: the scene's components still reach the systems while they go, and the
+    // systems' GL objects go before the context.
+    std::unique_ptr<GlContext> _gl;
+    std::vector<std::unique_ptr<FrameSystem>> _systems;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<FrameLoop> _loop;
+    std::string _capturePath;
+    std::string _captureError;
+    bool _paused = false;
+    double _lastFrameMs = 0.0;
+};
+
+}  // namespace engine

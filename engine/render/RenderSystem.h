@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/ParticleBatch.h"
+
+namespace engine {
+
+class GlContext;
+class RenderDevice;
+
+// Draws the visible renderers (and particle batches handed in by particle systems) through the
+// main camera. Runs in the render phase; the UI draws on top after it.
+class RenderSystem final : public FrameSystem {
+public:
+    explicit RenderSystem(GlContext& gl);
+    ~RenderSystem() override;
+
+    void Render(float alpha) override;
+    const FrameStats& LastFrameStats() const { return _lastStats; }
+
+    // Particle systems add their batches for the frame being drawn.
+    static void SubmitParticles(ParticleBatch batch);
+
+private:
+    GlContext& _gl;
+    std::unique_ptr<RenderDevice> _device;
+    std::vector<DrawItem> _items;
+    FrameStats _lastStats;
+};
+
+}  // namespace engine
