@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents() {
     registry.Register<Renderer>("Renderer");
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
+    registry.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace engine
