@@ -108,6 +108,7 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const {
 
 NavCrowd::NavCrowd(std::shared_ptr<NavMesh> mesh, int initialCapacity)
     : _mesh(std::move(mesh)), _capacity(std::clamp(initialCapacity, 1, MaxCapacity)) {
+    if (!_mesh) throw std::invalid_argument("NavCrowd: no navmesh");
     _crowd = CreateDetourCrowd(_capacity);
 }
 

@@ -78,6 +78,8 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheObstacleAndArrives) {
 TEST_F(NavCrowdTest, WalkingAgentReportsItsActualVelocity) {
     const NavAgentHandle agent = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
     _crowd.SetParams(agent, {2.0f, 4.0f, 0.4f, 2.0f});
+    EXPECT_EQ(_crowd.Params(agent).speed, 2.0f);
+    EXPECT_EQ(_crowd.Params(agent).acceleration, 4.0f);
     _crowd.SetDestination(agent, {10.0f, 0.0f, 10.0f});
     _crowd.Update(Step);
     // Acceleration-limited start: one step of 4 units/s^2.
