@@ -58,7 +58,11 @@ bool ParticleSystem::IsAlive() const {
 
 void ParticleSystem::Update() {
     Simulate(Time::DeltaTime());
-    if (!IsAlive()) Object().GetScene().Destroy(Object());
+    if (IsAlive()) return;
+    // An effect made of several systems goes when the last of them is done.
+    for (ParticleSystem* part : Object().GetComponentsInChildren<ParticleSystem>())
+        if (part != this && part->IsAlive()) return;
+    Object().GetScene().Destroy(Object());
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
 #include "field/EarnerRoute.h"
+#include "field/EffectManager.h"
+#include "field/ProfitEffectContainer.h"
 #include "game/Parameters.h"
 
 void RegisterGameComponents() {
@@ -10,4 +12,6 @@ void RegisterGameComponents() {
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Parameters>("Parameters");
     registry.Register<EarnerRoute>("EarnerRoute");
+    registry.Register<EffectManager>("EffectManager");
+    registry.Register<ProfitEffectContainer>("ProfitEffectContainer");
 }
