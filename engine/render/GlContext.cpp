@@ -50,6 +50,12 @@ bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
         return false;
     }
     _videoInitialised = true;
+    // Never unloaded: SDL would drop the GL driver with its last window, leaving Mesa's allocations
+    // unreachable (reported as leaks) and making the next context load it all over again.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("GL library could not be loaded: ") + SDL_GetError();
+        return false;
+    }
     _dialect = desc.openGlEs ? GlslDialect::Es300 : GlslDialect::Desktop330;
     int windowSamples = desc.headless ? 0 : desc.samples;
     if (!CreateWindowAndContext(desc, windowSamples, error) &&
@@ -146,6 +152,10 @@ void GlContext::EndFrame() const {
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
+}
+
+void GlContext::Finish() const {
+    glFinish();
 }
 
 void GlContext::Present() const {

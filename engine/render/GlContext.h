@@ -50,6 +50,8 @@ public:
     // Makes the finished frame the read framebuffer, for screenshots; call before Present.
     void EndFrame() const;
     void Present() const;
+    // Blocks until the GPU has finished every command issued so far.
+    void Finish() const;
 
 private:
     GlContext() = default;
