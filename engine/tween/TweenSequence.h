@@ -13,11 +13,13 @@ namespace engine {
 // before they are added, since their delay and duration fix their place. Parts are added before
 // the sequence's first step.
 //
-// Playback runs in timeline order: at every moment where a part starts or ends, tweens are played
-// up to it, then callbacks due at it fire, parts sharing a moment in the order they were added.
+// Playback stops at every moment where a part starts or ends and brings each part that has
+// started up to it, in order of start (ties in the order added); a callback fires when reached.
+// So a tween ending at a moment is at its end value before a callback or tween starting there.
 // Completing a sequence plays the rest of its timeline at once: every part goes to its end value,
 // callbacks not yet fired fire in timeline order, then OnComplete. Killing it fires nothing.
 // The sequence dies when its own bound object or the target of a part still to play is gone.
+// Its own easing is not used; each part has its own.
 class TweenSequence : public Tween {
 public:
     TweenSequence() = default;

@@ -42,7 +42,8 @@ PunchTween& PunchPosition(Transform& transform, glm::vec3 punch, float duration,
 
 TweenSequence& Sequence();
 
-// Stops every animation on the transform; see TweenSystem::KillAll.
+// Stops every animation on the transform; see TweenSystem::KillAll. Without a system there is
+// nothing to stop.
 void KillAll(Transform& transform, bool complete);
 
 }  // namespace engine::Tweens
