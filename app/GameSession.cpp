@@ -10,6 +10,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -18,7 +20,11 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle
+// before tasks resume; the UI draws over the world.
 void AddEngineSystems(engine::Application& app) {
+    app.AddSystem(std::make_unique<engine::TweenSystem>());
+    app.AddSystem(std::make_unique<engine::TaskScheduler>());
     if (app.HasDisplay()) app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
 }
 }  // namespace
