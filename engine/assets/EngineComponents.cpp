@@ -1,6 +1,9 @@
 #include "engine/assets/EngineComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -14,6 +17,9 @@ void RegisterEngineComponents() {
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<NavAgent>("NavAgent");
+    registry.Register<NavMeshSurface>("NavMeshSurface");
+    registry.Register<NavMeshObstacle>("NavMeshObstacle");
 }
 
 }  // namespace engine
