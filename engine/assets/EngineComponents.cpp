@@ -1,5 +1,6 @@
 #include "engine/assets/EngineComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<Animator>("Animator");
     registry.Register<NavAgent>("NavAgent");
     registry.Register<NavMeshSurface>("NavMeshSurface");
     registry.Register<NavMeshObstacle>("NavMeshObstacle");
