@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,10 +21,11 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle
-// before tasks resume; the UI draws over the world.
+// Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle and
+// walkers move before tasks resume; the UI draws over the world.
 void AddEngineSystems(engine::Application& app) {
     app.AddSystem(std::make_unique<engine::TweenSystem>());
+    app.AddSystem(std::make_unique<engine::NavSystem>(app.GetScene()));
     app.AddSystem(std::make_unique<engine::TaskScheduler>());
     if (app.HasDisplay()) app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
 }
@@ -53,6 +55,9 @@ int RunGameSession(const LaunchOptions& options) {
     } catch (const engine::LoadError& error) {
         return Fail(error.what());
     }
+    // A reload builds the same ground again, so the mesh built here serves every later load too.
+    if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
+        return Fail(options.scenePath + ": navigation mesh: " + error);
 
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();

@@ -12,6 +12,7 @@
 #include "guests/Guest.h"
 #include "guests/GuestModel.h"
 #include "guests/GuestQueue.h"
+#include "guests/GuestTrafficDemo.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     registry.Register<GuestModel>("GuestModel");
     registry.Register<GuestQueue>("GuestQueue");
     registry.Register<ExitGuestsController>("ExitGuestsController");
+    registry.Register<GuestTrafficDemo>("GuestTrafficDemo");
     engine::StateMachineBehaviourRegistry::Instance().Register<CycleOffsetRandomizer>(
         "CycleOffsetRandomizer");
 }
