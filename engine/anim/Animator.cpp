@@ -74,6 +74,27 @@ void Animator::Reflect(FieldVisitor& visitor) {
     visitor.NestedList("transitions", _transitions, ReflectTransition);
     visitor.Field("defaultState", _defaultState);
     Validate(visitor);
+    Resolve();
+}
+
+void Animator::Resolve() {
+    for (AnimatorState& state : _states) state.cycleOffsetIndex = ParameterIndex(state.cycleOffsetParameter);
+    for (AnimatorTransition& t : _transitions) {
+        t.fromState = StateIndex(t.from);
+        t.toState = StateIndex(t.to);
+        t.testsTrigger = false;
+        for (AnimatorCondition& c : t.conditions) {
+            c.parameterIndex = ParameterIndex(c.parameter);
+            t.testsTrigger |=
+                c.parameterIndex >= 0 && _parameters[c.parameterIndex].type == AnimatorParameterType::Trigger;
+        }
+    }
+}
+
+int Animator::ParameterIndex(std::string_view name) const {
+    for (size_t i = 0; i < _parameters.size(); ++i)
+        if (_parameters[i].name == name) return static_cast<int>(i);
+    return -1;
 }
 
 void Animator::Validate(FieldVisitor& visitor) const {
@@ -193,8 +214,9 @@ float Animator::NormalizedTime() const {
 
 float Animator::CyclePhase() const {
     if (_current < 0) return 0.0f;
-    const std::string& offset = _states[_current].cycleOffsetParameter;
-    return NormalizedTime() + (offset.empty() ? 0.0f : GetFloat(StringToHash(offset)));
+    EnsureParameters();
+    const int offset = _states[_current].cycleOffsetIndex;
+    return NormalizedTime() + (offset >= 0 ? _parameters[offset].number : 0.0f);
 }
 
 int Animator::StateIndex(std::string_view name) const {
@@ -205,8 +227,8 @@ int Animator::StateIndex(std::string_view name) const {
 
 bool Animator::Holds(const AnimatorCondition& condition) const {
     EnsureParameters();
-    const AnimatorParameter* p = FindAnyType(condition.parameter);
-    if (!p) return false;
+    if (condition.parameterIndex < 0) return false;
+    const AnimatorParameter* p = &_parameters[condition.parameterIndex];
     switch (condition.mode) {
         case AnimatorConditionMode::If:
             return IsFlag(p->type) && p->flag;
@@ -234,25 +256,20 @@ bool Animator::CanFire(const AnimatorTransition& transition) const {
 }
 
 const AnimatorTransition* Animator::ChooseTransition() const {
-    const std::string& current = CurrentStateName();
-    for (const AnimatorTransition& t : _transitions) {
-        if (t.from != AnimatorTransition::AnyState || !CanFire(t)) continue;
-        const bool replay = t.to == current;
-        const bool usesTrigger = std::any_of(t.conditions.begin(), t.conditions.end(), [this](const auto& c) {
-            const AnimatorParameter* p = FindAnyType(c.parameter);
-            return p && p->type == AnimatorParameterType::Trigger;
-        });
-        if (!replay || usesTrigger) return &t;
-    }
     for (const AnimatorTransition& t : _transitions)
-        if (t.from == current && CanFire(t)) return &t;
+        if (t.fromState < 0 && (t.toState != _current || t.testsTrigger) && CanFire(t))
+            return &t;
+    for (const AnimatorTransition& t : _transitions)
+        if (t.fromState >= 0 && t.fromState == _current && CanFire(t)) return &t;
     return nullptr;
 }
 
 void Animator::Consume(const AnimatorTransition& transition) {
-    for (const AnimatorCondition& c : transition.conditions)
-        if (AnimatorParameter* p = Find(StringToHash(c.parameter), AnimatorParameterType::Trigger))
-            p->flag = false;
+    for (const AnimatorCondition& c : transition.conditions) {
+        if (c.parameterIndex < 0) continue;
+        AnimatorParameter& parameter = _parameters[c.parameterIndex];
+        if (parameter.type == AnimatorParameterType::Trigger) parameter.flag = false;
+    }
 }
 
 void Animator::Enter(int state, float blendSeconds) {
@@ -276,7 +293,7 @@ void Animator::Advance(float dt) {
     }
     if (const AnimatorTransition* transition = ChooseTransition()) {
         Consume(*transition);
-        Enter(StateIndex(transition->to), transition->duration);
+        Enter(transition->toState, transition->duration);
     }
     const HumanoidPose target = EvaluateMotion(_states[_current].motion, CyclePhase());
     const float weight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;

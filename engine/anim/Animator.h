@@ -93,6 +93,9 @@ private:
     void Consume(const AnimatorTransition& transition);
     void Enter(int state, float blendSeconds);
     void Validate(FieldVisitor& visitor) const;
+    // Turns the names in states and transitions into indices, once they are all read.
+    void Resolve();
+    int ParameterIndex(std::string_view name) const;
 
     std::vector<AnimatorState> _states;
     std::vector<AnimatorTransition> _transitions;

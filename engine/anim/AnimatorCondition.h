@@ -16,6 +16,8 @@ struct AnimatorCondition {
     std::string parameter;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.0f;
+
+    int parameterIndex = -1;  // into the animator's parameters, found when the template is read
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ struct AnimatorState {
     float speed = 1.0f;  // factor on the motion's own cycle length
     // A float parameter added to the cycle phase (in cycles); empty for none.
     std::string cycleOffsetParameter;
+    int cycleOffsetIndex = -1;  // into the animator's parameters, found when the template is read
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
 };
 

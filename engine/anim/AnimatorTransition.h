@@ -19,6 +19,12 @@ struct AnimatorTransition {
     bool hasExitTime = false;
     float exitTime = 1.0f;  // in cycles of the state being left
     float duration = 0.15f;  // seconds over which the old pose blends into the new one
+
+    // Found when the template is read: state indices (fromState -1 for any state; the loader refuses
+    // unknown names) and whether a condition tests a trigger.
+    int fromState = -1;
+    int toState = -1;
+    bool testsTrigger = false;
 };
 
 }  // namespace engine
