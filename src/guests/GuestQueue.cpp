@@ -26,9 +26,11 @@ void GuestQueue::Bind() {
     auto hasRoom = engine::Where(OnUpdateAsObservable(), [this](const engine::Unit&) {
         return static_cast<int>(_waitingGuests.size()) < _capacity;
     });
-    _subscriptions.Add(engine::ThrottleFirst(hasRoom, interval, [] {
-                           return engine::Time::Now();
-                       }).Subscribe([this](const engine::Unit&) { GenerateGuest(); }));
+    auto gameClock = [] { return engine::Time::Now(); };
+    _subscriptions.Add(
+        engine::ThrottleFirst(hasRoom, interval, gameClock).Subscribe([this](const engine::Unit&) {
+            GenerateGuest();
+        }));
     _subscriptions.Add(
         OnUpdateAsObservable().Subscribe([this](const engine::Unit&) { SendGuestsToSlots(); }));
 }
