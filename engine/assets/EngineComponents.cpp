@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ void RegisterEngineComponents() {
     registry.Register<Renderer>("Renderer");
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
 }
 
 }  // namespace engine
