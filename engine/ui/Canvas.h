@@ -22,6 +22,7 @@ class RectTransform;
 class Canvas : public Component {
 public:
     RenderMode GetRenderMode() const { return _renderMode; }
+    // A canvas switched to world space stays where the screen-space mode had placed it.
     void SetRenderMode(RenderMode mode) { _renderMode = mode; }
     Camera* WorldCamera() const { return _worldCamera.Get(); }
     void SetWorldCamera(Camera* camera);
