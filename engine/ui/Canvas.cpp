@@ -76,7 +76,12 @@ void Canvas::Refresh() {
     if (rect.Pivot() != glm::vec2(0.5f)) rect.SetPivot(glm::vec2(0.5f));
     float scale = ScaleFactor();
     glm::vec2 canvasSize = Screen::Size() / scale;
-    rect.SetSizeDelta(canvasSize);
+    if (rect.SizeDelta() != canvasSize) {
+        rect.SetSizeDelta(canvasSize);
+        // Elements anchored to the edges follow at once, not only when next asked where they are.
+        for (RectTransform* element : Object().GetComponentsInChildren<RectTransform>(true))
+            element->SyncPlacement();
+    }
     if (mode == RenderMode::ScreenSpaceCamera) {
         PlaceInFrontOfCamera(*_worldCamera, canvasSize);
         return;
@@ -151,8 +156,13 @@ Canvas* Canvas::Of(const SceneObject& object) {
     return outermost;
 }
 
+// Fitting waits for Start, so a canvas made in code can still be switched to world space and
+// sized before it has ever been fitted to the screen.
 void Canvas::Awake() {
     GetRectTransform();
+}
+
+void Canvas::Start() {
     Refresh();
 }
 

@@ -62,6 +62,7 @@ public:
     static Canvas* Of(const SceneObject& object);
 
     void Awake() override;
+    void Start() override;
     void Reflect(FieldVisitor& visitor) override;
 
 private:
@@ -72,7 +73,7 @@ private:
     Ref<Camera> _worldCamera;
     float _planeDistance = 100.0f;  // world units, camera mode
     glm::vec2 _referenceResolution{1080.0f, 1920.0f};  // pixels; zero keeps one pixel per unit
-    float _matchWidthOrHeight = 0.5f;
+    float _matchWidthOrHeight = 0.0f;  // width: a portrait layout keeps its columns on taller phones
     int _sortingOrder = 0;
 };
 

@@ -54,7 +54,7 @@ public:
     // accessor that depends on placement calls it; the UI system calls it once per frame for all.
     void SyncPlacement();
 
-    void Awake() override { SyncPlacement(); }
+    void OnEnable() override { SyncPlacement(); }
     void Reflect(FieldVisitor& visitor) override;
 
 private:

@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 constexpr float CornerMaxErrorPixels = 0.25f;
 constexpr int MaxCornerSegments = 24;
+constexpr float MinEdgePixels = 0.01f;
 
 // An element's local points on the screen.
 class ElementProjection {
@@ -64,7 +65,7 @@ std::vector<glm::vec2> RoundedRectPath(UiRect rect, float radius, int segments) 
     return path;
 }
 
-// False when part of the path lies behind the camera.
+// False when part of the path lies behind the camera or nothing of it is left to fill.
 bool ProjectClockwise(const ElementProjection& project, const std::vector<glm::vec2>& local,
                       std::vector<glm::vec2>& screen) {
     screen.clear();
@@ -72,8 +73,13 @@ bool ProjectClockwise(const ElementProjection& project, const std::vector<glm::v
     for (glm::vec2 point : local) {
         std::optional<glm::vec2> projected = project(point);
         if (!projected) return false;
-        screen.push_back(*projected);
+        // Arcs of a pill meet where the straight edge has no length; ImGui's anti-aliasing turns
+        // such zero-length edges into stray dots.
+        if (screen.empty() || glm::distance(screen.back(), *projected) > MinEdgePixels)
+            screen.push_back(*projected);
     }
+    if (screen.size() > 1 && glm::distance(screen.back(), screen.front()) <= MinEdgePixels) screen.pop_back();
+    if (screen.size() < 3) return false;
     for (size_t i = 0; i < screen.size(); ++i) {
         glm::vec2 a = screen[i], b = screen[(i + 1) % screen.size()];
         doubleArea += a.x * b.y - b.x * a.y;

@@ -58,6 +58,13 @@ TEST_F(CanvasTest, HudLaysOutTheSameOnTheDesktopWindowAndOnAPhone) {
 
     engine::Screen::SetSize(1080, 1920);
     canvas.Refresh();
+    // The canvas stays 1080x1920 units here, but the resize moved the button's Transform at once.
+    EXPECT_EQ(button.GetTransform().LocalPosition(), glm::vec3(540 - 40, -960 + 60, 0));
+    engine::Screen::SetSize(1080, 2340);
+    canvas.Refresh();
+    EXPECT_NE(button.GetTransform().LocalPosition(), glm::vec3(540 - 40, -960 + 60, 0));
+    engine::Screen::SetSize(1080, 1920);
+    canvas.Refresh();
     glm::vec2 phone = glm::vec2(button.WorldCorners()[1]) / glm::vec2(1080, 1920);
     EXPECT_TRUE(Near(phone, desktop, 1e-5f)) << "top-left corner as a fraction of the screen";
     EXPECT_TRUE(Near(desktop, {(1080.0f - 40 - 300) / 1080, 210.0f / 1920}, 1e-5f));
@@ -96,6 +103,18 @@ TEST_F(CanvasTest, WorldCanvasIsSeenThroughTheMainCameraAndKeepsItsOwnRect) {
     EXPECT_EQ(canvas.ScaleFactor(), 1.0f);
     EXPECT_EQ(canvas.GetRectTransform().Rect().size, glm::vec2(300, 200));
     EXPECT_EQ(canvas.GetTransform().LossyScale(), glm::vec3(0.01f));
+}
+
+TEST_F(CanvasTest, CanvasMadeInCodeCanBecomeAWorldCanvasBeforeItIsFittedToTheScreen) {
+    auto& object = Make("sign");
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.SetRenderMode(RenderMode::WorldSpace);
+    canvas.GetRectTransform().SetSizeDelta({400, 150});
+    object.GetTransform().SetLocalPosition({2, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(canvas.GetRectTransform().Rect().size, glm::vec2(400, 150));
+    EXPECT_EQ(object.GetTransform().Position(), glm::vec3(2, 0, 0));
+    EXPECT_EQ(object.GetTransform().LossyScale(), glm::vec3(1));
 }
 
 TEST_F(CanvasTest, RenderModeOutsideTheThreeIsAnArgumentOutOfRangeError) {

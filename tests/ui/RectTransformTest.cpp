@@ -140,6 +140,7 @@ TEST_F(RectTransformTest, ALoadedElementIsPlacedByItsAnchoredPositionInTheCanvas
               {"sizeDelta", {600, 120}}}}}}}}};
     auto built = engine::SceneLoader::Build(*scene, document, "hud.scene.json");
     auto* money = built[1]->GetComponent<RectTransform>();
+    RunFrames(1);  // the canvas fits itself to the screen when it starts
     // The canvas is 1080x1920 units on the 540x960 screen: its top edge is 960 above its pivot.
     EXPECT_EQ(money->GetTransform().LocalPosition(), glm::vec3(0, 920, 3));
     EXPECT_TRUE(Near(money->AnchoredPosition(), {0, -40}));

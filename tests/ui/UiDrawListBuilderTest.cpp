@@ -98,6 +98,13 @@ TEST_F(UiDrawListBuilderTest, RoundedCornersGetMoreSegmentsTheLargerTheyLookOnSc
     EXPECT_TRUE(Near(box.max - box.min, {100, 50}));
     for (glm::vec2 p : shape.fill) EXPECT_GT(glm::distance(p, box.min), 5.0f) << "the corner is cut off";
     EXPECT_GT(SignedDoubleArea(shape.fill), 0);
+
+    // A pill: the arcs meet in the middle of the short sides, where a zero-length edge would be.
+    image.SetCornerRadius(1000);
+    list = Build(canvas);
+    const auto& pill = std::get<UiShapeItem>(list.items.at(0)).fill;
+    for (size_t i = 0; i < pill.size(); ++i)
+        EXPECT_GT(glm::distance(pill[i], pill[(i + 1) % pill.size()]), 0.01f) << "edge " << i;
 }
 
 TEST_F(UiDrawListBuilderTest, OutlineRunsInsideTheEdgeByHalfItsWidth) {

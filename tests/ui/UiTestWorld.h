@@ -37,11 +37,6 @@ protected:
         auto& canvas = object.AddComponent<engine::Canvas>();
         canvas.SetRenderMode(mode);
         canvas.Refresh();
-        // Switching to world space leaves the canvas where the overlay mode had put it.
-        if (mode == engine::RenderMode::WorldSpace) {
-            object.GetTransform().SetLocalPosition(glm::vec3(0.0f));
-            object.GetTransform().SetLocalScale(glm::vec3(1.0f));
-        }
         return canvas;
     }
 
