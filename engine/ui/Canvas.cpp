@@ -87,26 +87,25 @@ void Canvas::Refresh() {
         return;
     }
     glm::vec2 centre = Screen::Size() * 0.5f;
-    GetTransform().SetPosition({centre.x, centre.y, 0.0f});
-    GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    SetWorldScale(scale);
+    Place({centre.x, centre.y, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), scale);
 }
 
 void Canvas::PlaceInFrontOfCamera(const Camera& camera, glm::vec2 canvasSize) {
     const Transform& eye = camera.GetTransform();
-    GetTransform().SetPosition(eye.Position() + eye.Forward() * _planeDistance);
-    GetTransform().SetRotation(eye.Rotation());
     float viewHeight = 2.0f * _planeDistance * std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
-    SetWorldScale(viewHeight / canvasSize.y);
+    Place(eye.Position() + eye.Forward() * _planeDistance, eye.Rotation(), viewHeight / canvasSize.y);
 }
 
-void Canvas::SetWorldScale(float scale) {
+void Canvas::Place(glm::vec3 worldPosition, glm::quat worldRotation, float worldScale) {
+    // Writing only what changed keeps the tree's cached matrices across a frame's many refreshes.
     Transform& transform = GetTransform();
+    if (transform.Position() != worldPosition) transform.SetPosition(worldPosition);
+    if (transform.Rotation() != worldRotation) transform.SetRotation(worldRotation);
     glm::vec3 parentScale = transform.Parent() ? transform.Parent()->LossyScale() : glm::vec3(1.0f);
-    glm::vec3 local(scale);
+    glm::vec3 local(worldScale);
     for (int axis = 0; axis < 3; ++axis)
         if (parentScale[axis] != 0.0f) local[axis] /= parentScale[axis];
-    transform.SetLocalScale(local);
+    if (transform.LocalScale() != local) transform.SetLocalScale(local);
 }
 
 std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <optional>
 
@@ -67,7 +68,7 @@ public:
 
 private:
     void PlaceInFrontOfCamera(const Camera& camera, glm::vec2 canvasSize);
-    void SetWorldScale(float scale);
+    void Place(glm::vec3 worldPosition, glm::quat worldRotation, float worldScale);
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;

@@ -51,7 +51,8 @@ public:
     RectTransform* ParentRect() const;
 
     // Brings the local position in line with anchor or parent changes since the last call. Every
-    // accessor that depends on placement calls it; the UI system calls it once per frame for all.
+    // accessor that depends on placement calls it, and so do enabling, a canvas resize and the UI
+    // system once per frame for everything on screen.
     void SyncPlacement();
 
     void OnEnable() override { SyncPlacement(); }
