@@ -5,6 +5,7 @@
 #include "field/EarnerRoute.h"
 #include "field/EffectManager.h"
 #include "field/ProfitEffectContainer.h"
+#include "framework/OrvoGameManager.h"
 #include "game/Parameters.h"
 
 void RegisterGameComponents() {
@@ -13,5 +14,6 @@ void RegisterGameComponents() {
     registry.Register<Parameters>("Parameters");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
+    registry.Register<OrvoGameManager>("OrvoGameManager");
     registry.Register<ProfitEffectContainer>("ProfitEffectContainer");
 }
