@@ -71,7 +71,7 @@ int RunGameSession(const LaunchOptions& options) {
     auto afterFrame = [&] {
         if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
     };
-    app.Run(keepRunning, afterFrame);
+    app.Run({keepRunning, nullptr, afterFrame});
     if (!app.CaptureError().empty()) return Fail(app.CaptureError());
     if (!screenshotDone) return Fail("the run ended before --screenshot-at");
     return 0;
