@@ -5,6 +5,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -14,6 +19,11 @@ void RegisterEngineComponents() {
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<UiImage>("UiImage");
+    registry.Register<Text>("Text");
+    registry.Register<Button>("Button");
 }
 
 }  // namespace engine
