@@ -12,6 +12,8 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/ImGuiGlBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/ImGuiCanvasRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
@@ -22,7 +24,11 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle
+// before tasks resume; the UI draws over the world.
 void AddEngineSystems(engine::Application& app) {
+    app.AddSystem(std::make_unique<engine::TweenSystem>());
+    app.AddSystem(std::make_unique<engine::TaskScheduler>());
     std::unique_ptr<engine::CanvasRenderer> hud;
     if (app.HasDisplay()) {
         app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
@@ -77,7 +83,7 @@ int RunGameSession(const LaunchOptions& options) {
     auto afterFrame = [&] {
         if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
     };
-    app.Run(keepRunning, afterFrame);
+    app.Run({keepRunning, nullptr, afterFrame});
     if (!app.CaptureError().empty()) return Fail(app.CaptureError());
     if (!screenshotDone) return Fail("the run ended before --screenshot-at");
     return 0;

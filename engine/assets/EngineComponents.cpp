@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     registry.Register<Renderer>("Renderer");
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
+    registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
     registry.Register<UiImage>("UiImage");

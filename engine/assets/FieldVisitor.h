@@ -35,6 +35,8 @@ public:
     virtual void Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions& options = {}) = 0;
     virtual void ReferenceList(std::string_view name, ReferenceListSlot& slot,
                                const FieldOptions& options = {}) = 0;
+    // A rule between fields that the component checks itself; the loader turns it into an error.
+    virtual void Invalid(std::string_view /*field*/, const std::string& /*message*/) {}
     // A group of fields stored as one JSON object.
     virtual void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
 

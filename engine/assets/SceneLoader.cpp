@@ -8,9 +8,12 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/LoadError.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/EulerAngles.h"
 
 namespace engine {
+std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& resourcePath);
+
 namespace {
 using nlohmann::json;
 
@@ -24,7 +27,8 @@ class Builder {
 public:
     Builder(Scene& scene, const std::string& sourceName) : _scene(scene), _source(sourceName) {}
 
-    std::vector<SceneObject*> Run(const json& document, Transform* parent) {
+    // Builds without waking anything; the caller finishes construction of everything at once.
+    std::vector<SceneObject*> Build(const json& document, Transform* parent) {
         if (!document.is_object()) throw LoadError(_source + ": expected a JSON object at the top");
         auto objects = document.find("objects");
         if (objects == document.end() || !objects->is_array())
@@ -36,13 +40,18 @@ public:
             for (auto& record : _records) Create(record, parent);
             for (auto& record : _records) Place(record);
             for (auto& record : _records) AddComponents(record);
+            for (auto& record : _records) ApplyOverrides(record);
             for (auto& pending : _pendingFields) FillFields(pending);
         } catch (...) {
             for (auto& record : _records)
                 if (record.object && !record.object->GetTransform().Parent()) _scene.Destroy(*record.object);
             throw;
         }
-        std::vector<SceneObject*> built = DepthFirst(parent);
+        return DepthFirst(parent);
+    }
+
+    std::vector<SceneObject*> Run(const json& document, Transform* parent) {
+        std::vector<SceneObject*> built = Build(document, parent);
         _scene.FinishConstruction(built);
         return built;
     }
@@ -68,7 +77,35 @@ private:
         JsonFieldReader reader(*record.source, ObjectContext(record), [](int64_t) { return nullptr; });
         std::string name = "Object";
         reader.Field("name", name, {});
-        record.object = &_scene.CreateObjectForConstruction(name, parent);
+        std::string templatePath;
+        reader.Field("template", templatePath, {});
+        if (templatePath.empty()) {
+            record.object = &_scene.CreateObjectForConstruction(name, parent);
+            return;
+        }
+        // An instance of a template: its root stands for this object, named as the scene says.
+        std::shared_ptr<const nlohmann::json> document = LoadTemplateDocument(templatePath);
+        if (!document) reader.Fail("template", "no template at \"" + templatePath + "\"");
+        record.object = Builder(_scene, templatePath).Build(*document, parent).front();
+        if (record.source->contains("name")) record.object->SetName(name);
+    }
+
+    // Field values of a template instance's root components, by component type.
+    void ApplyOverrides(ObjectRecord& record) {
+        auto overrides = record.source->find("overrides");
+        if (overrides == record.source->end()) return;
+        std::string context = ObjectContext(record);
+        if (!overrides->is_object() || !record.source->contains("template"))
+            throw LoadError(context + " / overrides: expected {\"Type\": {fields}} on a template instance");
+        for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+            Component* target = nullptr;
+            for (const auto& component : record.object->Components())
+                if (ComponentRegistry::Instance().NameOf(*component) == it.key()) target = component.get();
+            if (!target) throw LoadError(context + " / overrides: the template root has no " + it.key());
+            if (!it.value().is_object())
+                throw LoadError(context + " / overrides / " + it.key() + ": expected an object {...}");
+            _pendingFields.push_back({target, &it.value(), context + " / " + it.key()});
+        }
     }
 
     void Place(ObjectRecord& record) {
@@ -112,7 +149,7 @@ private:
         if (components != source.end() && !components->is_array())
             objectReader.Fail("components", "expected a list, got " + DescribeJson(*components));
         objectReader.CheckAllKeysUsed({"id", "name", "parent", "active", "position", "rotation", "scale",
-                                       "components"});
+                                       "components", "template", "overrides"});
         if (components == source.end()) return;
         for (const json& component : *components) AddComponent(record, component);
     }
@@ -167,6 +204,12 @@ private:
     std::map<int64_t, size_t> _index;
 };
 }  // namespace
+
+std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& resourcePath) {
+    std::string file = Resources::FilePath(resourcePath, ".prefab.json");
+    if (file.empty() || !std::filesystem::is_regular_file(file)) return nullptr;
+    return std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));
+}
 
 json SceneLoader::ReadJsonFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -52,6 +52,14 @@ bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
     _videoInitialised = true;
     _dialect = desc.openGlEs ? GlslDialect::Es300 : GlslDialect::Desktop330;
     int windowSamples = desc.headless ? 0 : desc.samples;
+    // SDL picks GLX or EGL by the requested profile when it loads the library.
+    SetContextAttributes(desc.openGlEs, desc.headless, windowSamples);
+    // Never unloaded: SDL would drop the GL driver with its last window, leaving Mesa's allocations
+    // unreachable (reported as leaks) and making the next context load it all over again.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("GL library could not be loaded: ") + SDL_GetError();
+        return false;
+    }
     if (!CreateWindowAndContext(desc, windowSamples, error) &&
         (windowSamples <= 1 || !CreateWindowAndContext(desc, 0, error))) {
         return false;
@@ -63,8 +71,10 @@ bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
                 std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return false;
     }
-    if (!desc.headless) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
-    if (!desc.headless) return true;
+    if (!desc.headless) {
+        SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+        return true;
+    }
     try {
         _offscreen = std::make_unique<OffscreenTarget>(desc.size, desc.samples);
     } catch (const std::runtime_error& e) {
@@ -98,7 +108,10 @@ bool GlContext::CreateWindowAndContext(const GlContextDesc& desc, int samples, s
 }
 
 GlContext::~GlContext() {
-    _offscreen.reset();
+    if (_offscreen) {
+        MakeCurrent();
+        _offscreen.reset();
+    }
     if (_context != nullptr) SDL_GL_DeleteContext(_context);
     if (_window != nullptr) SDL_DestroyWindow(_window);
     if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -146,6 +159,10 @@ void GlContext::EndFrame() const {
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
+}
+
+void GlContext::Finish() const {
+    glFinish();
 }
 
 void GlContext::Present() const {

@@ -21,8 +21,9 @@ struct GlContextDesc {
     bool vsync = true;  // windowed only
 };
 
-// The SDL window (hidden when headless) and its GL context. Owns SDL's video subsystem for its
-// lifetime, so only one should exist at a time, and every GL object must die before it does.
+// The SDL window (hidden when headless) and its GL context. Holds a reference on SDL's video
+// subsystem. GL objects belong to the context that was current when they were made and must die
+// before it; with several contexts alive, MakeCurrent picks the one GL calls go to.
 class GlContext {
 public:
     // Null with the reason in `error` when no context can be had (no display, no driver, old GL).
@@ -50,6 +51,8 @@ public:
     // Makes the finished frame the read framebuffer, for screenshots; call before Present.
     void EndFrame() const;
     void Present() const;
+    // Blocks until the GPU has finished every command issued so far.
+    void Finish() const;
 
 private:
     GlContext() = default;

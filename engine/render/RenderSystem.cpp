@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
@@ -42,7 +43,9 @@ void RenderSystem::Render(float) {
         item.emission = glm::vec3(material.GetColor(Material::EmissionColorProperty));
         _items.push_back(item);
     }
-    _lastStats = _device->Render(viewport, camera, SceneLighting::Current(), _items, PendingParticles());
+    std::vector<ParticleBatch>& particles = PendingParticles();
+    for (ParticleSystem* system : ParticleSystem::Playing()) particles.push_back(system->Batch());
+    _lastStats = _device->Render(viewport, camera, SceneLighting::Current(), _items, particles);
     PendingParticles().clear();
 }
 

@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/assets/Resources.h"
 #include "framework/OrvoResourceCommon.h"
 #include "support/TestWorld.h"
@@ -11,6 +14,13 @@
 namespace {
 class Marker : public engine::Component {};
 class Other : public engine::Component {};
+class Tunable : public engine::Component {
+public:
+    float _speed = 0;
+    bool awake = false;
+    void Reflect(engine::FieldVisitor& v) override { v.Field("_speed", _speed); }
+    void Awake() override { awake = true; }
+};
 
 class ResourcesTest : public TestWorld {
 protected:
@@ -54,4 +64,33 @@ TEST_F(ResourcesTest, InstantiateBuildsACopyUnderTheParent) {
     EXPECT_EQ(first->GetTransform().Parent(), &parent.GetTransform());
     EXPECT_EQ(first->GetTransform().ChildCount(), 1);
     EXPECT_EQ(parent.GetTransform().ChildCount(), 2);
+}
+
+TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
+    engine::ComponentRegistry::Instance().Register<Tunable>("Tunable");
+    std::ofstream(_root + "/Prefabs/Tuned.prefab.json")
+        << R"({"objects": [{"id": 1, "name": "Tuned", "components": [{"type": "Tunable", "_speed": 1}]},
+                           {"id": 2, "name": "Inner", "parent": 1}]})";
+    nlohmann::json scene = {
+        {"objects",
+         {{{"id", 1}, {"name", "Holder"}},
+          {{"id", 2}, {"name", "Fast"}, {"parent", 1}, {"template", "Prefabs/Tuned"}, {"position", {3, 0, 0}},
+           {"overrides", {{"Tunable", {{"_speed", 5}}}}}},
+          {{"id", 3}, {"name", "Plain"}, {"template", "Prefabs/Tuned"}}}}};
+    auto built = engine::SceneLoader::Build(*this->scene, scene, "test");
+    ASSERT_EQ(built[0]->GetTransform().ChildCount(), 1);
+    engine::SceneObject* fast = &built[0]->GetTransform().Child(0)->Object();
+    EXPECT_EQ(fast->Name(), "Fast");
+    EXPECT_EQ(fast->GetComponent<Tunable>()->_speed, 5);
+    EXPECT_TRUE(fast->GetComponent<Tunable>()->awake);
+    EXPECT_EQ(fast->GetTransform().LocalPosition(), glm::vec3(3, 0, 0));
+    EXPECT_EQ(fast->GetTransform().ChildCount(), 1);
+    auto roots = this->scene->RootObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1]->GetComponent<Tunable>()->_speed, 1);
+
+    nlohmann::json bad = {{"objects", {{{"id", 1}, {"template", "Prefabs/Tuned"}, {"overrides", {{"Other", {}}}}}}}};
+    EXPECT_THROW(engine::SceneLoader::Build(*this->scene, bad, "test"), engine::LoadError);
+    nlohmann::json missing = {{"objects", {{{"id", 1}, {"template", "Prefabs/Nope"}}}}};
+    EXPECT_THROW(engine::SceneLoader::Build(*this->scene, missing, "test"), engine::LoadError);
 }

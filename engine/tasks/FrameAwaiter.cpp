@@ -1,0 +1,11 @@
+#include "engine/tasks/FrameAwaiter.h"
+
+#include "engine/tasks/TaskScheduler.h"
+
+namespace engine {
+
+void FrameAwaiter::await_suspend(std::coroutine_handle<> task) {
+    TaskScheduler::Instance().Suspend(task, std::move(_ready));
+}
+
+}  // namespace engine

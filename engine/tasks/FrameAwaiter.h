@@ -1,0 +1,25 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+
+namespace engine {
+
+// What a task co_awaits, made by the functions in Waits.h: suspends the task on the TaskScheduler
+// until `ready` holds. With `mayPassAtOnce`, a condition that already holds lets the task go on
+// without suspending.
+class FrameAwaiter {
+public:
+    FrameAwaiter(std::function<bool()> ready, bool mayPassAtOnce)
+        : _ready(std::move(ready)), _mayPassAtOnce(mayPassAtOnce) {}
+
+    bool await_ready() const { return _mayPassAtOnce && _ready(); }
+    void await_suspend(std::coroutine_handle<> task);
+    void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> _ready;
+    bool _mayPassAtOnce;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/tasks/Task.h"
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace engine {
+
+void Task::promise_type::unhandled_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "uncaught exception in a task: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "uncaught exception in a task\n");
+    }
+    std::terminate();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/tasks/TaskScheduler.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+std::vector<TaskScheduler*>& Schedulers() {
+    static std::vector<TaskScheduler*> schedulers;
+    return schedulers;
+}
+}  // namespace
+
+TaskScheduler::TaskScheduler() {
+    Schedulers().push_back(this);
+}
+
+TaskScheduler::~TaskScheduler() {
+    // A frame's locals may start a task of their own as they go; it suspends here and is drained too.
+    while (!_waiting.empty()) {
+        std::coroutine_handle<> task = _waiting.back().task;
+        _waiting.pop_back();
+        task.destroy();
+    }
+    std::erase(Schedulers(), this);
+}
+
+TaskScheduler& TaskScheduler::Instance() {
+    if (Schedulers().empty()) throw std::logic_error("no TaskScheduler: add one to the frame loop");
+    return *Schedulers().back();
+}
+
+bool TaskScheduler::Exists() {
+    return !Schedulers().empty();
+}
+
+void TaskScheduler::Suspend(std::coroutine_handle<> task, std::function<bool()> ready) {
+    _waiting.push_back({task, std::move(ready)});
+}
+
+void TaskScheduler::LateFrame(float) {
+    std::vector<Waiting> due;
+    due.swap(_waiting);
+    std::vector<Waiting> still;
+    for (Waiting& waiting : due) {
+        if (waiting.ready()) {
+            waiting.task.resume();
+        } else {
+            still.push_back(std::move(waiting));
+        }
+    }
+    // Those suspended during this pass go after the ones that kept waiting.
+    still.insert(still.end(), std::make_move_iterator(_waiting.begin()),
+                 std::make_move_iterator(_waiting.end()));
+    _waiting = std::move(still);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+
+namespace engine {
+
+// Resumes suspended tasks in LateFrame, each once its condition holds. Conditions are tested once
+// per frame, in the order the tasks suspended; a task that suspends again while being resumed is
+// tested from the next frame on. Destroying the scheduler destroys every suspended task frame.
+class TaskScheduler : public FrameSystem {
+public:
+    TaskScheduler();
+    ~TaskScheduler() override;
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+    // The scheduler that awaits suspend on: the newest one alive. Throws when there is none.
+    static TaskScheduler& Instance();
+    static bool Exists();
+
+    void LateFrame(float dt) override;
+
+    void Suspend(std::coroutine_handle<> task, std::function<bool()> ready);
+    size_t SuspendedCount() const { return _waiting.size(); }
+
+private:
+    struct Waiting {
+        std::coroutine_handle<> task;
+        std::function<bool()> ready;
+    };
+
+    std::vector<Waiting> _waiting;
+};
+
+}  // namespace engine

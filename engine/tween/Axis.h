@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class Axis { X, Y, Z };
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+
+#include "engine/render/ParticleSystem.h"
+#include "framework/OrvoSingletonBehaviour.h"
+
+// The one entry point for the game's celebration effects and floating money texts. Every call loads
+// its template anew and makes a fresh instance; the instances remove themselves.
+class EffectManager : public OrvoSingletonBehaviour<EffectManager> {
+public:
+    // Each creates the effect under parent (the scene root when null), keeping the template's own
+    // local placement, and returns its particle system.
+    engine::ParticleSystem* PlayAddWorkerEffect(engine::Transform* parent);
+    engine::ParticleSystem* PlayMergeEffect(engine::Transform* parent);
+    engine::ParticleSystem* PlayAddRouteEffect(engine::Transform* parent);
+
+    // Shows "+$" and the short form of profit where the world position is seen on screen.
+    void PlayProfitEffectAt(glm::vec3 position, int64_t profit);
+
+private:
+    static engine::ParticleSystem* Play(const char* path, engine::Transform* parent);
+};

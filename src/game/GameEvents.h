@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/rx/EventStream.h"
+#include "engine/rx/Unit.h"
+#include "game/PurchaseKind.h"
+
+// What happens in a game, as streams for whoever watches: the trace writer, the report, tests.
+// The controller publishes; nothing in the game depends on who listens.
+struct GondolaPassage {
+    int field;      // index of the field whose wheel reported it
+    int gondolaId;  // stable for the gondola's life
+    int slot;       // list index on that wheel
+    int passengers;
+};
+
+struct Boarding {
+    int gondolaId;
+    int count;
+};
+
+struct Payout {
+    int64_t amount;
+    int64_t money;  // after the payout
+};
+
+struct Purchase {
+    PurchaseKind kind;
+    int price;
+    int64_t money;  // after paying
+};
+
+class GameEvents {
+public:
+    engine::EventStream<GondolaPassage> arrive;
+    engine::EventStream<GondolaPassage> depart;
+    engine::EventStream<Boarding> board;
+    engine::EventStream<int> exit;  // riders sent away from one arriving gondola
+    engine::EventStream<Payout> payout;
+    engine::EventStream<Purchase> purchase;
+    engine::EventStream<engine::Unit> boost;
+    engine::EventStream<int> field;  // index of the field that became active
+};

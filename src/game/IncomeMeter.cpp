@@ -1,0 +1,16 @@
+#include "game/IncomeMeter.h"
+
+void IncomeMeter::Add(float time, int64_t amount) {
+    _entries.push_back({time, amount});
+    _inWindow += amount;
+    _total += amount;
+}
+
+float IncomeMeter::Rate(float time) {
+    // An entry counts while it is less than a full window old.
+    while (!_entries.empty() && _entries.front().time <= time - WindowSeconds) {
+        _inWindow -= _entries.front().amount;
+        _entries.pop_front();
+    }
+    return static_cast<float>(static_cast<double>(_inWindow) / WindowSeconds);
+}

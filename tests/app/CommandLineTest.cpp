@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/RunProgram.h"
+
+namespace {
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+}  // namespace
+
+TEST(CommandLine, BadOptionsGiveOneLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-option"},
+        {"--headless", "--seconds", "soon"},
+        {"--headless", "--seconds", "-5"},
+        {"--headless", "--bot", "clever"},
+        {"--headless", "--safe-area", "10,20"},
+        {"--headless", "--scene", "/no/such/scene.json"},
+        {"--headless", "--screenshot-at", "2"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.back());
+        ProgramResult result = RunFerrisPark(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(CommandLine, BadSceneNamesTheFileObjectAndField) {
+    std::string path = testing::TempDir() + "/bad.scene.json";
+    std::ofstream(path) << R"({"objects": [{"id": 1, "name": "Cam", "components": [
+        {"type": "Camera", "fieldOfView": "wide"}]}]})";
+    ProgramResult result = RunFerrisPark({"--headless", "--seconds", "1", "--scene", path});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(path + ": object 'Cam' / Camera / fieldOfView: expected a number"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(LineCount(result.err), 1);
+}
+
+TEST(CommandLine, HelpListsTheOptions) {
+    ProgramResult result = RunFerrisPark({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--headless", "--seconds", "--seed", "--bot", "--report", "--trace", "--screenshot",
+                               "--screenshot-at", "--safe-area", "--scene"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}

@@ -1,0 +1,37 @@
+#include "support/RunProgram.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+}  // namespace
+
+ProgramResult RunFerrisPark(const std::vector<std::string>& arguments) {
+    std::string base = testing::TempDir() + "/run-" + std::to_string(getpid());
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + Quote(FERRIS_PARK_BINARY);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    command += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err") + " </dev/null";
+    int status = std::system(command.c_str());
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadAll(base + ".out");
+    result.err = ReadAll(base + ".err");
+    return result;
+}
