@@ -9,7 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -19,6 +21,8 @@ int Fail(const std::string& message) {
 }
 
 void AddEngineSystems(engine::Application& app) {
+    app.AddSystem(std::make_unique<engine::TweenSystem>());
+    app.AddSystem(std::make_unique<engine::PhysicsSystem>());
     if (app.HasDisplay()) app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
 }
 }  // namespace

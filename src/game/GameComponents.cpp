@@ -6,6 +6,13 @@
 #include "field/EffectManager.h"
 #include "field/ProfitEffectContainer.h"
 #include "game/Parameters.h"
+#include "wheel/FerrisWheelContainer.h"
+#include "wheel/Gondola.h"
+#include "wheel/GondolaArm.h"
+#include "wheel/GondolaColorSetter.h"
+#include "wheel/Wheel.h"
+#include "wheel/WheelPreviewDriver.h"
+#include "wheel/WheelStand.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -14,4 +21,11 @@ void RegisterGameComponents() {
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
     registry.Register<ProfitEffectContainer>("ProfitEffectContainer");
+    registry.Register<Wheel>("Wheel");
+    registry.Register<WheelStand>("WheelStand");
+    registry.Register<GondolaColorSetter>("GondolaColorSetter");
+    registry.Register<Gondola>("Gondola");
+    registry.Register<GondolaArm>("GondolaArm");
+    registry.Register<FerrisWheelContainer>("FerrisWheelContainer");
+    registry.Register<WheelPreviewDriver>("WheelPreviewDriver");
 }
