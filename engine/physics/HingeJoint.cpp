@@ -43,6 +43,7 @@ void HingeJoint::SetConnectedBody(RigidBody* body) {
 }
 
 void HingeJoint::SetConnectedAnchor(glm::vec3 anchor) {
+    if (anchor == _settings.connectedAnchor) return;
     _settings.connectedAnchor = anchor;
     if (IsConnected()) Connect();
 }

@@ -58,6 +58,7 @@ void PhysicsSystem::FixedStep(float dt) {
     // parent, and kinematic targets are read once every parent stands where it will be.
     for (RigidBody* body : bodies) body->NoteObjectMove();
     for (RigidBody* body : bodies) body->RestoreTruePose();
+    for (RigidBody* body : bodies) body->PlaceIfNew();
     for (RigidBody* body : bodies) body->ApplyCommandedRotation();
     for (RigidBody* body : bodies) body->PrepareStep();
     _world.Step(dt);

@@ -19,8 +19,9 @@ class RigidBody;
 //
 // Per step, parents before children: a body whose object was moved since the glue last placed it
 // takes that pose (dynamic bodies are teleported, kinematic ones move there through the step);
-// interpolated poses are replaced by the true ones; commanded rotations are applied; kinematic
-// bodies are moved to their objects' world poses; colliders that changed are rebuilt.
+// interpolated poses are replaced by the true ones; kinematic bodies made since the last step are put
+// where their objects stand; commanded rotations are applied; kinematic bodies are moved to their
+// objects' world poses; colliders that changed are rebuilt.
 class PhysicsSystem final : public FrameSystem, public Object {
 public:
     PhysicsSystem();

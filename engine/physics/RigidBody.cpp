@@ -220,16 +220,20 @@ void RigidBody::ApplyCommandedRotation() {
     _commandedRotation.reset();
 }
 
+void RigidBody::PlaceIfNew() {
+    // A kinematic body made since the last step appears where its object was put, before any commanded
+    // turn of it or of its parents, which it then moves through.
+    if (!_settings.isKinematic || _stepped) return;
+    _placedPose = ObjectPose();
+    World()->SetPose(_id, _placedPose);
+}
+
 void RigidBody::PrepareStep() {
     UpdateColliders();
     PhysicsWorld& world = *World();
     const Pose pose = ObjectPose();
     if (_settings.isKinematic) {
-        // A body made since the last step appears where its object was put; afterwards it moves.
-        if (_stepped)
-            world.MoveKinematic(_id, pose);
-        else
-            world.SetPose(_id, pose);
+        world.MoveKinematic(_id, pose);
         _placedPose = pose;
     } else if (!SamePose(pose, _placedPose)) {
         world.SetPose(_id, pose);

@@ -92,6 +92,7 @@ private:
     // The step phases PhysicsSystem runs; see its comment for their order.
     void NoteObjectMove();
     void RestoreTruePose();
+    void PlaceIfNew();
     void ApplyCommandedRotation();
     void PrepareStep();
     void FinishStep();

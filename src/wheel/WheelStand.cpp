@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 
 void WheelStand::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Reference("_wheel", _wheel, {.required = true});
+    visitor.Reference("_wheel", _wheel);
     visitor.Reference("_centerPosition", _centerPosition, {.required = true});
     visitor.Reference("_groundPosition", _groundPosition, {.required = true});
     visitor.Field("_scale", _scale, {.min = 0});
