@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImGuiGlBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -25,18 +26,18 @@ int Fail(const std::string& message) {
 }
 
 // Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle
-// before tasks resume; the UI draws over the world.
+// before tasks resume; physics shows its interpolated poses before the world is drawn; the UI
+// draws over the world (headless runs still lay it out and deliver clicks).
 void AddEngineSystems(engine::Application& app) {
     app.AddSystem(std::make_unique<engine::TweenSystem>());
     app.AddSystem(std::make_unique<engine::TaskScheduler>());
+    app.AddSystem(std::make_unique<engine::PhysicsSystem>());
     std::unique_ptr<engine::CanvasRenderer> hud;
     if (app.HasDisplay()) {
         app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
         hud = std::make_unique<engine::ImGuiCanvasRenderer>(
             std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()));
     }
-    // After the scene renderer, so the HUD is painted over the world; headless runs still lay the
-    // UI out and deliver clicks.
     app.AddSystem(std::make_unique<engine::UiSystem>(std::move(hud)));
 }
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/assets/EngineComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +28,10 @@ void RegisterEngineComponents() {
     registry.Register<UiImage>("UiImage");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");
+    registry.Register<RigidBody>("RigidBody");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<HingeJoint>("HingeJoint");
 }
 
 }  // namespace engine

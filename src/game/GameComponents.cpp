@@ -10,6 +10,13 @@
 #include "game/MoneyCountView.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
+#include "wheel/FerrisWheelContainer.h"
+#include "wheel/Gondola.h"
+#include "wheel/GondolaArm.h"
+#include "wheel/GondolaColorSetter.h"
+#include "wheel/Wheel.h"
+#include "wheel/WheelPreviewDriver.h"
+#include "wheel/WheelStand.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -22,4 +29,11 @@ void RegisterGameComponents() {
     registry.Register<EffectManager>("EffectManager");
     registry.Register<OrvoGameManager>("OrvoGameManager");
     registry.Register<ProfitEffectContainer>("ProfitEffectContainer");
+    registry.Register<Wheel>("Wheel");
+    registry.Register<WheelStand>("WheelStand");
+    registry.Register<GondolaColorSetter>("GondolaColorSetter");
+    registry.Register<Gondola>("Gondola");
+    registry.Register<GondolaArm>("GondolaArm");
+    registry.Register<FerrisWheelContainer>("FerrisWheelContainer");
+    registry.Register<WheelPreviewDriver>("WheelPreviewDriver");
 }
