@@ -1,10 +1,14 @@
 #include "engine/assets/EngineComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -32,6 +36,10 @@ void RegisterEngineComponents() {
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<HingeJoint>("HingeJoint");
+    registry.Register<Animator>("Animator");
+    registry.Register<NavAgent>("NavAgent");
+    registry.Register<NavMeshSurface>("NavMeshSurface");
+    registry.Register<NavMeshObstacle>("NavMeshObstacle");
 }
 
 }  // namespace engine

@@ -39,6 +39,10 @@ public:
     virtual void Invalid(std::string_view /*field*/, const std::string& /*message*/) {}
     // A group of fields stored as one JSON object.
     virtual void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
+    // A list of field groups stored as a JSON array of objects. The visitor first calls `resize`
+    // with the number of entries it holds (a reader: the file's count), then `entry` for each.
+    virtual void NestedList(std::string_view name, size_t size, const std::function<void(size_t)>& resize,
+                            const std::function<void(size_t, FieldVisitor&)>& entry) = 0;
 
     template <class T>
     void Reference(std::string_view name, Ref<T>& ref, const FieldOptions& options = {}) {
@@ -49,6 +53,12 @@ public:
     void ReferenceList(std::string_view name, std::vector<Ref<T>>& refs, const FieldOptions& options = {}) {
         RefListSlot<T> slot(refs);
         ReferenceList(name, slot, options);
+    }
+    template <class T, class Fields>
+    void NestedList(std::string_view name, std::vector<T>& items, Fields fields) {
+        NestedList(
+            name, items.size(), [&items](size_t size) { items.resize(size); },
+            [&items, &fields](size_t index, FieldVisitor& visitor) { fields(visitor, items[index]); });
     }
     template <class E>
         requires std::is_enum_v<E>

@@ -227,4 +227,22 @@ void JsonFieldReader::Nested(std::string_view name, const std::function<void(Fie
     inner.CheckAllKeysUsed();
 }
 
+void JsonFieldReader::NestedList(std::string_view name, size_t /*size*/,
+                                 const std::function<void(size_t)>& resize,
+                                 const std::function<void(size_t, FieldVisitor&)>& entry) {
+    const nlohmann::json* json = Take(name, {});
+    if (!json) return;
+    if (!json->is_array()) Fail(name, "expected a list [{...}, ...], got " + DescribeJson(*json));
+    for (const auto& item : *json)
+        if (!item.is_object())
+            Fail(name, "expected every entry to be an object {...}, got " + DescribeJson(item));
+    resize(json->size());
+    for (size_t i = 0; i < json->size(); ++i) {
+        JsonFieldReader inner((*json)[i], _context + " / " + std::string(name) + "[" + std::to_string(i) + "]",
+                              _lookup);
+        entry(i, inner);
+        inner.CheckAllKeysUsed();
+    }
+}
+
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
     void Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions& options) override;
     void ReferenceList(std::string_view name, ReferenceListSlot& slot, const FieldOptions& options) override;
     void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
+    void NestedList(std::string_view name, size_t size, const std::function<void(size_t)>& resize,
+                    const std::function<void(size_t, FieldVisitor&)>& entry) override;
+    using FieldVisitor::NestedList;
     void Invalid(std::string_view field, const std::string& message) override { Fail(field, message); }
     using FieldVisitor::Enum;
     using FieldVisitor::Reference;

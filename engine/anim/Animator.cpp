@@ -1,0 +1,301 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/anim/StateMachineBehaviourRegistry.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+const std::string NoState;
+
+bool IsFlag(AnimatorParameterType type) {
+    return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+}
+
+bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
+    const bool flagMode = mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
+    if (IsFlag(type)) return flagMode;
+    if (type == AnimatorParameterType::Float)
+        return mode == AnimatorConditionMode::Greater || mode == AnimatorConditionMode::Less;
+    return !flagMode;
+}
+
+void ReflectBehaviour(FieldVisitor& visitor, std::unique_ptr<StateMachineBehaviour>& behaviour) {
+    const auto& registry = StateMachineBehaviourRegistry::Instance();
+    std::string type = behaviour ? registry.NameOf(*behaviour) : std::string();
+    visitor.Field("type", type, {.required = true});
+    if (!behaviour || registry.NameOf(*behaviour) != type) behaviour = registry.Create(type);
+    if (!behaviour) return visitor.Invalid("type", "no state behaviour is registered as \"" + type + "\"");
+    behaviour->Reflect(visitor);
+}
+
+void ReflectState(FieldVisitor& visitor, AnimatorState& state) {
+    visitor.Field("name", state.name, {.required = true});
+    visitor.Enum("motion", state.motion, HumanoidMotionNames);
+    visitor.Field("speed", state.speed, {.min = 0, .unit = "x"});
+    visitor.Field("cycleOffsetParameter", state.cycleOffsetParameter);
+    visitor.NestedList("behaviours", state.behaviours, ReflectBehaviour);
+}
+
+void ReflectTransition(FieldVisitor& visitor, AnimatorTransition& transition) {
+    visitor.Field("from", transition.from, {.required = true});
+    visitor.Field("to", transition.to, {.required = true});
+    visitor.NestedList("conditions", transition.conditions,
+                       [](FieldVisitor& v, AnimatorCondition& condition) {
+                           v.Field("parameter", condition.parameter, {.required = true});
+                           v.Enum("mode", condition.mode, AnimatorConditionModeNames);
+                           v.Field("threshold", condition.threshold);
+                       });
+    visitor.Field("hasExitTime", transition.hasExitTime);
+    visitor.Field("exitTime", transition.exitTime, {.min = 0, .unit = "cycles"});
+    visitor.Field("duration", transition.duration, {.min = 0, .unit = "s"});
+}
+}  // namespace
+
+void Animator::Reflect(FieldVisitor& visitor) {
+    // A reader that brings a new list of parameters makes their values start again from the defaults.
+    visitor.NestedList(
+        "parameters", _parameters.size(),
+        [this](size_t size) {
+            _parameters.resize(size);
+            _parametersReady = false;
+        },
+        [this](size_t index, FieldVisitor& v) {
+            AnimatorParameter& parameter = _parameters[index];
+            v.Field("name", parameter.name, {.required = true});
+            v.Enum("type", parameter.type, AnimatorParameterTypeNames);
+            v.Field("default", parameter.defaultValue);
+        });
+    visitor.NestedList("states", _states, ReflectState);
+    visitor.NestedList("transitions", _transitions, ReflectTransition);
+    visitor.Field("defaultState", _defaultState);
+    Validate(visitor);
+}
+
+void Animator::Validate(FieldVisitor& visitor) const {
+    std::set<std::string, std::less<>> names;
+    for (const AnimatorParameter& parameter : _parameters)
+        if (!names.insert(parameter.name).second)
+            visitor.Invalid("parameters", "\"" + parameter.name + "\" is declared twice");
+    names.clear();
+    for (const AnimatorState& state : _states) {
+        if (!names.insert(state.name).second)
+            visitor.Invalid("states", "\"" + state.name + "\" is declared twice");
+        const AnimatorParameter* offset = FindAnyType(state.cycleOffsetParameter);
+        if (!state.cycleOffsetParameter.empty() && (!offset || offset->type != AnimatorParameterType::Float))
+            visitor.Invalid("states", "state \"" + state.name + "\": cycleOffsetParameter \"" +
+                                          state.cycleOffsetParameter + "\" is not a Float parameter");
+    }
+    if (!_defaultState.empty() && StateIndex(_defaultState) < 0)
+        visitor.Invalid("defaultState", "no state is named \"" + _defaultState + "\"");
+    for (const AnimatorTransition& t : _transitions) {
+        const std::string where = "transition \"" + t.from + "\" -> \"" + t.to + "\": ";
+        if (t.from != AnimatorTransition::AnyState && StateIndex(t.from) < 0)
+            visitor.Invalid("transitions", where + "no state is named \"" + t.from + "\"");
+        if (StateIndex(t.to) < 0)
+            visitor.Invalid("transitions", where + "no state is named \"" + t.to + "\"");
+        for (const AnimatorCondition& c : t.conditions) {
+            const AnimatorParameter* parameter = FindAnyType(c.parameter);
+            if (!parameter)
+                visitor.Invalid("transitions", where + "no parameter is named \"" + c.parameter + "\"");
+            else if (!ModeFits(c.mode, parameter->type))
+                visitor.Invalid("transitions",
+                                where + "the test of \"" + c.parameter + "\" does not fit its type");
+        }
+    }
+}
+
+void Animator::EnsureParameters() const {
+    if (_parametersReady) return;
+    for (AnimatorParameter& parameter : _parameters) {
+        parameter.hash = StringToHash(parameter.name);
+        parameter.flag = parameter.defaultValue != 0.0f;
+        parameter.integer = static_cast<int>(std::lround(parameter.defaultValue));
+        parameter.number = parameter.defaultValue;
+    }
+    _parametersReady = true;
+}
+
+const AnimatorParameter* Animator::Find(int hash, AnimatorParameterType type) const {
+    EnsureParameters();
+    for (const AnimatorParameter& parameter : _parameters)
+        if (parameter.hash == hash && parameter.type == type) return &parameter;
+    return nullptr;
+}
+
+AnimatorParameter* Animator::Find(int hash, AnimatorParameterType type) {
+    return const_cast<AnimatorParameter*>(static_cast<const Animator&>(*this).Find(hash, type));
+}
+
+const AnimatorParameter* Animator::FindAnyType(std::string_view name) const {
+    for (const AnimatorParameter& parameter : _parameters)
+        if (parameter.name == name) return &parameter;
+    return nullptr;
+}
+
+bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) const {
+    return Find(StringToHash(name), type) != nullptr;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Bool)) p->flag = value;
+}
+
+bool Animator::GetBool(int hash) const {
+    const AnimatorParameter* p = Find(hash, AnimatorParameterType::Bool);
+    return p && p->flag;
+}
+
+void Animator::SetInteger(int hash, int value) {
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Int)) p->integer = value;
+}
+
+int Animator::GetInteger(int hash) const {
+    const AnimatorParameter* p = Find(hash, AnimatorParameterType::Int);
+    return p ? p->integer : 0;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Float)) p->number = value;
+}
+
+float Animator::GetFloat(int hash) const {
+    const AnimatorParameter* p = Find(hash, AnimatorParameterType::Float);
+    return p ? p->number : 0.0f;
+}
+
+void Animator::SetTrigger(int hash) {
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) p->flag = true;
+}
+
+void Animator::ResetTrigger(int hash) {
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) p->flag = false;
+}
+
+bool Animator::IsTriggerSet(int hash) const {
+    const AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger);
+    return p && p->flag;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    return _current >= 0 ? _states[_current].name : NoState;
+}
+
+float Animator::NormalizedTime() const {
+    if (_current < 0) return 0.0f;
+    const AnimatorState& state = _states[_current];
+    return _stateSeconds * state.speed / MotionCycleSeconds(state.motion);
+}
+
+float Animator::CyclePhase() const {
+    if (_current < 0) return 0.0f;
+    const std::string& offset = _states[_current].cycleOffsetParameter;
+    return NormalizedTime() + (offset.empty() ? 0.0f : GetFloat(StringToHash(offset)));
+}
+
+int Animator::StateIndex(std::string_view name) const {
+    for (size_t i = 0; i < _states.size(); ++i)
+        if (_states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+    EnsureParameters();
+    const AnimatorParameter* p = FindAnyType(condition.parameter);
+    if (!p) return false;
+    switch (condition.mode) {
+        case AnimatorConditionMode::If:
+            return IsFlag(p->type) && p->flag;
+        case AnimatorConditionMode::IfNot:
+            return IsFlag(p->type) && !p->flag;
+        case AnimatorConditionMode::Greater:
+            return p->type == AnimatorParameterType::Float ? p->number > condition.threshold
+                                                           : p->integer > condition.threshold;
+        case AnimatorConditionMode::Less:
+            return p->type == AnimatorParameterType::Float ? p->number < condition.threshold
+                                                           : p->integer < condition.threshold;
+        case AnimatorConditionMode::Equals:
+            return p->integer == std::lround(condition.threshold);
+        case AnimatorConditionMode::NotEqual:
+            return p->integer != std::lround(condition.threshold);
+    }
+    return false;
+}
+
+bool Animator::CanFire(const AnimatorTransition& transition) const {
+    if (transition.conditions.empty() && !transition.hasExitTime) return false;
+    if (transition.hasExitTime && NormalizedTime() < transition.exitTime) return false;
+    return std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                       [this](const AnimatorCondition& c) { return Holds(c); });
+}
+
+const AnimatorTransition* Animator::ChooseTransition() const {
+    const std::string& current = CurrentStateName();
+    for (const AnimatorTransition& t : _transitions) {
+        if (t.from != AnimatorTransition::AnyState || !CanFire(t)) continue;
+        const bool replay = t.to == current;
+        const bool usesTrigger = std::any_of(t.conditions.begin(), t.conditions.end(), [this](const auto& c) {
+            const AnimatorParameter* p = FindAnyType(c.parameter);
+            return p && p->type == AnimatorParameterType::Trigger;
+        });
+        if (!replay || usesTrigger) return &t;
+    }
+    for (const AnimatorTransition& t : _transitions)
+        if (t.from == current && CanFire(t)) return &t;
+    return nullptr;
+}
+
+void Animator::Consume(const AnimatorTransition& transition) {
+    for (const AnimatorCondition& c : transition.conditions)
+        if (AnimatorParameter* p = Find(StringToHash(c.parameter), AnimatorParameterType::Trigger))
+            p->flag = false;
+}
+
+void Animator::Enter(int state, float blendSeconds) {
+    if (_current >= 0)
+        for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateExit(*this);
+    _blendFrom = _pose;
+    _blendDuration = blendSeconds;
+    _blendSeconds = 0.0f;
+    _current = state;
+    _stateSeconds = 0.0f;
+    for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateEnter(*this);
+}
+
+void Animator::Advance(float dt) {
+    if (_states.empty()) return;
+    if (_current < 0) {
+        Enter(std::max(0, StateIndex(_defaultState)), 0.0f);
+    } else {
+        _stateSeconds += dt;
+        _blendSeconds += dt;
+    }
+    if (const AnimatorTransition* transition = ChooseTransition()) {
+        Consume(*transition);
+        Enter(StateIndex(transition->to), transition->duration);
+    }
+    const HumanoidPose target = EvaluateMotion(_states[_current].motion, CyclePhase());
+    const float weight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;
+    _pose = HumanoidPose::Blend(_blendFrom, target, weight);
+    _rig.Apply(_pose);
+}
+
+void Animator::Awake() {
+    EnsureParameters();
+    _rig.Bind(GetTransform());
+}
+
+void Animator::OnEnable() {
+    _current = -1;
+    _blendDuration = 0.0f;
+}
+
+void Animator::Update() {
+    Advance(Time::DeltaTime());
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/HumanoidMotion.h"
+#include "engine/anim/StateMachineBehaviour.h"
+
+namespace engine {
+
+// One state of an animator: which motion the body plays, how fast, and the behaviours told when
+// the state is entered and left.
+struct AnimatorState {
+    std::string name;
+    HumanoidMotion motion = HumanoidMotion::Idle;
+    float speed = 1.0f;  // factor on the motion's own cycle length
+    // A float parameter added to the cycle phase (in cycles); empty for none.
+    std::string cycleOffsetParameter;
+    std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+};
+
+}  // namespace engine

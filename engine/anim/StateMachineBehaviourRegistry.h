@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/anim/StateMachineBehaviour.h"
+
+namespace engine {
+
+// The state behaviour types a template may name, registered once by engine and game code.
+class StateMachineBehaviourRegistry {
+public:
+    static StateMachineBehaviourRegistry& Instance();
+
+    template <class T>
+    void Register(const std::string& name) {
+        _byName.insert_or_assign(name, Entry{typeid(T), [] { return std::make_unique<T>(); }});
+        _names.insert_or_assign(std::type_index(typeid(T)), name);
+    }
+    // Null for a name nobody registered.
+    std::unique_ptr<StateMachineBehaviour> Create(std::string_view name) const;
+    // Empty for an unregistered type.
+    std::string NameOf(const StateMachineBehaviour& behaviour) const;
+
+private:
+    struct Entry {
+        std::type_index type;
+        std::function<std::unique_ptr<StateMachineBehaviour>()> create;
+    };
+    std::map<std::string, Entry, std::less<>> _byName;
+    std::map<std::type_index, std::string> _names;
+};
+
+}  // namespace engine

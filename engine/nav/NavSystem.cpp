@@ -1,0 +1,105 @@
+#include "engine/nav/NavSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+
+namespace engine {
+namespace {
+std::vector<NavSystem*>& Systems() {
+    static std::vector<NavSystem*> systems;
+    return systems;
+}
+}  // namespace
+
+NavSystem::NavSystem(Scene& scene, NavMeshSettings settings) : _scene(scene), _settings(settings) {
+    Systems().push_back(this);
+}
+
+NavSystem::~NavSystem() {
+    // Agents see this system as gone through their Ref; they need no handle into the dying crowd.
+    for (NavAgent* agent : _agents) {
+        agent->_systemIndex = -1;
+        agent->_handle = {};
+    }
+    std::erase(Systems(), this);
+}
+
+NavSystem* NavSystem::Of(const Scene& scene) {
+    const auto& systems = Systems();
+    for (auto it = systems.rbegin(); it != systems.rend(); ++it)
+        if (&(*it)->_scene == &scene) return *it;
+    return nullptr;
+}
+
+std::string NavSystem::Rebuild() {
+    NavMeshBuilder builder(_settings);
+    int surfaces = 0;
+    for (SceneObject* root : _scene.RootObjects()) {
+        if (root->IsDestroyRequested()) continue;
+        for (NavMeshSurface* surface : root->GetComponentsInChildren<NavMeshSurface>()) {
+            if (!surface->Enabled()) continue;
+            surface->AddTo(builder);
+            ++surfaces;
+        }
+        for (NavMeshObstacle* obstacle : root->GetComponentsInChildren<NavMeshObstacle>())
+            if (obstacle->Enabled()) obstacle->AddTo(builder);
+    }
+    NavMeshResult built;
+    if (surfaces > 0) {
+        built = builder.Build();
+        if (!built) return built.error;
+    }
+    for (NavAgent* agent : _agents) agent->Leave(_crowd.get());
+    _crowd.reset();
+    _mesh = std::move(built.mesh);
+    if (!_mesh) return {};
+    _crowd = std::make_unique<NavCrowd>(_mesh);
+    RegisterAgentsOf(_scene);
+    for (NavAgent* agent : _agents) agent->Join(*_crowd);
+    return {};
+}
+
+void NavSystem::RegisterAgentsOf(Scene& scene) {
+    for (SceneObject* root : scene.RootObjects())
+        for (NavAgent* agent : root->GetComponentsInChildren<NavAgent>())
+            if (agent->IsActiveAndEnabled() && !agent->_system) Register(*agent);
+}
+
+void NavSystem::Register(NavAgent& agent) {
+    agent._system = this;
+    agent._systemIndex = static_cast<int>(_agents.size());
+    _agents.push_back(&agent);
+}
+
+void NavSystem::Unregister(NavAgent& agent) {
+    const int index = agent._systemIndex;
+    if (index < 0 || index >= static_cast<int>(_agents.size()) || _agents[index] != &agent) return;
+    agent.Leave(_crowd.get());
+    _agents[index] = _agents.back();
+    _agents[index]->_systemIndex = index;
+    _agents.pop_back();
+    agent._systemIndex = -1;
+    agent._system = nullptr;
+}
+
+void NavSystem::LateFrame(float dt) {
+    if (!_crowd) return;
+    for (NavAgent* agent : _agents) {
+        if (!_crowd->Contains(agent->_handle)) {
+            agent->Join(*_crowd);
+        } else {
+            agent->FollowOutsideMove(*_crowd);
+        }
+    }
+    _crowd->Update(dt);
+    for (NavAgent* agent : _agents)
+        if (_crowd->Contains(agent->_handle)) agent->WriteToObject(*_crowd, dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Object.h"
+#include "engine/nav/NavMeshSettings.h"
+
+namespace engine {
+
+class NavAgent;
+class NavCrowd;
+class NavMesh;
+class Scene;
+
+// Navigation for one scene: its mesh and the one crowd that walks it. Rebuild builds the mesh from
+// the scene's NavMeshSurface and NavMeshObstacle components; building takes tens of milliseconds,
+// so it is done on purpose (after loading), never per frame. Each LateFrame the crowd advances
+// and writes its agents' positions to their objects.
+class NavSystem : public FrameSystem, public Object {
+public:
+    explicit NavSystem(Scene& scene, NavMeshSettings settings = {});
+    ~NavSystem() override;
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
+
+    // The newest system made for the scene, or null.
+    static NavSystem* Of(const Scene& scene);
+
+    // Builds the mesh from the active surfaces and obstacles of the scene and puts every agent on
+    // it where its object stands, keeping destinations. A scene without surfaces has no mesh, and
+    // its agents wait off the mesh; that is not an error. Returns an empty text on success, else
+    // why Recast could not build; the previous mesh, if any, stays in use then.
+    std::string Rebuild();
+
+    bool HasMesh() const { return _mesh != nullptr; }
+    const NavMesh* Mesh() const { return _mesh.get(); }
+    NavCrowd* Crowd() const { return _crowd.get(); }
+    const NavMeshSettings& Settings() const { return _settings; }
+    int AgentCount() const { return static_cast<int>(_agents.size()); }
+
+    void LateFrame(float dt) override;
+
+private:
+    friend class NavAgent;
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    void RegisterAgentsOf(Scene& scene);
+
+    Scene& _scene;
+    NavMeshSettings _settings;
+    std::shared_ptr<NavMesh> _mesh;
+    std::unique_ptr<NavCrowd> _crowd;
+    // Enabled agents of the scene, joined or waiting to join. An agent removes itself when it is
+    // disabled or destroyed; this system dying first leaves them waiting off the mesh.
+    std::vector<NavAgent*> _agents;
+};
+
+}  // namespace engine
