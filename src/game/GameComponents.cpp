@@ -4,6 +4,8 @@
 #include "engine/assets/EngineComponents.h"
 #include "field/EarnerRoute.h"
 #include "field/EffectManager.h"
+#include "field/Field.h"
+#include "field/ProfitPoint.h"
 #include "field/ProfitEffectContainer.h"
 #include "framework/OrvoGameManager.h"
 #include "game/ControlButtonsView.h"
@@ -27,6 +29,8 @@ void RegisterGameComponents() {
     registry.Register<ControlButtonsView>("ControlButtonsView");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
+    registry.Register<Field>("Field");
+    registry.Register<ProfitPoint>("ProfitPoint");
     registry.Register<OrvoGameManager>("OrvoGameManager");
     registry.Register<ProfitEffectContainer>("ProfitEffectContainer");
     registry.Register<Wheel>("Wheel");
