@@ -9,8 +9,8 @@
 
 namespace engine {
 namespace {
-// Poses are compared against what the glue itself read back from the transform, so an untouched
-// object matches exactly; the tolerance only absorbs a matrix recomputed from the same values.
+// Poses are compared against what the glue itself last put into the transform; the tolerance absorbs
+// the rounding of going through the parent's space and back, far below any move that matters.
 constexpr float PositionTolerance = 1e-5f;
 constexpr float RotationTolerance = 1e-6f;
 
@@ -269,7 +269,8 @@ void RigidBody::PlaceObject(const Pose& pose) {
     } else {
         transform.SetLocalPositionAndRotation(pose.position, pose.rotation);
     }
-    _placedPose = ObjectPose();
+    // What the transform reads back differs by rounding only, well inside the tolerance of SamePose.
+    _placedPose = pose;
 }
 
 void RigidBody::UpdateColliders() {
