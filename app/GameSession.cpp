@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImGuiGlBackend.h"
@@ -25,11 +26,12 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle
-// before tasks resume; physics shows its interpolated poses before the world is drawn; the UI
-// draws over the world (headless runs still lay it out and deliver clicks).
+// Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle and
+// walkers move before tasks resume; physics shows its interpolated poses before the world is
+// drawn; the UI draws over the world (headless runs still lay it out and deliver clicks).
 void AddEngineSystems(engine::Application& app) {
     app.AddSystem(std::make_unique<engine::TweenSystem>());
+    app.AddSystem(std::make_unique<engine::NavSystem>(app.GetScene()));
     app.AddSystem(std::make_unique<engine::TaskScheduler>());
     app.AddSystem(std::make_unique<engine::PhysicsSystem>());
     std::unique_ptr<engine::CanvasRenderer> hud;
@@ -66,6 +68,9 @@ int RunGameSession(const LaunchOptions& options) {
     } catch (const engine::LoadError& error) {
         return Fail(error.what());
     }
+    // A reload builds the same ground again, so the mesh built here serves every later load too.
+    if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
+        return Fail(options.scenePath + ": navigation mesh: " + error);
 
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();

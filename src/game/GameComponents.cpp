@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/StateMachineBehaviourRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
 #include "field/EarnerRoute.h"
@@ -19,6 +20,12 @@
 #include "wheel/Wheel.h"
 #include "wheel/WheelPreviewDriver.h"
 #include "wheel/WheelStand.h"
+#include "guests/CycleOffsetRandomizer.h"
+#include "guests/ExitGuestsController.h"
+#include "guests/Guest.h"
+#include "guests/GuestModel.h"
+#include "guests/GuestQueue.h"
+#include "guests/GuestTrafficDemo.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -40,4 +47,11 @@ void RegisterGameComponents() {
     registry.Register<GondolaArm>("GondolaArm");
     registry.Register<FerrisWheelContainer>("FerrisWheelContainer");
     registry.Register<WheelPreviewDriver>("WheelPreviewDriver");
+    registry.Register<Guest>("Guest");
+    registry.Register<GuestModel>("GuestModel");
+    registry.Register<GuestQueue>("GuestQueue");
+    registry.Register<ExitGuestsController>("ExitGuestsController");
+    registry.Register<GuestTrafficDemo>("GuestTrafficDemo");
+    engine::StateMachineBehaviourRegistry::Instance().Register<CycleOffsetRandomizer>(
+        "CycleOffsetRandomizer");
 }

@@ -1,0 +1,74 @@
+#include "guests/ExitGuestsController.h"
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tasks/Waits.h"
+#include "field/EffectManager.h"
+#include "game/Parameters.h"
+
+namespace {
+// A walker this close to its goal (world units, along its route) counts as there.
+constexpr float ArrivalRadius = 2.0f;
+}  // namespace
+
+void ExitGuestsController::ExitGondola(int count) {
+    if (count <= 0) return;
+    _guestsExited.Publish(count);
+    for (int i = 0; i < count; ++i) LetOneRiderLeave(engine::Ref<ExitGuestsController>(this));
+}
+
+Guest* ExitGuestsController::MakeWalker() const {
+    const Parameters& parameters = *Parameters::I();
+    Guest* walker = Guest::Instantiate(&GetTransform());
+    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    engine::Transform& transform = walker->GetTransform();
+    transform.SetPosition(_exitPosition->Position() +
+                          glm::vec3(spread.x * parameters._guestExitPositionNoiseX, 0.0f,
+                                    spread.y * parameters._guestExitPositionNoiseZ));
+    transform.SetLocalScale(glm::vec3(1.0f) * parameters._guestScale);
+    return walker;
+}
+
+glm::vec3 ExitGuestsController::DrawGoal() const {
+    const Parameters& parameters = *Parameters::I();
+    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    return _destroyPosition->Position() + glm::vec3(spread.x * parameters._guestDestroyPositionNoiseX, 0.0f,
+                                                    spread.y * parameters._guestDestroyPositionNoiseZ);
+}
+
+engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self) {
+    co_await engine::WaitSeconds(engine::Random::Value() * Parameters::I()->_guestExitDuration);
+    if (!self) co_return;
+    Guest* created = self->MakeWalker();
+    const glm::vec3 goal = self->DrawGoal();
+    created->GetTransform().LookAt(goal, glm::vec3(0, 1, 0));
+    // Leaving guests keep no lateral offset: their scatter is the exit's and the goal's.
+    created->SetDestination(goal, false);
+    engine::Ref<Guest> walker(created);
+    ShowFare(self, walker);
+    auto arrived = [walker] { return !walker || walker->HasReachedDestination(ArrivalRadius); };
+    co_await engine::WaitUntil(arrived);
+    if (Guest* gone = walker.Get()) gone->Object().GetScene().Destroy(gone->Object());
+}
+
+engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self,
+                                            engine::Ref<Guest> walker) {
+    co_await engine::WaitSeconds(Parameters::I()->_profitEffectDelay);
+    if (!self) co_return;
+    const int64_t fare = Parameters::I()->_profitPerGuest;
+    if (Guest* shown = walker.Get()) {
+        // Straight above the walker's ground point at a fixed height, whatever the ground's height.
+        const glm::vec3 p = shown->GetTransform().Position();
+        const glm::vec3 textPosition =
+            glm::vec3(p.x, 0.0f, p.z) + glm::vec3(0, 1, 0) * Parameters::I()->_profitEffectEmitY;
+        if (EffectManager* effects = EffectManager::I()) effects->PlayProfitEffectAt(textPosition, fare);
+        self->_fareText.Publish(textPosition);
+    }
+    self->_fareDue.Publish(fare);
+}
+
+void ExitGuestsController::Reflect(engine::FieldVisitor& visitor) {
+    visitor.Reference("_exitPosition", _exitPosition, {.required = true});
+    visitor.Reference("_destroyPosition", _destroyPosition, {.required = true});
+}

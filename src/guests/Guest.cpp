@@ -1,0 +1,80 @@
+#include "guests/Guest.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "framework/OrvoResourceCommon.h"
+#include "game/Parameters.h"
+#include "util/MiscUtil.h"
+
+namespace {
+// Squared speed (units per second) above which a guest counts as walking.
+constexpr float WalkingSpeedSquared = 1e-4f;
+constexpr float SameTargetDistanceSquared = 1e-10f;
+
+// Spherical interpolation between unit vectors; a half turn goes round the world's up axis.
+glm::vec3 SlerpDirection(glm::vec3 from, glm::vec3 to, float t) {
+    const float cosine = glm::clamp(glm::dot(from, to), -1.0f, 1.0f);
+    const float angle = std::acos(cosine);
+    if (angle < 1e-5f) return to;
+    glm::vec3 axis = glm::cross(from, to);
+    if (glm::dot(axis, axis) < 1e-12f) axis = glm::vec3(0.0f, 1.0f, 0.0f);
+    return glm::angleAxis(angle * t, glm::normalize(axis)) * from;
+}
+}  // namespace
+
+Guest* Guest::Instantiate(engine::Transform* parent) {
+    const int look = engine::Random::Range(1, 3);
+    return OrvoResourceCommon::Load<Guest>("Prefabs/Guest/Guest " + std::to_string(look),
+                                           AssetLoadType::Builtin)
+        .Instantiate(parent);
+}
+
+void Guest::Awake() {
+    _agent = Object().GetComponent<engine::NavAgent>();
+    const Parameters& parameters = *Parameters::I();
+    _agent->SetSpeed(parameters._guestSpeed);
+    _agent->SetAcceleration(parameters._guestAcceleration);
+    // The walker turns the body itself; the agent must leave the root's rotation alone.
+    _agent->SetAngularSpeed(0.0f);
+    _positionXNoise = engine::Random::InsideUnitSphere().x * parameters._guestQueueXNoise;
+}
+
+void Guest::SetDestination(glm::vec3 worldPosition, bool withNoise) {
+    const glm::vec3 target = withNoise ? worldPosition + glm::vec3(1, 0, 0) * _positionXNoise : worldPosition;
+    if (auto current = _agent->Destination()) {
+        const glm::vec3 offset = *current - target;
+        if (glm::dot(offset, offset) < SameTargetDistanceSquared) return;
+    }
+    _agent->SetDestination(target);
+}
+
+bool Guest::HasReachedDestination(float destinationRadius) const {
+    if (_agent->PathPending()) return false;
+    return _agent->RemainingDistance() <= std::max(0.01f, std::abs(destinationRadius));
+}
+
+void Guest::Update() {
+    const glm::vec3 velocity = _agent->Velocity();
+    const float speedSquared = glm::dot(velocity, velocity);
+    engine::Transform& body = model->GetTransform();
+    const glm::vec3 forward = body.Forward();
+    const glm::vec3 wanted =
+        speedSquared > WalkingSpeedSquared ? velocity / std::sqrt(speedSquared) : forward;
+    const float share = MiscUtil::Gradually(engine::Time::DeltaTime(), 0.1f, 0.01f, 0.0f, 1.0f);
+    // Flattened so the body stays upright on slopes and under a tilted root.
+    const glm::vec3 facing = MiscUtil::Y0(SlerpDirection(forward, wanted, share));
+    if (glm::dot(facing, facing) > 1e-12f) body.SetForward(glm::normalize(facing));
+    model->SetIsWalking(speedSquared > WalkingSpeedSquared);
+}
+
+void Guest::Reflect(engine::FieldVisitor& visitor) {
+    visitor.Reference("model", model, {.required = true});
+}

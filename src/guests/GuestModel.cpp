@@ -1,0 +1,26 @@
+#include "guests/GuestModel.h"
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Random.h"
+
+void GuestModel::SetIsWalking(bool isWalking) {
+    animator->SetBool(IsWalkingHash, isWalking);
+}
+
+void GuestModel::SetIsEating(bool isEating) {
+    animator->SetBool(IsEatingHash, isEating);
+}
+
+void GuestModel::PlayHappyMotion() {
+    SetIsWalking(false);
+    constexpr int triggers[] = {Happy1Hash, Happy2Hash, Happy3Hash};
+    animator->SetTrigger(triggers[engine::Random::Range(0, 3)]);
+}
+
+void GuestModel::OnEnable() {
+    animator->SetInteger(IdleAnimationNumberHash, engine::Random::Range(1, 3));
+}
+
+void GuestModel::Reflect(engine::FieldVisitor& visitor) {
+    visitor.Reference("animator", animator, {.required = true});
+}
