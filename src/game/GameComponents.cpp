@@ -9,7 +9,9 @@
 #include "field/ProfitPoint.h"
 #include "field/ProfitEffectContainer.h"
 #include "framework/OrvoGameManager.h"
+#include "field/FieldCameraRig.h"
 #include "game/ControlButtonsView.h"
+#include "game/Game.h"
 #include "game/MoneyCountView.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
@@ -31,6 +33,8 @@ void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Parameters>("Parameters");
+    registry.Register<Game>("Game");
+    registry.Register<FieldCameraRig>("FieldCameraRig");
     registry.Register<MoneyCountView>("MoneyCountView");
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
