@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +19,10 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/ImGuiCanvasRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "Bot.h"
+#include "RunReport.h"
+#include "TraceWriter.h"
+#include "game/Game.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -72,6 +77,25 @@ int RunGameSession(const LaunchOptions& options) {
     if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
+    Game* game = app.GetScene().FindObjectOfType<Game>();
+    const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() || !options.tracePath.empty();
+    if (watchesGame && !game) return Fail(options.scenePath + ": --bot, --report and --trace need a scene with a Game");
+    if (!options.reportPath.empty()) {
+        std::string error;
+        if (!RunReport::CheckWritable(options.reportPath, error)) return Fail(error);
+    }
+    TraceWriter trace;
+    if (!options.tracePath.empty()) {
+        std::string error;
+        if (!trace.Open(options.tracePath, error)) return Fail(error);
+        trace.Attach(*game, app.GetScene().Name());
+    }
+    RunReport report;
+    if (game) report.Attach(*game);
+    std::unique_ptr<Bot> bot;
+    if (game && options.bot != BotKind::None)
+        bot = std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>());
+
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();
     const float seconds = options.RunSeconds();
@@ -86,11 +110,22 @@ int RunGameSession(const LaunchOptions& options) {
         if (seconds > 0.0f && engine::Time::FrameTime() >= seconds - 1e-4f) return false;
         return true;
     };
+    auto beforeFrame = [&] {
+        if (bot) bot->BeforeFrame();
+    };
     auto afterFrame = [&] {
         if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
+        if (game) report.SampleFrame(*game, app.GetScene(), app.LastFrameMilliseconds());
     };
-    app.Run({keepRunning, nullptr, afterFrame});
+    auto wallStart = std::chrono::steady_clock::now();
+    app.Run({keepRunning, beforeFrame, afterFrame});
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!app.CaptureError().empty()) return Fail(app.CaptureError());
     if (!screenshotDone) return Fail("the run ended before --screenshot-at");
+    if (!options.tracePath.empty() && !trace.Close()) return Fail(options.tracePath + ": cannot be written");
+    if (!options.reportPath.empty()) {
+        std::string error;
+        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error)) return Fail(error);
+    }
     return 0;
 }
