@@ -2,9 +2,12 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
+#include "field/DisableRenderersOnStart.h"
 #include "field/EarnerRoute.h"
 #include "field/EffectManager.h"
+#include "field/ProfitEffect.h"
 #include "field/ProfitEffectContainer.h"
+#include "field/StackedItems.h"
 #include "framework/OrvoGameManager.h"
 #include "game/Parameters.h"
 
@@ -16,4 +19,7 @@ void RegisterGameComponents() {
     registry.Register<EffectManager>("EffectManager");
     registry.Register<OrvoGameManager>("OrvoGameManager");
     registry.Register<ProfitEffectContainer>("ProfitEffectContainer");
+    registry.Register<ProfitEffect>("ProfitEffect");
+    registry.Register<StackedItems>("StackedItems");
+    registry.Register<DisableRenderersOnStart>("DisableRenderersOnStart");
 }
