@@ -8,7 +8,12 @@
 #include "field/ProfitEffect.h"
 #include "field/ProfitEffectContainer.h"
 #include "field/StackedItems.h"
+#include "framework/ClearPopup.h"
+#include "framework/GameOverPopup.h"
+#include "framework/OrvoCreativeManager.h"
 #include "framework/OrvoGameManager.h"
+#include "framework/OrvoPopupManager.h"
+#include "framework/SafeAreaBounds.h"
 #include "game/Parameters.h"
 
 void RegisterGameComponents() {
@@ -22,4 +27,9 @@ void RegisterGameComponents() {
     registry.Register<ProfitEffect>("ProfitEffect");
     registry.Register<StackedItems>("StackedItems");
     registry.Register<DisableRenderersOnStart>("DisableRenderersOnStart");
+    registry.Register<OrvoPopupManager>("OrvoPopupManager");
+    registry.Register<ClearPopup>("ClearPopup");
+    registry.Register<GameOverPopup>("GameOverPopup");
+    registry.Register<SafeAreaBounds>("SafeAreaBounds");
+    registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
 }
