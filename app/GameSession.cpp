@@ -9,9 +9,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/ImGuiGlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/ImGuiCanvasRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -25,7 +29,14 @@ int Fail(const std::string& message) {
 void AddEngineSystems(engine::Application& app) {
     app.AddSystem(std::make_unique<engine::TweenSystem>());
     app.AddSystem(std::make_unique<engine::TaskScheduler>());
-    if (app.HasDisplay()) app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
+    std::unique_ptr<engine::CanvasRenderer> hud;
+    if (app.HasDisplay()) {
+        app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
+        hud = std::make_unique<engine::ImGuiCanvasRenderer>(
+            std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()));
+    }
+    // Headless runs without a display still lay the UI out and deliver clicks.
+    app.AddSystem(std::make_unique<engine::UiSystem>(std::move(hud)));
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
+#include "field/DemoFloatingTextButton.h"
 #include "field/DisableRenderersOnStart.h"
 #include "field/EarnerRoute.h"
 #include "field/EffectManager.h"
@@ -32,4 +33,5 @@ void RegisterGameComponents() {
     registry.Register<GameOverPopup>("GameOverPopup");
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
+    registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
 }
