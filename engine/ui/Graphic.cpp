@@ -14,12 +14,12 @@ void Graphic::SetStateTint(glm::vec4 tint, float desaturation) {
     _stateDesaturation = glm::clamp(desaturation, 0.0f, 1.0f);
 }
 
-glm::vec4 Graphic::DrawColor() const {
-    glm::vec3 rgb(_color);
+glm::vec4 Graphic::WithStateLook(glm::vec4 color) const {
+    glm::vec3 rgb(color);
     // Rec. 601 luma: the grey a desaturated colour fades to keeps its brightness.
     float grey = glm::dot(rgb, glm::vec3(0.299f, 0.587f, 0.114f));
     rgb = glm::mix(rgb, glm::vec3(grey), _stateDesaturation);
-    return glm::vec4(rgb, _color.a) * _stateTint;
+    return glm::vec4(rgb, color.a) * _stateTint;
 }
 
 RectTransform* Graphic::GetRectTransform() const {

@@ -21,7 +21,9 @@ public:
     // its grey (desaturation 0..1), then multiplied by the tint.
     void SetStateTint(glm::vec4 tint, float desaturation);
     // The colour the graphic is drawn with, state look included.
-    glm::vec4 DrawColor() const;
+    glm::vec4 DrawColor() const { return WithStateLook(_color); }
+    // Any other colour of the graphic (an outline) under the same state look.
+    glm::vec4 WithStateLook(glm::vec4 color) const;
 
     RectTransform* GetRectTransform() const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string_view>
 #include <vector>
 
@@ -126,19 +127,33 @@ void ImGuiCanvasRenderer::DrawShape(ImDrawList& draw, const UiShapeItem& shape) 
 void ImGuiCanvasRenderer::DrawText(ImDrawList& draw, const UiTextItem& text) {
     ImFont* font = _fonts->Pick(text.bakeSize, text.bold);
     if (!font) return;
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        // Copies of the glyphs around a circle; thin outlines need fewer to look closed.
+        int copies = text.outlineWidth <= 1.5f ? 8 : 16;
+        ImU32 outline = ToImColor(text.outlineColor);
+        for (int i = 0; i < copies; ++i) {
+            float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(copies);
+            glm::vec2 offset = text.outlineWidth * glm::vec2(std::cos(angle), std::sin(angle));
+            DrawTextLines(draw, *font, text, offset, outline);
+        }
+    }
+    DrawTextLines(draw, *font, text, glm::vec2(0.0f), ToImColor(text.color));
+}
+
+void ImGuiCanvasRenderer::DrawTextLines(ImDrawList& draw, ImFont& font, const UiTextItem& text,
+                                        glm::vec2 offset, unsigned int color) {
     std::string_view all = text.text;
     int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
     float height = text.pixelSize * static_cast<float>(lines);
-    float y = AlignedStart(text.boxMin.y, text.boxMax.y, height, text.vertical);
-    ImU32 color = ToImColor(text.color);
+    float y = AlignedStart(text.boxMin.y, text.boxMax.y, height, text.vertical) + offset.y;
     for (size_t start = 0; start <= all.size();) {
         size_t end = std::min(all.find('\n', start), all.size());
         const char* begin = all.data() + start;
         const char* finish = all.data() + end;
-        float width = font->CalcTextSizeA(text.pixelSize, FLT_MAX, 0.0f, begin, finish).x;
-        float x = AlignedStart(text.boxMin.x, text.boxMax.x, width, text.horizontal);
+        float width = font.CalcTextSizeA(text.pixelSize, FLT_MAX, 0.0f, begin, finish).x;
+        float x = AlignedStart(text.boxMin.x, text.boxMax.x, width, text.horizontal) + offset.x;
         // Whole pixels keep glyphs drawn at their baked size as sharp as they were rasterised.
-        draw.AddText(font, text.pixelSize, {std::round(x), std::round(y)}, color, begin, finish);
+        draw.AddText(&font, text.pixelSize, {std::round(x), std::round(y)}, color, begin, finish);
         y += text.pixelSize;
         start = end + 1;
     }

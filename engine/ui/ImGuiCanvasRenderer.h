@@ -8,6 +8,7 @@
 
 struct ImGuiContext;
 struct ImDrawList;
+struct ImFont;
 
 namespace engine {
 
@@ -32,6 +33,8 @@ public:
 private:
     void DrawShape(ImDrawList& draw, const UiShapeItem& shape);
     void DrawText(ImDrawList& draw, const UiTextItem& text);
+    void DrawTextLines(ImDrawList& draw, ImFont& font, const UiTextItem& text, glm::vec2 offset,
+                       unsigned int color);
 
     ImGuiContext* _context = nullptr;
     std::unique_ptr<UiFontAtlas> _fonts;

@@ -16,6 +16,11 @@ void Text::SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertic
     _vertical = vertical;
 }
 
+void Text::SetOutline(float width, glm::vec4 color) {
+    _outlineWidth = width;
+    _outlineColor = color;
+}
+
 void Text::Reflect(FieldVisitor& visitor) {
     ReflectGraphic(visitor);
     visitor.Field("text", _text);
@@ -23,6 +28,8 @@ void Text::Reflect(FieldVisitor& visitor) {
     visitor.Field("bold", _bold);
     visitor.Enum("horizontalAlignment", _horizontal, HorizontalNames);
     visitor.Enum("verticalAlignment", _vertical, VerticalNames);
+    visitor.Field("outlineWidth", _outlineWidth, {.min = 0, .unit = "canvas units"});
+    visitor.Color("outlineColor", _outlineColor);
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ struct UiTextItem {
     HorizontalAlignment horizontal = HorizontalAlignment::Center;
     VerticalAlignment vertical = VerticalAlignment::Middle;
     bool bold = false;
+    // Drawn around the glyphs before them; its alpha already carries the label's.
+    float outlineWidth = 0.0f;  // pixels
+    glm::vec4 outlineColor{0.0f};
 };
 
 using UiDrawItem = std::variant<UiShapeItem, UiTextItem>;

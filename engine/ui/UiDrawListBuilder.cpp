@@ -109,7 +109,7 @@ void AppendImage(const UiImage& image, const RectTransform& rect, const ElementP
         int segments = UiDrawListBuilder::CornerSegments(insetRadius * pixelsPerUnit);
         if (ProjectClockwise(project, RoundedRectPath(inset, insetRadius, segments), shape.outline)) {
             shape.outlineWidth = width * pixelsPerUnit;
-            shape.outlineColor = image.OutlineColor();
+            shape.outlineColor = image.WithStateLook(image.OutlineColor());
         }
     }
     list.items.push_back(std::move(shape));
@@ -137,6 +137,12 @@ void AppendText(const Text& text, const RectTransform& rect, const ElementProjec
     item.horizontal = text.GetHorizontalAlignment();
     item.vertical = text.GetVerticalAlignment();
     item.bold = text.Bold();
+    if (text.OutlineWidth() > 0.0f) {
+        // Scales with the element, so a popping label keeps its proportions.
+        item.outlineWidth = text.OutlineWidth() * project.PixelsPerUnit(bounds.Center());
+        item.outlineColor = text.OutlineColor();
+        item.outlineColor.a *= item.color.a;
+    }
     if (item.pixelSize > 0.0f) list.items.push_back(std::move(item));
 }
 }  // namespace

@@ -3,16 +3,25 @@
 #include "engine/anim/StateMachineBehaviourRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineComponents.h"
+#include "field/DemoFloatingTextButton.h"
+#include "field/DisableRenderersOnStart.h"
 #include "field/EarnerRoute.h"
 #include "field/EffectManager.h"
 #include "field/Field.h"
 #include "field/ProfitPoint.h"
+#include "field/ProfitEffect.h"
 #include "field/ProfitEffectContainer.h"
+#include "field/StackedItems.h"
+#include "framework/ClearPopup.h"
+#include "framework/GameOverPopup.h"
+#include "framework/OrvoCreativeManager.h"
 #include "framework/OrvoGameManager.h"
 #include "field/FieldCameraRig.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/MoneyCountView.h"
+#include "framework/OrvoPopupManager.h"
+#include "framework/SafeAreaBounds.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
 #include "wheel/FerrisWheelContainer.h"
@@ -58,4 +67,13 @@ void RegisterGameComponents() {
     registry.Register<GuestTrafficDemo>("GuestTrafficDemo");
     engine::StateMachineBehaviourRegistry::Instance().Register<CycleOffsetRandomizer>(
         "CycleOffsetRandomizer");
+    registry.Register<ProfitEffect>("ProfitEffect");
+    registry.Register<StackedItems>("StackedItems");
+    registry.Register<DisableRenderersOnStart>("DisableRenderersOnStart");
+    registry.Register<OrvoPopupManager>("OrvoPopupManager");
+    registry.Register<ClearPopup>("ClearPopup");
+    registry.Register<GameOverPopup>("GameOverPopup");
+    registry.Register<SafeAreaBounds>("SafeAreaBounds");
+    registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
+    registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
 }

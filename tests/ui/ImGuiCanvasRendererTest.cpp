@@ -111,6 +111,29 @@ TEST(ImGuiCanvasRenderer, TextSitsInItsBoxByItsAlignment) {
     }
 }
 
+TEST(ImGuiCanvasRenderer, OutlineSurroundsTheGlyphsByItsWidthInItsColour) {
+    ImGuiCanvasRenderer renderer;
+    UiDrawList list;
+    list.items.push_back(Label("+$7", 40, HorizontalAlignment::Center, VerticalAlignment::Middle));
+    renderer.Draw(list, {540, 960});
+    Bounds plain = VertexBounds(*renderer.LastDrawData());
+    int plainVertices = renderer.LastDrawData()->TotalVtxCount;
+
+    auto& label = std::get<UiTextItem>(list.items[0]);
+    label.outlineWidth = 3;
+    label.outlineColor = {0, 0, 0, 1};
+    renderer.Draw(list, {540, 960});
+    const ImDrawData& data = *renderer.LastDrawData();
+    Bounds outlined = VertexBounds(data);
+    EXPECT_NEAR(outlined.min.x, plain.min.x - 3, 1.01);
+    EXPECT_NEAR(outlined.max.x, plain.max.x + 3, 1.01);
+    EXPECT_NEAR(outlined.min.y, plain.min.y - 3, 1.01);
+    EXPECT_GT(data.TotalVtxCount, plainVertices * 8) << "copies all round, then the glyphs";
+    const ImDrawList& draw = *data.CmdLists[data.CmdListsCount - 1];
+    EXPECT_EQ(draw.VtxBuffer.front().col, IM_COL32(0, 0, 0, 255)) << "outline first, under the glyphs";
+    EXPECT_EQ(draw.VtxBuffer.back().col, IM_COL32(255, 255, 255, 255));
+}
+
 TEST(ImGuiCanvasRenderer, LeavesWhicheverImGuiContextWasCurrentAlone) {
     ImGuiContext* tools = ImGui::CreateContext();
     ImGui::SetCurrentContext(tools);

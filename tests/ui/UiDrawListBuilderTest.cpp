@@ -166,13 +166,32 @@ TEST_F(UiDrawListBuilderTest, ParentsDrawBeforeChildrenSiblingsInOrderAndHiddenO
     EXPECT_EQ(ShapeColors(Build(canvas)), (std::vector<glm::vec4>{blue, {1, 1, 1, 0.5f}}));
 }
 
-TEST_F(UiDrawListBuilderTest, DisabledButtonIsDrawnGreyed) {
+TEST_F(UiDrawListBuilderTest, DisabledButtonIsDrawnGreyedOutlineAndAll) {
     engine::Canvas& canvas = MakeCanvas();
     auto& image = MakeImage(canvas.Object(), {}, {0.9f, 0.2f, 0.1f, 1});
+    image.SetOutline(8, {0.1f, 0.2f, 0.9f, 1});
     image.Object().AddComponent<engine::Button>().SetInteractable(false);
-    glm::vec4 drawn = ShapeColors(Build(canvas)).at(0);
-    EXPECT_EQ(drawn, image.DrawColor());
-    EXPECT_LT(drawn.r - drawn.b, 0.2f);
+    const auto& shape = std::get<UiShapeItem>(Build(canvas).items.at(0));
+    EXPECT_EQ(shape.fillColor, image.DrawColor());
+    EXPECT_LT(shape.fillColor.r - shape.fillColor.b, 0.2f);
+    EXPECT_LT(shape.outlineColor.b - shape.outlineColor.r, 0.2f)
+        << "a bright outline would still read as live";
+}
+
+TEST_F(UiDrawListBuilderTest, TextOutlineScalesWithTheLabelAndFadesWithIt) {
+    engine::Canvas& canvas = MakeCanvas();
+    auto& text =
+        MakeElement(canvas.Object(), {.sizeDelta = {400, 100}}).Object().AddComponent<engine::Text>();
+    text.SetText("+$15");
+    UiTextItem plain = std::get<UiTextItem>(Build(canvas).items.at(0));
+    EXPECT_EQ(plain.outlineWidth, 0) << "no outline unless asked for";
+
+    text.SetOutline(6, {0.3f, 0.1f, 0, 0.8f});
+    text.SetAlpha(0.5f);
+    text.GetTransform().SetLocalScale(glm::vec3(0.5f));  // popping up
+    UiTextItem item = std::get<UiTextItem>(Build(canvas).items.at(0));
+    EXPECT_NEAR(item.outlineWidth, 1.5f, 1e-3) << "6 units at half a pixel each, at half size";
+    EXPECT_EQ(item.outlineColor, glm::vec4(0.3f, 0.1f, 0, 0.4f));
 }
 
 TEST_F(UiDrawListBuilderTest, WorldCanvasIsProjectedThroughTheMainCameraAndNothingBehindItIsDrawn) {
