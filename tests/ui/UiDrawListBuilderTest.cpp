@@ -171,7 +171,7 @@ TEST_F(UiDrawListBuilderTest, DisabledButtonIsDrawnGreyedOutlineAndAll) {
     auto& image = MakeImage(canvas.Object(), {}, {0.9f, 0.2f, 0.1f, 1});
     image.SetOutline(8, {0.1f, 0.2f, 0.9f, 1});
     image.Object().AddComponent<engine::Button>().SetInteractable(false);
-    const auto& shape = std::get<UiShapeItem>(Build(canvas).items.at(0));
+    UiShapeItem shape = std::get<UiShapeItem>(Build(canvas).items.at(0));
     EXPECT_EQ(shape.fillColor, image.DrawColor());
     EXPECT_LT(shape.fillColor.r - shape.fillColor.b, 0.2f);
     EXPECT_LT(shape.outlineColor.b - shape.outlineColor.r, 0.2f)
