@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -10,9 +11,18 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/ImGuiGlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/ImGuiCanvasRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "Bot.h"
+#include "RunReport.h"
+#include "TraceWriter.h"
+#include "game/Game.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -22,12 +32,20 @@ int Fail(const std::string& message) {
 }
 
 // Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle and
-// walkers move before tasks resume; the UI draws over the world.
+// walkers move before tasks resume; physics shows its interpolated poses before the world is
+// drawn; the UI draws over the world (headless runs still lay it out and deliver clicks).
 void AddEngineSystems(engine::Application& app) {
     app.AddSystem(std::make_unique<engine::TweenSystem>());
     app.AddSystem(std::make_unique<engine::NavSystem>(app.GetScene()));
     app.AddSystem(std::make_unique<engine::TaskScheduler>());
-    if (app.HasDisplay()) app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
+    app.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    std::unique_ptr<engine::CanvasRenderer> hud;
+    if (app.HasDisplay()) {
+        app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
+        hud = std::make_unique<engine::ImGuiCanvasRenderer>(
+            std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()));
+    }
+    app.AddSystem(std::make_unique<engine::UiSystem>(std::move(hud)));
 }
 }  // namespace
 
@@ -59,6 +77,25 @@ int RunGameSession(const LaunchOptions& options) {
     if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
+    Game* game = app.GetScene().FindObjectOfType<Game>();
+    const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() || !options.tracePath.empty();
+    if (watchesGame && !game) return Fail(options.scenePath + ": --bot, --report and --trace need a scene with a Game");
+    if (!options.reportPath.empty()) {
+        std::string error;
+        if (!RunReport::CheckWritable(options.reportPath, error)) return Fail(error);
+    }
+    TraceWriter trace;
+    if (!options.tracePath.empty()) {
+        std::string error;
+        if (!trace.Open(options.tracePath, error)) return Fail(error);
+        trace.Attach(*game, app.GetScene().Name());
+    }
+    RunReport report;
+    if (game) report.Attach(*game);
+    std::unique_ptr<Bot> bot;
+    if (game && options.bot != BotKind::None)
+        bot = std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>());
+
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();
     const float seconds = options.RunSeconds();
@@ -73,11 +110,22 @@ int RunGameSession(const LaunchOptions& options) {
         if (seconds > 0.0f && engine::Time::FrameTime() >= seconds - 1e-4f) return false;
         return true;
     };
+    auto beforeFrame = [&] {
+        if (bot) bot->BeforeFrame();
+    };
     auto afterFrame = [&] {
         if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
+        if (game) report.SampleFrame(*game, app.GetScene(), app.LastFrameMilliseconds());
     };
-    app.Run(keepRunning, afterFrame);
+    auto wallStart = std::chrono::steady_clock::now();
+    app.Run({keepRunning, beforeFrame, afterFrame});
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!app.CaptureError().empty()) return Fail(app.CaptureError());
     if (!screenshotDone) return Fail("the run ended before --screenshot-at");
+    if (!options.tracePath.empty() && !trace.Close()) return Fail(options.tracePath + ": cannot be written");
+    if (!options.reportPath.empty()) {
+        std::string error;
+        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error)) return Fail(error);
+    }
     return 0;
 }

@@ -121,11 +121,12 @@ void Application::RunOneFrame(float deltaTime) {
     _gl->Present();
 }
 
-void Application::Run(const std::function<bool()>& keepRunning, const std::function<void()>& afterFrame) {
+void Application::Run(const FrameCallbacks& callbacks) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (keepRunning()) {
+    while (!callbacks.keepRunning || callbacks.keepRunning()) {
         if (!PumpEvents()) break;
+        if (callbacks.beforeFrame) callbacks.beforeFrame();
         auto frameStart = Clock::now();
         if (_settings.headless) {
             RunOneFrame(_settings.headlessFrameSeconds);
@@ -139,7 +140,7 @@ void Application::Run(const std::function<bool()>& keepRunning, const std::funct
             RunOneFrame(std::min(elapsed, 0.25f));
         }
         _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (afterFrame) afterFrame();
+        if (callbacks.afterFrame) callbacks.afterFrame();
         int target = AppServices::TargetFrameRate();
         if (!_settings.headless && target > 0) {
             auto budget = std::chrono::duration<double>(1.0 / target);

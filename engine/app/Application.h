@@ -42,8 +42,13 @@ public:
         return nullptr;
     }
 
-    // Runs until the window closes or keepRunning says stop; afterFrame runs after every frame.
-    void Run(const std::function<bool()>& keepRunning, const std::function<void()>& afterFrame);
+    struct FrameCallbacks {
+        std::function<bool()> keepRunning;  // asked before every frame
+        std::function<void()> beforeFrame;  // after the frame's input was read: a bot adds its own
+        std::function<void()> afterFrame;
+    };
+    // Runs until the window closes or keepRunning says stop.
+    void Run(const FrameCallbacks& callbacks);
     // Renders and keeps the next frame's image; call before the frame runs.
     void RequestCapture(std::string path) { _capturePath = std::move(path); }
     // Empty once the requested capture was written; the error otherwise.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -30,8 +31,10 @@ std::string PlayerPrefs::DefaultPath() {
 }
 
 PlayerPrefs& PlayerPrefs::Shared() {
-    static PlayerPrefs shared(DefaultPath());
-    return shared;
+    static std::unique_ptr<PlayerPrefs> shared;
+    std::string path = DefaultPath();
+    if (!shared || shared->Path() != path) shared = std::make_unique<PlayerPrefs>(path);
+    return *shared;
 }
 
 PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) { Load(); }

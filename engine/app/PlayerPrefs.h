@@ -15,6 +15,7 @@ public:
     // The default file: $FERRIS_PARK_DATA, else $XDG_DATA_HOME/ferris-park, else
     // ~/.local/share/ferris-park, with "prefs.txt" inside.
     static std::string DefaultPath();
+    // The store at DefaultPath(), read when first asked for (again if the path changes).
     static PlayerPrefs& Shared();
 
     explicit PlayerPrefs(std::string path);

@@ -40,8 +40,9 @@ std::string DescribeJson(const nlohmann::json& value) {
     return text;
 }
 
-JsonFieldReader::JsonFieldReader(const nlohmann::json& source, std::string context, ObjectLookup lookup)
-    : _source(source), _context(std::move(context)), _lookup(std::move(lookup)) {}
+JsonFieldReader::JsonFieldReader(const nlohmann::json& source, std::string context, ObjectLookup lookup,
+                                 bool partial)
+    : _source(source), _context(std::move(context)), _lookup(std::move(lookup)), _partial(partial) {}
 
 void JsonFieldReader::Fail(std::string_view field, const std::string& message) const {
     throw LoadError(_context + " / " + std::string(field) + ": " + message);
@@ -59,7 +60,7 @@ const nlohmann::json* JsonFieldReader::Take(std::string_view name, const FieldOp
     _used.emplace(name);
     auto it = _source.find(name);
     if (it == _source.end()) {
-        if (options.required) Fail(name, "missing required field");
+        if (options.required && !_partial) Fail(name, "missing required field");
         return nullptr;
     }
     return &*it;

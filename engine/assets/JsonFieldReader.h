@@ -15,7 +15,8 @@ class JsonFieldReader final : public FieldVisitor {
 public:
     using ObjectLookup = std::function<SceneObject*(int64_t id)>;
 
-    JsonFieldReader(const nlohmann::json& source, std::string context, ObjectLookup lookup);
+    // A partial reader (overrides of a template instance) leaves absent required fields alone.
+    JsonFieldReader(const nlohmann::json& source, std::string context, ObjectLookup lookup, bool partial = false);
 
     // Throws LoadError naming the first key that no field read.
     void CheckAllKeysUsed(std::initializer_list<std::string_view> ignored = {}) const;
@@ -56,6 +57,7 @@ private:
     std::string _context;
     ObjectLookup _lookup;
     std::set<std::string, std::less<>> _used;
+    bool _partial = false;
 };
 
 // The JSON value as a short text for error messages.

@@ -104,7 +104,7 @@ private:
             if (!target) throw LoadError(context + " / overrides: the template root has no " + it.key());
             if (!it.value().is_object())
                 throw LoadError(context + " / overrides / " + it.key() + ": expected an object {...}");
-            _pendingFields.push_back({target, &it.value(), context + " / " + it.key()});
+            _pendingFields.push_back({target, &it.value(), context + " / " + it.key(), true});
         }
     }
 
@@ -162,7 +162,7 @@ private:
         const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().Find(type);
         if (!entry) throw LoadError(context + ": unknown component type \"" + type + "\"");
         std::unique_ptr<Component> created = entry->create();
-        _pendingFields.push_back({created.get(), &component, context + " / " + type});
+        _pendingFields.push_back({created.get(), &component, context + " / " + type, false});
         record.object->AttachComponent(std::move(created));
     }
 
@@ -171,10 +171,12 @@ private:
         Component* component;
         const json* source;
         std::string context;
+        bool partial;
     };
 
     void FillFields(const PendingFields& pending) {
-        JsonFieldReader reader(*pending.source, pending.context, [this](int64_t id) { return Lookup(id); });
+        JsonFieldReader reader(*pending.source, pending.context, [this](int64_t id) { return Lookup(id); },
+                               pending.partial);
         pending.component->Reflect(reader);
         reader.CheckAllKeysUsed({"type"});
     }

@@ -1,0 +1,64 @@
+#include "Bot.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ControlButtonsView.h"
+#include "game/Game.h"
+
+namespace {
+// Where the tapper taps: the middle of the screen, above the buttons.
+glm::vec2 TapPoint() { return engine::Screen::Size() * glm::vec2(0.5f, 0.45f); }
+}  // namespace
+
+void Bot::BeforeFrame() {
+    if (_kind == BotKind::None) return;
+    if (_down) {
+        engine::Input::PointerUp(*_down);
+        _down.reset();
+        return;
+    }
+    if (_kind == BotKind::Greedy) {
+        if (engine::Button* button = ButtonToPress()) {
+            if (auto point = ButtonPoint(*button)) {
+                _down = *point;
+                engine::Input::PointerDown(*_down);
+                return;
+            }
+        }
+    }
+    if (engine::Time::FrameTime() >= _nextTap) {
+        _nextTap = engine::Time::FrameTime() + TapIntervalSeconds;
+        _down = TapPoint();
+        engine::Input::PointerDown(*_down);
+    }
+}
+
+engine::Button* Bot::ButtonToPress() {
+    ControlButtonsView* view = _game.ButtonsView();
+    if (!view) return nullptr;
+    for (engine::Button* button : {view->ExpandButton(), view->AddButton(), view->MergeButton()})
+        if (button && button->Interactable() && button->IsActiveAndEnabled()) return button;
+    return nullptr;
+}
+
+std::optional<glm::vec2> Bot::ButtonPoint(engine::Button& button) {
+    // Searches the screen the way a finger would: the middle of the points that reach the button.
+    glm::vec2 size = engine::Screen::Size();
+    glm::vec2 sum(0.0f);
+    int hits = 0;
+    constexpr int Columns = 27, Rows = 48;
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Columns; ++x) {
+            glm::vec2 point = size * glm::vec2((x + 0.5f) / Columns, (y + 0.5f) / Rows);
+            if (_ui.ButtonAt(point) == &button) {
+                sum += point;
+                ++hits;
+            }
+        }
+    if (hits == 0) return std::nullopt;
+    glm::vec2 centre = sum / static_cast<float>(hits);
+    return _ui.ButtonAt(centre) == &button ? std::optional<glm::vec2>(centre) : std::nullopt;
+}

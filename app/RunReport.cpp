@@ -1,0 +1,105 @@
+#include "RunReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "field/Field.h"
+#include "game/Game.h"
+#include "wheel/FerrisWheelContainer.h"
+#include "wheel/Gondola.h"
+
+namespace {
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+}  // namespace
+
+bool RunReport::CheckWritable(const std::string& path, std::string& error) {
+    std::string probe = path + ".tmp";
+    std::ofstream out(probe, std::ios::trunc);
+    bool ok = static_cast<bool>(out);
+    out.close();
+    std::remove(probe.c_str());
+    if (!ok || std::filesystem::is_directory(path)) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+void RunReport::Attach(Game& game) {
+    GameEvents& events = game.Events();
+    _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
+    _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
+    _bag.Add(events.exit.AsObservable().Subscribe([this](int count) { _ridersExited += count; }));
+    _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout& p) { _income += p.amount; }));
+    _bag.Add(events.purchase.AsObservable().Subscribe(
+        [this](const Purchase& p) { _purchases.push_back({engine::Time::Now(), p.kind, p.price}); }));
+}
+
+void RunReport::SampleFrame(Game& game, const engine::Scene& scene, double frameMilliseconds) {
+    ++_frames;
+    _frameMs.push_back(frameMilliseconds);
+    _peakObjects = std::max(_peakObjects, scene.ObjectCount());
+    if (!game.ActiveField()) return;
+    for (const auto& gondola : game.ActiveField()->FerrisWheel()->GetAllGondolas()) {
+        if (!gondola || !gondola->Arm) continue;
+        float cosine = std::clamp(glm::dot(gondola->GetTransform().Up(), glm::vec3(0, 1, 0)), -1.0f, 1.0f);
+        _maxTilt = std::max(_maxTilt, glm::degrees(std::acos(cosine)));
+    }
+}
+
+bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& scene, double wallSeconds,
+                      std::string& error) const {
+    InGameModel& model = game.Model();
+    nlohmann::json purchases = nlohmann::json::array();
+    for (const PurchaseRecord& p : _purchases)
+        purchases.push_back({{"t", p.t}, {"kind", std::string(PurchaseKindName(p.kind))}, {"price", p.price}});
+    nlohmann::json report = {
+        {"seconds", engine::Time::FrameTime()},
+        {"frames", _frames},
+        {"money", model.Money().Value()},
+        {"addLevel", model.AddLevel().Value()},
+        {"mergeLevel", model.MergeLevel().Value()},
+        {"expandLevel", model.ExpandLevel().Value()},
+        {"gondolas", game.ActiveField() ? game.ActiveField()->FerrisWheel()->GondolasCount() : 0},
+        {"arrivals", _arrivals},
+        {"ridersBoarded", _ridersBoarded},
+        {"ridersExited", _ridersExited},
+        {"income", _income},
+        {"purchases", purchases},
+        {"objectsAlive", scene.ObjectCount()},
+        {"peakObjectsAlive", _peakObjects},
+        {"maxGondolaTilt", _maxTilt},
+        {"wallSeconds", wallSeconds},
+        {"frameMs", {{"median", Percentile(_frameMs, 0.5)}, {"p99", Percentile(_frameMs, 0.99)}}},
+    };
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << report.dump(2) << '\n';
+        if (!out.flush()) {
+            error = path + ": cannot be written";
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code renameError;
+    std::filesystem::rename(temporary, path, renameError);
+    if (renameError) {
+        error = path + ": cannot be written";
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+#include "TraceWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Time.h"
+#include "game/Game.h"
+
+namespace {
+nlohmann::json Event(const char* name) { return {{"t", engine::Time::Now()}, {"event", name}}; }
+
+nlohmann::json Passage(const char* name, const GondolaPassage& p) {
+    nlohmann::json event = Event(name);
+    event["field"] = p.field;
+    event["gondola"] = p.gondolaId;
+    event["slot"] = p.slot;
+    event["passengers"] = p.passengers;
+    return event;
+}
+}  // namespace
+
+bool TraceWriter::Open(const std::string& path, std::string& error) {
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) error = path + ": cannot be written";
+    return _file != nullptr;
+}
+
+void TraceWriter::Write(const std::string& line) {
+    if (!_file) return;
+    if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF) _failed = true;
+}
+
+void TraceWriter::Attach(Game& game, const std::string& sceneName) {
+    nlohmann::json start = Event("start");
+    start["money"] = game.Model().Money().Value();
+    start["scene"] = sceneName;
+    Write(start.dump());
+    GameEvents& events = game.Events();
+    _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage& p) { Write(Passage("arrive", p).dump()); }));
+    _bag.Add(events.depart.AsObservable().Subscribe([this](const GondolaPassage& p) { Write(Passage("depart", p).dump()); }));
+    _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) {
+        nlohmann::json event = Event("board");
+        event["gondola"] = b.gondolaId;
+        event["count"] = b.count;
+        Write(event.dump());
+    }));
+    _bag.Add(events.exit.AsObservable().Subscribe([this](int count) {
+        nlohmann::json event = Event("exit");
+        event["count"] = count;
+        Write(event.dump());
+    }));
+    _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout& p) {
+        nlohmann::json event = Event("payout");
+        event["amount"] = p.amount;
+        event["money"] = p.money;
+        Write(event.dump());
+    }));
+    _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
+        nlohmann::json event = Event("purchase");
+        event["kind"] = std::string(PurchaseKindName(p.kind));
+        event["price"] = p.price;
+        event["money"] = p.money;
+        Write(event.dump());
+    }));
+    _bag.Add(events.boost.AsObservable().Subscribe([this](engine::Unit) { Write(Event("boost").dump()); }));
+    _bag.Add(events.field.AsObservable().Subscribe([this](int index) {
+        nlohmann::json event = Event("field");
+        event["index"] = index;
+        Write(event.dump());
+    }));
+}
+
+bool TraceWriter::Close() {
+    _bag.Dispose();
+    if (!_file) return !_failed;
+    if (std::fclose(_file) != 0) _failed = true;
+    _file = nullptr;
+    return !_failed;
+}

@@ -1,0 +1,72 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+std::vector<PhysicsSystem*>& Systems() {
+    static std::vector<PhysicsSystem*> systems;
+    return systems;
+}
+
+int Depth(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
+    return depth;
+}
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() {
+    Systems().push_back(this);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    std::erase(Systems(), this);
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+    return Systems().empty() ? nullptr : Systems().back();
+}
+
+void PhysicsSystem::Register(RigidBody& body) {
+    _bodies.push_back(&body);
+}
+
+void PhysicsSystem::Unregister(RigidBody& body) {
+    std::erase(_bodies, &body);
+}
+
+const std::vector<RigidBody*>& PhysicsSystem::TakingPart() {
+    _byDepth.clear();
+    for (RigidBody* body : _bodies)
+        if (!body->_frozen && body->IsActiveAndEnabled() && !body->Object().IsDestroyRequested())
+            _byDepth.emplace_back(Depth(body->GetTransform()), body);
+    // A parent's placement must be settled before its children's world poses are read.
+    std::stable_sort(_byDepth.begin(), _byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    _ordered.clear();
+    for (const auto& entry : _byDepth) _ordered.push_back(entry.second);
+    return _ordered;
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    const std::vector<RigidBody*>& bodies = TakingPart();
+    // Each phase runs over all bodies before the next: moves are noted before any restore changes a
+    // parent, and kinematic targets are read once every parent stands where it will be.
+    for (RigidBody* body : bodies) body->NoteObjectMove();
+    for (RigidBody* body : bodies) body->RestoreTruePose();
+    for (RigidBody* body : bodies) body->PlaceIfNew();
+    for (RigidBody* body : bodies) body->ApplyCommandedRotation();
+    for (RigidBody* body : bodies) body->PrepareStep();
+    _world.Step(dt);
+    for (RigidBody* body : bodies) body->FinishStep();
+}
+
+void PhysicsSystem::Render(float alpha) {
+    for (RigidBody* body : TakingPart()) body->ShowInterpolated(alpha);
+}
+
+}  // namespace engine

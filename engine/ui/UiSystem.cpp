@@ -1,0 +1,95 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiDrawListBuilder.h"
+#include "engine/ui/UiDrawOrder.h"
+
+namespace engine {
+namespace {
+bool CatchesPresses(const SceneObject& object) {
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->Enabled() && graphic->RaycastTarget()) return true;
+    for (Button* button : object.GetComponents<Button>())
+        if (button->Enabled()) return true;
+    return false;
+}
+}  // namespace
+
+UiSystem::UiSystem(std::unique_ptr<CanvasRenderer> renderer) : _renderer(std::move(renderer)) {}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::LateFrame(float) {
+    RefreshLayout();
+    HandlePointer();
+}
+
+void UiSystem::Render(float) {
+    if (!_renderer) return;
+    _renderer->Draw(BuildDrawList(), Screen::Size());
+}
+
+void UiSystem::RefreshLayout() {
+    for (Canvas* canvas : UiDrawOrder::Canvases()) {
+        canvas->Refresh();
+        UiDrawOrder::VisitElements(*canvas, [](SceneObject& object) {
+            if (auto* rect = object.GetComponent<RectTransform>()) rect->SyncPlacement();
+        });
+    }
+}
+
+SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
+    SceneObject* topmost = nullptr;
+    for (Canvas* canvas : UiDrawOrder::Canvases()) {
+        UiDrawOrder::VisitElements(*canvas, [&](SceneObject& object) {
+            auto* rect = object.GetComponent<RectTransform>();
+            if (!rect || !CatchesPresses(object)) return;
+            if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, nullptr))
+                topmost = &object;
+        });
+    }
+    return topmost;
+}
+
+Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
+    SceneObject* hit = Raycast(screenPoint);
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
+        for (Button* button : t->Object().GetComponents<Button>())
+            if (button->IsActiveAndEnabled()) return button;
+    return nullptr;
+}
+
+void UiSystem::HandlePointer() {
+    glm::vec2 pointer = Input::PointerPosition();
+    if (Input::PointerPressedThisFrame()) {
+        Button* button = ButtonAt(pointer);
+        _pressed = button && button->Interactable() ? button : nullptr;
+    }
+    Button* pressed = _pressed.Get();
+    if (!pressed) return;
+    if (!pressed->Interactable() || !pressed->IsActiveAndEnabled()) {
+        // A press lost to a button turned off stays lost even if it comes back before the release.
+        _pressed = nullptr;
+        return;
+    }
+    bool over = ButtonAt(pointer) == pressed;
+    pressed->SetHeld(Input::PointerHeld() && over);
+    if (!Input::PointerReleasedThisFrame()) return;
+    _pressed = nullptr;
+    if (over) pressed->Click();
+}
+
+UiDrawList UiSystem::BuildDrawList() {
+    UiDrawList list;
+    for (Canvas* canvas : UiDrawOrder::Canvases()) UiDrawListBuilder::AppendCanvas(*canvas, list);
+    return list;
+}
+
+}  // namespace engine

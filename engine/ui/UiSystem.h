@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Button;
+class SceneObject;
+
+// Runs the UI of the loaded scenes. After the components' Update it fits the canvases to the
+// screen and cameras, then turns the pointer into button presses and clicks: a press lands on the
+// topmost element under the pointer that catches it (active, enabled, a raycast-target graphic or
+// a button; later siblings lie over earlier ones), and goes to the nearest enabled button at or
+// above it. Releasing over the same button clicks it; a button that stops being interactable
+// or active while held loses the press. In the render phase it lays the canvases out
+// in screen pixels and hands them to its renderer; without one (headless) nothing is drawn.
+class UiSystem final : public FrameSystem {
+public:
+    explicit UiSystem(std::unique_ptr<CanvasRenderer> renderer = nullptr);
+    ~UiSystem() override;
+
+    void LateFrame(float deltaTime) override;
+    void Render(float alpha) override;
+
+    // The topmost element under a screen point (pixels, top-left, y down) that catches presses.
+    SceneObject* Raycast(glm::vec2 screenPoint);
+    // The button a press at the point would go to, interactable or not.
+    Button* ButtonAt(glm::vec2 screenPoint);
+    UiDrawList BuildDrawList();
+
+private:
+    void RefreshLayout();
+    void HandlePointer();
+
+    std::unique_ptr<CanvasRenderer> _renderer;
+    Ref<Button> _pressed;  // the button the held pointer went down on
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "framework/OrvoGameManager.h"
+
+#include "engine/app/PlayerPrefs.h"
+#include "engine/core/AppServices.h"
+#include "engine/core/Log.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/Waits.h"
+#include "framework/AttributionClient.h"
+#include "framework/GlobalWord.h"
+
+namespace {
+engine::Task ApplySettingsNextFrame() {
+    co_await engine::NextFrame();
+    engine::AppServices::SetTargetFrameRate(OrvoGameManager::TargetFrameRate);
+    engine::Log::SetEnabled(false);
+}
+}  // namespace
+
+int OrvoGameManager::CurrentStageNum() const {
+    return engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
+}
+
+void OrvoGameManager::SetCurrentStageNum(int stage) {
+    engine::PlayerPrefs::Shared().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage);
+}
+
+void OrvoGameManager::ConnectAttribution() {
+    AttributionClient::GetSharedClient(GlobalWord::ATTRIBUTION_API_KEY()).Connect();
+}
+
+void OrvoGameManager::Start() {
+    OrvoSingletonBehaviour::Start();
+    ConnectAttribution();
+    ApplySettingsNextFrame();
+}
+
+void OrvoGameManager::OnApplicationPause(bool paused) {
+    if (!paused) ConnectAttribution();
+}

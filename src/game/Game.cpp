@@ -1,0 +1,258 @@
+#include "game/Game.h"
+
+#include <algorithm>
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/rx/CombineLatest.h"
+#include "engine/rx/DebounceFrame.h"
+#include "field/Field.h"
+#include "game/ControlButtonsView.h"
+#include "game/MoneyCountView.h"
+#include "game/Parameters.h"
+#include "game/ProfitSpeedView.h"
+#include "guests/ExitGuestsController.h"
+#include "guests/GuestQueue.h"
+#include "wheel/FerrisWheelContainer.h"
+#include "wheel/Gondola.h"
+
+void Game::Reflect(engine::FieldVisitor& v) {
+    v.Reference("_moneyCountView", _moneyCountView, {.required = true});
+    v.Reference("_profitSpeedView", _profitSpeedView, {.required = true});
+    v.Reference("_controlButtonsView", _controlButtonsView, {.required = true});
+    v.ReferenceList("_fieldsByLevel", _fieldsByLevel, {.min = 1, .required = true});
+    v.ReferenceList("_guestQueues", _guestQueues, {.required = true});
+    v.Reference("_exitGuestsController", _exitGuestsController, {.required = true});
+    v.Field("_initialMoney", _initialMoney, {.unit = "$"});
+}
+
+void Game::Awake() {
+    _model = std::make_unique<InGameModel>();
+    _model->Money().SetValue(_initialMoney);
+}
+
+void Game::Start() {
+    ActivateField(0, false);
+    AddEarner(false);
+    Bind();
+}
+
+void Game::OnDestroy() {
+    _bag.Dispose();
+    if (_model) _model->Dispose();
+}
+
+bool Game::IsBoosting() const { return engine::Time::Now() < _lastClickedTime + Parameters::I()->_boostDuration; }
+
+float Game::ProfitSpeed() { return _income.Rate(engine::Time::Now()); }
+
+int Game::ActiveFieldIndex() const {
+    for (size_t i = 0; i < _fieldsByLevel.size(); ++i)
+        if (_fieldsByLevel[i] == _activeField) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<Gondola*> Game::ArrivingGondolas() const {
+    std::vector<Gondola*> gondolas;
+    for (const auto& gondola : _arrivingGondolas)
+        if (gondola) gondolas.push_back(gondola.Get());
+    return gondolas;
+}
+
+void Game::Bind() {
+    _bag.Add(OnFixedUpdateAsObservable().Subscribe([this](engine::Unit) { PhysicsStep(); }));
+    BindWheelStreams();
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { BoardingStep(); }));
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
+        if (!engine::Input::PointerPressedThisFrame()) return;
+        _lastClickedTime = engine::Time::Now();
+        _events.boost.Publish(engine::Unit{});
+    }));
+    _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));
+    _moneyCountView->SetCount(_model->Money().Value());
+    _bag.Add(engine::DebounceFrame(_model->Money(), OnUpdateAsObservable()).Subscribe([this](int64_t money) {
+        _moneyCountView->SetCount(money);
+    }));
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
+        float speed = ProfitSpeed();
+        if (_speedShown && speed == _lastShownSpeed) return;
+        _speedShown = true;
+        _lastShownSpeed = speed;
+        _profitSpeedView->SetSpeed(speed);
+    }));
+    _bag.Add(engine::CombineLatest(_model->AddLevel(), _model->MergeLevel(), _model->ExpandLevel())
+                 .Subscribe([this](const auto&) { RefreshPriceLabels(); }));
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { RefreshButtonStates(); }));
+    BindPurchases();
+    _bag.Add(_exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
+}
+
+void Game::BindWheelStreams() {
+    for (size_t i = 0; i < _fieldsByLevel.size(); ++i) {
+        FerrisWheelContainer* wheel = _fieldsByLevel[i]->FerrisWheel();
+        int index = static_cast<int>(i);
+        _bag.Add(wheel->OnArriveGondolaAsObservable().Subscribe([this, index](Gondola* g) { OnArrive(index, *g); }));
+        _bag.Add(wheel->OnDepartGondolaAsObservable().Subscribe([this, index](Gondola* g) { OnDepart(index, *g); }));
+    }
+}
+
+void Game::BindPurchases() {
+    ControlButtonsView& view = *_controlButtonsView;
+    _bag.Add(view.OnClickAddButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseAdd(); }));
+    _bag.Add(view.OnClickMergeButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseMerge(); }));
+    _bag.Add(view.OnClickExpandButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseExpand(); }));
+}
+
+void Game::PhysicsStep() {
+    float dt = engine::Time::FixedDeltaTime;
+    if (IsBoosting()) dt *= Parameters::I()->_boostMultiplier;
+    FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
+    _currentCycleOffset += wheel.RotationSpeed() / 360.0f * dt;
+    wheel.MoveRotation(_currentCycleOffset * 360.0f, true);
+}
+
+namespace {
+int SlotOf(const Field& field, const Gondola& gondola) {
+    const auto& gondolas = field.FerrisWheel()->GetAllGondolas();
+    for (size_t i = 0; i < gondolas.size(); ++i)
+        if (gondolas[i].Get() == &gondola) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+void Game::OnArrive(int fieldIndex, Gondola& gondola) {
+    _events.arrive.Publish({fieldIndex, gondola.TraceId(), SlotOf(*_fieldsByLevel[fieldIndex], gondola), gondola.Passengers});
+    if (gondola.Passengers > 0) _events.exit.Publish(gondola.Passengers);
+    _exitGuestsController->ExitGondola(gondola.Passengers);
+    gondola.Passengers = 0;
+    engine::Ref<Gondola> ref(&gondola);
+    if (std::find(_arrivingGondolas.begin(), _arrivingGondolas.end(), ref) == _arrivingGondolas.end())
+        _arrivingGondolas.push_back(ref);
+}
+
+void Game::OnDepart(int fieldIndex, Gondola& gondola) {
+    _events.depart.Publish({fieldIndex, gondola.TraceId(), SlotOf(*_fieldsByLevel[fieldIndex], gondola), gondola.Passengers});
+    std::erase(_arrivingGondolas, engine::Ref<Gondola>(&gondola));
+}
+
+void Game::BoardingStep() {
+    const int capacity = Parameters::I()->_gondolaCapacity;
+    // A gondola merged away while it stood in the window has left its arm: riders put on it now
+    // would vanish with it, so it is offered no seats.
+    std::erase_if(_arrivingGondolas, [](const engine::Ref<Gondola>& g) { return !g; });
+    std::vector<Gondola*> open;
+    int seats = 0;
+    for (const auto& ref : _arrivingGondolas) {
+        Gondola* gondola = ref.Get();
+        if (gondola->Arm && gondola->Passengers < capacity) {
+            open.push_back(gondola);
+            seats += capacity - gondola->Passengers;
+        }
+    }
+    std::vector<GuestQueue*> queues;
+    for (const auto& queue : _guestQueues)
+        if (queue && queue->Capacity() > 0) queues.push_back(queue.Get());
+    if (queues.empty()) return;
+    std::vector<int> dealt(queues.size(), 0);
+    for (int seat = 0; seat < seats; ++seat) ++dealt[engine::Random::Range(0, static_cast<int>(queues.size()))];
+    int boarded = 0;
+    for (size_t k = 0; k < queues.size(); ++k) boarded += queues[k]->PutGuestsOnGondolaIfExist(dealt[k]);
+    for (Gondola* gondola : open) {
+        int take = std::min(capacity - gondola->Passengers, boarded);
+        if (take <= 0) break;
+        gondola->Passengers += take;
+        boarded -= take;
+        _events.board.Publish({gondola->TraceId(), take});
+    }
+}
+
+void Game::OpenQueues(int expandLevel) {
+    for (size_t i = 0; i < _guestQueues.size(); ++i)
+        _guestQueues[i]->SetQueueCapacity(static_cast<int>(i) <= expandLevel ? Parameters::I()->_guestQueueLength : 0);
+}
+
+Field* Game::ActivateField(int index, bool withEffect) {
+    Field* previous = _activeField.Get();
+    for (const auto& field : _fieldsByLevel) field->Object().SetActive(false);
+    index = std::clamp(index, 0, static_cast<int>(_fieldsByLevel.size()) - 1);
+    _activeField = _fieldsByLevel[index];
+    Field& field = *_activeField;
+    field.Object().SetActive(true);
+    field.InitializeIfNotYet();
+    if (withEffect) field.PlayActivationEffect();
+    field.FerrisWheel()->MoveRotation(_currentCycleOffset * 360.0f, false);
+    if (previous && previous != &field) {
+        // A copy, so the loop does not depend on what connecting does to the old wheel's list.
+        std::vector<engine::Ref<Gondola>> moving = previous->FerrisWheel()->GetAllGondolas();
+        for (const auto& gondola : moving)
+            if (gondola) field.FerrisWheel()->ConnectGondola(gondola.Get(), false);
+    }
+    _arrivingGondolas.clear();
+    _events.field.Publish(index);
+    return &field;
+}
+
+void Game::AddEarner(bool withEffect) { _activeField->FerrisWheel()->AddGondola(withEffect); }
+
+bool Game::AddIsMaxLevel() const {
+    const FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
+    return wheel.GondolasCount() >= wheel.MaxGondolaCount();
+}
+
+bool Game::ExpandIsMaxLevel() const {
+    return _model->ExpandLevel().Value() >= static_cast<int>(_fieldsByLevel.size()) - 1;
+}
+
+void Game::RefreshPriceLabels() {
+    ControlButtonsView& view = *_controlButtonsView;
+    view.SetRequiredMoneyToAdd(_model->RequiredMoneyToAdd().Value(), AddIsMaxLevel());
+    view.SetRequiredMoneyToMerge(_model->RequiredMoneyToMerge().Value(), false);
+    view.SetRequiredMoneyToExpand(_model->RequiredMoneyToExpand().Value(), ExpandIsMaxLevel());
+}
+
+void Game::RefreshButtonStates() {
+    const int64_t money = _model->Money().Value();
+    ButtonStates now{!AddIsMaxLevel() && money >= _model->RequiredMoneyToAdd().Value(),
+                     money >= _model->RequiredMoneyToMerge().Value() &&
+                         _activeField->FerrisWheel()->GondolasCount() > 2,
+                     !ExpandIsMaxLevel() && money >= _model->RequiredMoneyToExpand().Value()};
+    ControlButtonsView& view = *_controlButtonsView;
+    if (!_buttonStatesShown || now.add != _lastButtonStates.add) view.SetCanAdd(now.add);
+    if (!_buttonStatesShown || now.merge != _lastButtonStates.merge) view.SetCanMerge(now.merge);
+    if (!_buttonStatesShown || now.expand != _lastButtonStates.expand) view.SetCanExpand(now.expand);
+    _buttonStatesShown = true;
+    _lastButtonStates = now;
+}
+
+void Game::CreditFare(int64_t amount) {
+    _model->Money().SetValue(_model->Money().Value() + amount);
+    _income.Add(engine::Time::Now(), amount);
+    _events.payout.Publish({amount, _model->Money().Value()});
+}
+
+void Game::Buy(PurchaseKind kind, int price) {
+    _model->Money().SetValue(_model->Money().Value() - price);
+    _events.purchase.Publish({kind, price, _model->Money().Value()});
+}
+
+void Game::PurchaseAdd() {
+    AddEarner(true);
+    Buy(PurchaseKind::Add, _model->RequiredMoneyToAdd().Value());
+    _model->AddLevel().SetValue(_model->AddLevel().Value() + 1);
+}
+
+void Game::PurchaseMerge() {
+    FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
+    const int n = wheel.GondolasCount();
+    wheel.MergeGondolas({n - 3, n - 2, n - 1});
+    Buy(PurchaseKind::Merge, _model->RequiredMoneyToMerge().Value());
+    _model->MergeLevel().SetValue(_model->MergeLevel().Value() + 1);
+}
+
+void Game::PurchaseExpand() {
+    ActivateField(_model->ExpandLevel().Value() + 1, true);
+    Buy(PurchaseKind::Expand, _model->RequiredMoneyToExpand().Value());
+    _model->ExpandLevel().SetValue(_model->ExpandLevel().Value() + 1);
+}

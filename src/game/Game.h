@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/rx/SubscriptionBag.h"
+#include "game/GameEvents.h"
+#include "game/IncomeMeter.h"
+#include "game/InGameModel.h"
+
+class ControlButtonsView;
+class ExitGuestsController;
+class Field;
+class Gondola;
+class GuestQueue;
+class MoneyCountView;
+class ProfitSpeedView;
+
+// The one in-game controller. It owns the economy, turns the active wheel by the phase all wheels
+// share, deals the seats of the gondolas standing in the boarding window to the open queues,
+// unloads arriving gondolas, credits the fares, runs the tap-to-boost and the three purchases.
+class Game : public engine::Component {
+public:
+    bool IsBoosting() const;
+    // Dollars per second over the last ten seconds of game time.
+    float ProfitSpeed();
+    Field* ActivateField(int index, bool withEffect);
+    void AddEarner(bool withEffect);
+
+    bool AddIsMaxLevel() const;
+    bool MergeIsMaxLevel() const { return false; }
+    bool ExpandIsMaxLevel() const;
+
+    InGameModel& Model() { return *_model; }
+    GameEvents& Events() { return _events; }
+    Field* ActiveField() const { return _activeField.Get(); }
+    int ActiveFieldIndex() const;
+    const std::vector<engine::Ref<Field>>& Fields() const { return _fieldsByLevel; }
+    const std::vector<engine::Ref<GuestQueue>>& GuestQueues() const { return _guestQueues; }
+    ControlButtonsView* ButtonsView() const { return _controlButtonsView.Get(); }
+    float CurrentCycleOffset() const { return _currentCycleOffset; }
+    float LastClickedTime() const { return _lastClickedTime; }
+    // Gondolas that arrived in the active wheel's window and have not departed, in arrival order.
+    std::vector<Gondola*> ArrivingGondolas() const;
+    int64_t Income() const { return _income.Total(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Reflect(engine::FieldVisitor& visitor) override;
+
+private:
+    void Bind();
+    void BindWheelStreams();
+    void BindPurchases();
+    void PhysicsStep();
+    void OnArrive(int fieldIndex, Gondola& gondola);
+    void OnDepart(int fieldIndex, Gondola& gondola);
+    void BoardingStep();
+    void OpenQueues(int expandLevel);
+    void RefreshPriceLabels();
+    void RefreshButtonStates();
+    void CreditFare(int64_t amount);
+    void Buy(PurchaseKind kind, int price);
+    void PurchaseAdd();
+    void PurchaseMerge();
+    void PurchaseExpand();
+
+    engine::Ref<MoneyCountView> _moneyCountView;
+    engine::Ref<ProfitSpeedView> _profitSpeedView;
+    engine::Ref<ControlButtonsView> _controlButtonsView;
+    std::vector<engine::Ref<Field>> _fieldsByLevel;
+    std::vector<engine::Ref<GuestQueue>> _guestQueues;
+    engine::Ref<ExitGuestsController> _exitGuestsController;
+    int64_t _initialMoney = 0;
+
+    std::unique_ptr<InGameModel> _model;
+    engine::Ref<Field> _activeField;
+    float _currentCycleOffset = 0.0f;  // turns; only grows, only its fraction matters to a wheel
+    float _lastClickedTime = -100.0f;  // keeps the boost off at launch
+    std::vector<engine::Ref<Gondola>> _arrivingGondolas;  // a set by identity, in arrival order
+
+    engine::SubscriptionBag _bag;
+    GameEvents _events;
+    IncomeMeter _income;
+    bool _speedShown = false;
+    float _lastShownSpeed = 0.0f;
+    struct ButtonStates {
+        bool add, merge, expand;
+    };
+    bool _buttonStatesShown = false;
+    ButtonStates _lastButtonStates{};
+};

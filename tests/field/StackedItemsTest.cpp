@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "field/StackedItems.h"
+#include "game/GameComponents.h"
+#include "support/TestWorld.h"
+
+using engine::Ref;
+using engine::SceneObject;
+
+namespace {
+class StackedItemsTest : public TestWorld {
+protected:
+    StackedItemsTest() {
+        RegisterGameComponents();
+        std::string root = testing::TempDir() + "/stacked-items-test";
+        std::filesystem::create_directories(root + "/Prefabs");
+        std::ofstream(root + "/Prefabs/Crate.prefab.json")
+            << R"({"objects": [{"id": 1, "name": "Crate", "position": [9, 9, 9]}, {"id": 2, "name": "Lid", "parent": 1}]})";
+        engine::Resources::SetRoot(root);
+    }
+    ~StackedItemsTest() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
+
+    // An inactive pile with two leftover children; enabling it is up to the test.
+    StackedItems& MakePile(int x, int y, int z) {
+        nlohmann::json document = {{"objects",
+                                    {{{"id", 1},
+                                      {"name", "Pile"},
+                                      {"active", false},
+                                      {"components",
+                                       {{{"type", "StackedItems"},
+                                         {"itemTemplate", "Prefabs/Crate"},
+                                         {"xCount", x},
+                                         {"yCount", y},
+                                         {"zCount", z},
+                                         {"interval", {1, 0.5, 2}}}}}},
+                                     {{"id", 2}, {"name", "leftover"}, {"parent", 1}},
+                                     {{"id", 3}, {"name", "leftover"}, {"parent", 1}}}}};
+        return *engine::SceneLoader::Build(*scene, document, "test")[0]->GetComponent<StackedItems>();
+    }
+
+    static std::vector<SceneObject*> Children(const StackedItems& pile) {
+        std::vector<SceneObject*> children;
+        for (engine::Transform* child : pile.GetTransform().Children())
+            if (!child->Object().IsDestroyRequested()) children.push_back(&child->Object());
+        return children;
+    }
+};
+}  // namespace
+
+TEST_F(StackedItemsTest, FillsTheGridAlongXThenZThenUpward) {
+    StackedItems& pile = MakePile(2, 3, 2);
+    pile.Object().SetActive(true);
+    RunFrames(1);
+    std::vector<SceneObject*> copies = Children(pile);
+    ASSERT_EQ(copies.size(), 12u);
+    EXPECT_EQ(pile.GetTransform().ChildCount(), 12) << "the leftovers are gone by the end of the frame";
+    for (SceneObject* copy : copies) {
+        EXPECT_EQ(copy->Name(), "Crate");
+        EXPECT_EQ(copy->GetTransform().ChildCount(), 1) << "a whole copy of the template";
+    }
+    const std::pair<int, glm::vec3> expected[] = {{0, {0, 0, 0}}, {1, {1, 0, 0}},    {2, {0, 0, 2}},
+                                                  {3, {1, 0, 2}}, {4, {0, 0.5f, 0}}, {11, {1, 1, 2}}};
+    for (auto [index, position] : expected)
+        EXPECT_EQ(copies[index]->GetTransform().LocalPosition(), position) << "copy " << index;
+}
+
+TEST_F(StackedItemsTest, EveryEnablingRebuildsTheGridFromScratch) {
+    StackedItems& pile = MakePile(2, 3, 2);
+    pile.Object().SetActive(true);
+    RunFrames(1);
+    Ref<SceneObject> oldCopy(Children(pile).front());
+    pile.SetEnabled(false);
+    pile.SetEnabled(true);
+    RunFrames(1);
+    EXPECT_FALSE(oldCopy);
+    EXPECT_EQ(pile.GetTransform().ChildCount(), 12);
+}
+
+TEST_F(StackedItemsTest, ZeroCountInAnyDirectionRemovesTheOldChildrenAndMakesNone) {
+    const glm::ivec3 counts[] = {{0, 3, 2}, {2, 0, 2}, {2, 3, 0}};
+    for (glm::ivec3 c : counts) {
+        StackedItems& pile = MakePile(c.x, c.y, c.z);
+        EXPECT_EQ(pile.GetTransform().ChildCount(), 2) << "nothing happens while it is inactive";
+        pile.Object().SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(pile.GetTransform().ChildCount(), 0) << c.x << "," << c.y << "," << c.z;
+    }
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/ui/UiFontAtlas.h"
+
+using engine::UiFontAtlas;
+
+TEST(UiFontAtlas, BakeSizesAreWholePixelsForSmallTextAndCloseStepsAbove) {
+    std::set<float> buckets;
+    for (float size = 8.0f; size <= 160.0f; size += 0.25f) {
+        float bucket = UiFontAtlas::BakeBucket(size);
+        EXPECT_EQ(bucket, std::round(bucket)) << size;
+        EXPECT_LE(std::abs(bucket - size), 0.5f + size * 0.031f)
+            << size << ": half a pixel of rounding plus half a step";
+        EXPECT_EQ(UiFontAtlas::BakeBucket(bucket), bucket) << size;
+        buckets.insert(bucket);
+    }
+    EXPECT_LT(buckets.size(), 60u) << "big text shares sizes";
+    EXPECT_EQ(UiFontAtlas::BakeBucket(2.0f), 8.0f);
+    EXPECT_EQ(UiFontAtlas::BakeBucket(900.0f), 160.0f);
+}
+
+TEST(UiFontAtlas, WantedSizesAreRasterisedAtThatSizeAndOnlyOnce) {
+    ImFontAtlas atlas;
+    UiFontAtlas fonts(atlas);
+    if (!fonts.HasTrueTypeFaces()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    fonts.Want(30.2f, false);
+    EXPECT_TRUE(fonts.RebuildIfWanted());
+    EXPECT_EQ(fonts.Pick(30.2f, false)->FontSize, 30.0f);
+    fonts.Want(29.8f, false);
+    EXPECT_FALSE(fonts.RebuildIfWanted()) << "same bucket, nothing to rebuild";
+
+    fonts.Want(30.0f, true);
+    EXPECT_TRUE(fonts.RebuildIfWanted());
+    ImFont* regular = fonts.Pick(30, false);
+    ImFont* bold = fonts.Pick(30, true);
+    EXPECT_NE(regular, bold);
+    EXPECT_GT(bold->CalcTextSizeA(30, FLT_MAX, 0, "WWWW").x, regular->CalcTextSizeA(30, FLT_MAX, 0, "WWWW").x)
+        << "the bold face is DejaVu Sans Bold, wider than the regular";
+    EXPECT_EQ(fonts.Pick(31, false)->FontSize, 30.0f) << "nearest baked size until the next rebuild";
+}
+
+TEST(UiFontAtlas, MissingFontFilesFallBackToImGuisOwnFont) {
+    ImFontAtlas atlas;
+    UiFontAtlas fonts(atlas, "/nonexistent/fonts");
+    EXPECT_FALSE(fonts.HasTrueTypeFaces());
+    fonts.Want(20, true);
+    fonts.RebuildIfWanted();
+    ImFont* font = fonts.Pick(20, true);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->FontSize, 20.0f);
+    EXPECT_GT(font->CalcTextSizeA(20, FLT_MAX, 0, "$100").x, 0);
+}
+
+TEST(UiFontAtlas, SizesNotUsedLatelyAreDroppedOnceTheAtlasIsFull) {
+    ImFontAtlas atlas;
+    UiFontAtlas fonts(atlas);
+    // A world-space label walking towards the camera wants a new size every few frames.
+    for (int size = 10; size < 40; ++size) {
+        fonts.Want(static_cast<float>(size), false);
+        fonts.RebuildIfWanted();
+        EXPECT_LE(fonts.BakedCount(), UiFontAtlas::MaxBakedFonts);
+    }
+    EXPECT_EQ(fonts.Pick(39, false)->FontSize, UiFontAtlas::BakeBucket(39));
+    EXPECT_NE(fonts.Pick(10, false)->FontSize, 10.0f);
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "UiTestWorld.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/rx/Subscription.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::Button;
+using engine::Input;
+
+namespace {
+// On the 540x960 screen the canvas has 1080x1920 units: button "left" is centred at screen
+// (170, 480), "right" at (370, 480), each 150x75 pixels.
+constexpr glm::vec2 LeftCentre{170, 480};
+constexpr glm::vec2 RightCentre{370, 480};
+constexpr glm::vec2 Nowhere{270, 100};
+
+enum class Step { Down, Move, Up };
+
+// What is laid over the button under test, at the same place.
+enum class Cover {
+    LaterSibling,
+    Child,
+    InactiveButton,
+    NonInteractableButton,
+    Panel,
+    NonRaycastPanel,
+    FloatingLabel,
+    OwnLabel
+};
+
+class UiSystemTest : public UiTestWorld {
+protected:
+    UiSystemTest() { loop->AddSystem(ui); }
+
+    Button& MakeButton(engine::SceneObject& parent, glm::vec2 anchoredPosition, const char* name) {
+        auto& rect =
+            MakeElement(parent, {.anchoredPosition = anchoredPosition, .sizeDelta = {300, 150}}, name);
+        rect.Object().AddComponent<engine::UiImage>();
+        auto& button = rect.Object().AddComponent<Button>();
+        _subscriptions.push_back(
+            button.OnClickAsObservable().Subscribe([this, name](engine::Unit) { ++clicks[name]; }));
+        return button;
+    }
+
+    void Pointer(Step step, glm::vec2 at) {
+        if (step == Step::Down) Input::PointerDown(at);
+        if (step == Step::Move) Input::PointerMove(at);
+        if (step == Step::Up) Input::PointerUp(at);
+        RunFrames(1);
+    }
+    void Tap(glm::vec2 at) {
+        Pointer(Step::Down, at);
+        Pointer(Step::Up, at);
+    }
+
+    void AddCover(Cover cover, engine::SceneObject& canvas, Button& under) {
+        UiPlacement panel{.anchoredPosition = {-200, 0}, .sizeDelta = {600, 600}};
+        switch (cover) {
+            case Cover::LaterSibling:
+                MakeButton(canvas, {-200, 0}, "over");
+                break;
+            case Cover::Child:
+                MakeButton(under.Object(), {0, 0}, "over");
+                break;
+            case Cover::InactiveButton:
+                MakeButton(canvas, {-200, 0}, "over").Object().SetActive(false);
+                break;
+            case Cover::NonInteractableButton:
+                MakeButton(canvas, {-200, 0}, "over").SetInteractable(false);
+                break;
+            case Cover::Panel:
+                MakeElement(canvas, panel).Object().AddComponent<engine::UiImage>();
+                break;
+            case Cover::NonRaycastPanel:
+                MakeElement(canvas, panel).Object().AddComponent<engine::UiImage>().SetRaycastTarget(false);
+                break;
+            case Cover::FloatingLabel:
+                MakeElement(canvas, panel).Object().AddComponent<engine::Text>().SetText("+$10");
+                break;
+            case Cover::OwnLabel:
+                MakeElement(under.Object(), {}).Object().AddComponent<engine::Text>().SetRaycastTarget(true);
+                break;
+        }
+    }
+
+    engine::UiSystem ui;
+    std::map<std::string, int> clicks;
+
+private:
+    std::vector<engine::Subscription> _subscriptions;
+};
+
+struct Gesture {
+    const char* name;
+    std::vector<std::pair<Step, glm::vec2>> steps;
+    int leftClicks;
+    int rightClicks;
+};
+}  // namespace
+
+TEST_F(UiSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
+    using S = Step;
+    const Gesture gestures[] = {
+        {"press and release on the button",
+         {{S::Down, LeftCentre}, {S::Up, LeftCentre + glm::vec2(40, 20)}},
+         1,
+         0},
+        {"press outside, release on the button", {{S::Down, Nowhere}, {S::Up, LeftCentre}}, 0, 0},
+        {"press on the button, release outside", {{S::Down, LeftCentre}, {S::Up, Nowhere}}, 0, 0},
+        {"press on one button, release on another", {{S::Down, LeftCentre}, {S::Up, RightCentre}}, 0, 0},
+        {"drag off and back before releasing",
+         {{S::Down, LeftCentre}, {S::Move, Nowhere}, {S::Move, LeftCentre}, {S::Up, LeftCentre}},
+         1,
+         0},
+    };
+    engine::Canvas& canvas = MakeCanvas();
+    MakeButton(canvas.Object(), {-200, 0}, "left");
+    MakeButton(canvas.Object(), {200, 0}, "right");
+    for (const Gesture& gesture : gestures) {
+        clicks.clear();
+        for (auto [step, at] : gesture.steps) Pointer(step, at);
+        EXPECT_EQ(clicks["left"], gesture.leftClicks) << gesture.name;
+        EXPECT_EQ(clicks["right"], gesture.rightClicks) << gesture.name;
+    }
+}
+
+TEST_F(UiSystemTest, TapWithinOneFrameIsAClick) {
+    engine::Canvas& canvas = MakeCanvas();
+    MakeButton(canvas.Object(), {-200, 0}, "left");
+    Input::PointerDown(LeftCentre);
+    Input::PointerUp(LeftCentre);
+    RunFrames(1);
+    EXPECT_EQ(clicks["left"], 1);
+}
+
+TEST_F(UiSystemTest, ButtonThatIsNotInteractableDeliversNoClicks) {
+    engine::Canvas& canvas = MakeCanvas();
+    Button& button = MakeButton(canvas.Object(), {-200, 0}, "left");
+    button.SetInteractable(false);
+    Tap(LeftCentre);
+    EXPECT_EQ(clicks["left"], 0);
+    button.SetInteractable(true);
+    Tap(LeftCentre);
+    EXPECT_EQ(clicks["left"], 1);
+
+    // Turned off while held: the release that follows is not a click.
+    Pointer(Step::Down, LeftCentre);
+    button.SetInteractable(false);
+    RunFrames(1);
+    button.SetInteractable(true);
+    Pointer(Step::Up, LeftCentre);
+    EXPECT_EQ(clicks["left"], 1);
+}
+
+TEST_F(UiSystemTest, PressedLookLastsWhileThePointerIsHeldOverTheButton) {
+    engine::Canvas& canvas = MakeCanvas();
+    Button& button = MakeButton(canvas.Object(), {-200, 0}, "left");
+    Pointer(Step::Down, LeftCentre);
+    EXPECT_EQ(button.State(), engine::ButtonState::Pressed);
+    RunFrames(3);
+    EXPECT_EQ(button.State(), engine::ButtonState::Pressed);
+    Pointer(Step::Move, Nowhere);
+    EXPECT_EQ(button.State(), engine::ButtonState::Normal);
+    Pointer(Step::Move, LeftCentre);
+    EXPECT_EQ(button.State(), engine::ButtonState::Pressed);
+    Pointer(Step::Up, LeftCentre);
+    EXPECT_EQ(button.State(), engine::ButtonState::Normal);
+    EXPECT_EQ(clicks["left"], 1);
+}
+
+namespace {
+struct Layering {
+    const char* name;
+    Cover cover;
+    int underClicks;
+    int overClicks;
+};
+}  // namespace
+
+TEST_F(UiSystemTest, TopmostElementUnderThePointerTakesThePress) {
+    const Layering cases[] = {
+        {"a later sibling lies on top", Cover::LaterSibling, 0, 1},
+        {"a child lies over its parent", Cover::Child, 0, 1},
+        {"an inactive cover lets the press through", Cover::InactiveButton, 1, 0},
+        {"a cover that is not interactable still blocks", Cover::NonInteractableButton, 0, 0},
+        {"a plain panel blocks", Cover::Panel, 0, 0},
+        {"a panel that is not a raycast target does not", Cover::NonRaycastPanel, 1, 0},
+        {"a floating label does not", Cover::FloatingLabel, 1, 0},
+        {"a button's own label passes the press to it", Cover::OwnLabel, 1, 0},
+    };
+    for (const Layering& layering : cases) {
+        clicks.clear();
+        engine::Canvas& canvas = MakeCanvas();
+        Button& under = MakeButton(canvas.Object(), {-200, 0}, "under");
+        AddCover(layering.cover, canvas.Object(), under);
+        Tap(LeftCentre);
+        EXPECT_EQ(clicks["under"], layering.underClicks) << layering.name;
+        EXPECT_EQ(clicks["over"], layering.overClicks) << layering.name;
+        canvas.Object().SetActive(false);
+    }
+}
+
+TEST_F(UiSystemTest, OverlayCanvasLiesOverWorldCanvasesWhateverTheirSortingOrder) {
+    engine::Canvas& overlay = MakeCanvas();
+    MakeButton(overlay.Object(), {-200, 0}, "overlay");
+    auto& eye = Make("camera");
+    eye.GetTransform().SetLocalPosition({0, 0, -10});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    engine::Canvas& world = MakeCanvas(engine::RenderMode::WorldSpace);
+    world.SetSortingOrder(10);
+    world.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    Button& sign = MakeButton(world.Object(), {0, 0}, "sign");
+    sign.Object().GetComponent<engine::RectTransform>()->SetSizeDelta({2000, 2000});
+
+    glm::vec2 signCentre = camera.WorldToScreenPoint(sign.GetTransform().Position()).position;
+    Tap(signCentre);
+    EXPECT_EQ(clicks["sign"], 1) << "a world-space button is hit through the main camera";
+    Tap(LeftCentre);
+    EXPECT_EQ(clicks["overlay"], 1);
+    EXPECT_EQ(clicks["sign"], 1);
+}
+
+TEST_F(UiSystemTest, ButtonGoneDuringAPressOrItsClickIsSafe) {
+    engine::Canvas& canvas = MakeCanvas();
+    Button& popupButton = MakeButton(canvas.Object(), {-200, 0}, "popup");
+    engine::Subscription hide =
+        popupButton.OnClickAsObservable().Subscribe([&](engine::Unit) { canvas.Object().SetActive(false); });
+    Tap(LeftCentre);
+    EXPECT_EQ(clicks["popup"], 1);
+    Tap(LeftCentre);
+    EXPECT_EQ(clicks["popup"], 1) << "the popup hid itself";
+
+    canvas.Object().SetActive(true);
+    Pointer(Step::Down, LeftCentre);
+    scene->Destroy(popupButton.Object());
+    RunFrames(1);
+    Pointer(Step::Up, LeftCentre);
+    EXPECT_EQ(ui.ButtonAt(LeftCentre), nullptr);
+}
