@@ -107,7 +107,7 @@ bool Application::PumpEvents() {
 
 void Application::RunOneFrame(float deltaTime) {
     bool capture = !_capturePath.empty() && _gl;
-    bool render = _gl && (!_gl->IsHeadless() || capture);
+    bool render = _gl && (!_gl->IsHeadless() || capture || _settings.renderHeadless);
     _loop->SetRenderingEnabled(render);
     if (render) _gl->BeginFrame();
     _loop->RunFrame(deltaTime);

@@ -18,6 +18,7 @@ struct ApplicationSettings {
     bool needsDisplay = true;  // headless runs without screenshots need no GL at all
     glm::ivec2 windowSize{540, 960};
     float headlessFrameSeconds = 1.0f / 60.0f;
+    bool renderHeadless = false;  // draw every headless frame (benchmarks, recordings), not only captures
 };
 
 // The frame loop on a real window or headless. Owns the scene, the loop and the engine systems, in

@@ -12,6 +12,21 @@
 
 namespace engine {
 namespace {
+// Shapes whose size is a plain scale of a unit mesh share that mesh, so copies of different sizes
+// still draw in one instanced call. Capsules and tori are not: their caps and tubes would stretch.
+MeshDesc UnitMesh(const MeshDesc& mesh, glm::vec3& scale) {
+    MeshDesc unit = mesh;
+    switch (mesh.shape) {
+        case MeshShape::Box:
+        case MeshShape::Sphere: scale = mesh.size; break;
+        case MeshShape::Plane: scale = {mesh.size.x, 1.0f, mesh.size.z}; break;
+        case MeshShape::Cylinder: scale = {mesh.size.x, mesh.size.y, mesh.size.x}; break;
+        default: scale = glm::vec3(1.0f); return unit;
+    }
+    unit.size = glm::vec3(1.0f);
+    return unit;
+}
+
 std::vector<ParticleBatch>& PendingParticles() {
     static std::vector<ParticleBatch> batches;
     return batches;
@@ -36,9 +51,11 @@ void RenderSystem::Render(float) {
     for (const Renderer* renderer : Renderer::Visible()) {
         const Material& material = *renderer->SharedMaterial();
         DrawItem item;
-        item.mesh = _device->Mesh(renderer->Mesh());
+        glm::vec3 scale;
+        item.mesh = _device->Mesh(UnitMesh(renderer->Mesh(), scale));
         item.model = renderer->GetTransform().LocalToWorldMatrix();
         if (renderer->MeshOffset() != glm::vec3(0.0f)) item.model = glm::translate(item.model, renderer->MeshOffset());
+        if (scale != glm::vec3(1.0f)) item.model = glm::scale(item.model, scale);
         item.color = material.GetColor(Material::ColorProperty);
         item.emission = glm::vec3(material.GetColor(Material::EmissionColorProperty));
         _items.push_back(item);
