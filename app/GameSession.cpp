@@ -107,7 +107,9 @@ int RunGameSession(const LaunchOptions& options) {
             screenshotRequested = true;
         }
         if (stopAfterScreenshot) return !screenshotDone;
-        if (seconds > 0.0f && engine::Time::FrameTime() >= seconds - 1e-4f) return false;
+        // A screenshot due at the very end still gets its frame.
+        bool capturing = screenshotRequested && !screenshotDone && options.screenshotAt <= seconds + 1e-4f;
+        if (seconds > 0.0f && engine::Time::FrameTime() >= seconds - 1e-4f && !capturing) return false;
         return true;
     };
     auto beforeFrame = [&] {
