@@ -44,7 +44,12 @@ void Game::OnDestroy() {
     if (_model) _model->Dispose();
 }
 
-bool Game::IsBoosting() const { return engine::Time::Now() < _lastClickedTime + Parameters::I()->_boostDuration; }
+// The press is stamped on the frame clock. Inside a physics step Now() is the step clock, which falls
+// behind the frame clock for good after every frame longer than the catch-up limit, so the end of the
+// boost is read on the frame clock there too.
+bool Game::IsBoosting() const {
+    return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
+}
 
 float Game::ProfitSpeed() { return _income.Rate(engine::Time::Now()); }
 
@@ -67,7 +72,7 @@ void Game::Bind() {
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { BoardingStep(); }));
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
         if (!engine::Input::PointerPressedThisFrame()) return;
-        _lastClickedTime = engine::Time::Now();
+        _lastClickedTime = engine::Time::FrameTime();
         _events.boost.Publish(engine::Unit{});
     }));
     _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));

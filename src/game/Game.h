@@ -80,7 +80,7 @@ private:
     std::unique_ptr<InGameModel> _model;
     engine::Ref<Field> _activeField;
     float _currentCycleOffset = 0.0f;  // turns; only grows, only its fraction matters to a wheel
-    float _lastClickedTime = -100.0f;  // keeps the boost off at launch
+    float _lastClickedTime = -100.0f;  // frame clock; the start value keeps the boost off at launch
     std::vector<engine::Ref<Gondola>> _arrivingGondolas;  // a set by identity, in arrival order
 
     engine::SubscriptionBag _bag;

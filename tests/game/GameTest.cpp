@@ -126,6 +126,33 @@ TEST_F(GameTest, BoostHoldsFromTheLastPressUpToButNotIncludingItsEnd) {
     }
 }
 
+// Frames longer than the physics catch-up limit leave the physics-step clock behind the frame
+// clock that stamps the press; the boost must still end after its duration of game time.
+TEST_F(GameTest, BoostLastsItsDurationAlsoAfterSlowFrames) {
+    struct Case {
+        int slowFrames;
+        float slowFrameSeconds;
+    };
+    for (const Case& c : {Case{0, 0.0f}, Case{10, 0.25f}, Case{60, 0.125f}}) {
+        SCOPED_TRACE(std::to_string(c.slowFrames) + " slow frames of " + std::to_string(c.slowFrameSeconds) +
+                     " s");
+        Game& game = StartGame({.guestQueueLength = 0});
+        RunFrames(c.slowFrames, c.slowFrameSeconds);
+        Press(OpenScreen);
+        const float pressedAt = game.CurrentCycleOffset();
+        RunSeconds(3.0f);
+        const float step = engine::Time::FixedDeltaTime;
+        const float perStep = 36.0f / 360.0f * step;
+        const float steps = 3.0f / step, boostedSteps = parameters->_boostDuration / step;
+        const float expected = perStep * (steps + (parameters->_boostMultiplier - 1.0f) * boostedSteps);
+        EXPECT_NEAR(game.CurrentCycleOffset() - pressedAt, expected,
+                    1.5f * perStep * parameters->_boostMultiplier);
+        scene->Destroy(game.Object());
+        for (auto* root : scene->RootObjects()) scene->Destroy(*root);
+        RunFrames(1);
+    }
+}
+
 TEST_F(GameTest, PressOnAPurchaseButtonBoostsAndStillReachesTheButton) {
     Game& game = StartGame({.initialMoney = 300});
     std::optional<glm::vec2> onAdd = PointOn(*Buttons().AddButton());
@@ -410,4 +437,25 @@ TEST_F(GameTest, ProfitSpeedViewIsSetOnceToZeroInTheFirstFrameWithoutIncome) {
     speedText.SetText("left alone");
     RunSeconds(3.0f);
     EXPECT_EQ(speedText.GetText(), "left alone");
+}
+
+TEST_F(GameTest, DestroyedControllerTurnsNothingAndTakesNoMoreFaresOrClicks) {
+    Game& game = StartGame({.initialMoney = 300, .guestQueueLength = 0});
+    WatchExits();
+    int faresDue = 0;
+    bag.Add(exitGuests->OnFareDueAsObservable().Subscribe([&](int64_t) { ++faresDue; }));
+    GondolaAt(0).Passengers = 3;
+    ASSERT_TRUE(RunUntil([&] { return !exits.empty(); }, 6.0f));
+    ASSERT_EQ(faresDue, 0) << "the fares are still to come";
+    FerrisWheelContainer& wheel = WheelOf(0);
+    engine::Button& add = *Buttons().AddButton();
+    ASSERT_TRUE(add.Interactable());
+    scene->Destroy(game.Object());
+    RunFrames(1);
+    const float angle = wheel.Wheel()->Angle();
+    add.Click();
+    RunSeconds(2.0f);
+    EXPECT_EQ(faresDue, 3) << "the riders still leave";
+    EXPECT_EQ(wheel.GondolasCount(), 1) << "the click reached no purchase";
+    EXPECT_EQ(wheel.Wheel()->Angle(), angle) << "nothing turns the wheel any more";
 }
