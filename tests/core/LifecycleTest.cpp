@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,14 @@ TEST_F(Lifecycle, HookStreamsFollowTheHooksAndEndWithTheComponent) {
     order.clear();
     RunFrames(3);
     EXPECT_TRUE(order.empty());
+}
+
+TEST_F(Lifecycle, LongFramesSlowTheGameInsteadOfSplittingItsClocks) {
+    Make("a").AddComponent<Recorder>();
+    RunFrames(10, 0.25f);
+    EXPECT_NEAR(engine::Time::FrameTime(), 1.0f, 1e-4f) << "each long frame counts as the catch-up limit";
+    g_log.clear();
+    RunFrames(1, 0.1f);
+    int steps = static_cast<int>(std::count(g_log.begin(), g_log.end(), "r.FixedUpdate"));
+    EXPECT_EQ(steps, 5);
 }
