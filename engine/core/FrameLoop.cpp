@@ -12,9 +12,6 @@ void FrameLoop::RemoveSystem(FrameSystem& system) {
 }
 
 void FrameLoop::RunFrame(float deltaTime) {
-    // A frame longer than the catch-up limit slows the game down rather than letting the frame clock
-    // run ahead of the physics-step clock for good.
-    deltaTime = std::min(deltaTime, MaxCatchUpSeconds);
     Time::BeginFrame(deltaTime);
     _fixedAccumulator = std::min(_fixedAccumulator + deltaTime, MaxCatchUpSeconds);
     _fixedStepsLastFrame = 0;

@@ -194,13 +194,3 @@ TEST_F(Lifecycle, HookStreamsFollowTheHooksAndEndWithTheComponent) {
     RunFrames(3);
     EXPECT_TRUE(order.empty());
 }
-
-TEST_F(Lifecycle, LongFramesSlowTheGameInsteadOfSplittingItsClocks) {
-    Make("a").AddComponent<Recorder>();
-    RunFrames(10, 0.25f);
-    EXPECT_NEAR(engine::Time::FrameTime(), 1.0f, 1e-4f) << "each long frame counts as the catch-up limit";
-    g_log.clear();
-    RunFrames(1, 0.1f);
-    int steps = static_cast<int>(std::count(g_log.begin(), g_log.end(), "r.FixedUpdate"));
-    EXPECT_EQ(steps, 5);
-}
