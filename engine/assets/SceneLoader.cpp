@@ -77,7 +77,10 @@ private:
     }
 
     std::string ObjectContext(const ObjectRecord& record) const {
-        std::string name = record.source->value("name", std::string());
+        // Only a text names the object here; a name of another type is reported by its field.
+        auto field = record.source->find("name");
+        std::string name =
+            field != record.source->end() && field->is_string() ? field->get<std::string>() : "";
         return _source + ": object '" + (name.empty() ? "#" + std::to_string(record.id) : name) + "'";
     }
 

@@ -21,6 +21,7 @@ std::ostream& operator<<(std::ostream& out, const FuzzCase& c) { return out << c
 const FuzzCase Cases[] = {
     {"guest-template-without-parameters.json", "Guest / Parameters: needs one active in the scene"},
     {"wheel-template-without-parameters.json", "FerrisWheelContainer / Parameters: needs one active in the scene"},
+    {"object-name-not-text.json", "object '#2' / name: expected a text"},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
