@@ -1,5 +1,8 @@
 #include "SceneTrial.h"
 
+#include <memory>
+
+#include "Bot.h"
 #include "EngineSystems.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
@@ -10,6 +13,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Game.h"
 
 namespace {
 constexpr const char* SourceName = "trial.scene.json";

@@ -4,13 +4,14 @@
 #include <string>
 
 // Plays a scene document headless for a few frames, from a fresh application, clock and seed, the
-// way the program plays a scene file. It taps a lattice of screen points meanwhile, so buttons and
-// popups get clicked. A document must either be rejected with a LoadError or run without fault;
-// the loader's fuzzer and its regression cases hold it to that.
+// way the program plays a scene file. The greedy bot plays a scene with a game; other scenes get
+// taps on a lattice of screen points, so their buttons and popups get clicked. A document must either be
+// rejected with a LoadError or run without fault; the loader's fuzzer and its regression cases hold it to
+// that.
 class SceneTrial {
 public:
-    static constexpr int DefaultFrames = 30;
-    static constexpr float FrameSeconds = 1.0f / 30.0f;
+    static constexpr int DefaultFrames = 90;
+    static constexpr float FrameSeconds = 1.0f / 20.0f;
 
     struct Outcome {
         std::string error;  // why the document was rejected; empty when it ran
