@@ -22,6 +22,7 @@ const FuzzCase Cases[] = {
     {"guest-template-without-parameters.json", "Guest / Parameters: needs one active in the scene"},
     {"wheel-template-without-parameters.json", "FerrisWheelContainer / Parameters: needs one active in the scene"},
     {"object-name-not-text.json", "object '#2' / name: expected a text"},
+    {"particle-burst-count-beyond-int.json", "ParticleSystem / burstCounts: expected counts from 0 to 10000"},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
