@@ -25,26 +25,16 @@ struct ObjectRecord {
 
 class Builder {
 public:
-    Builder(Scene& scene, const std::string& sourceName) : _scene(scene), _source(sourceName) {}
+    Builder(Scene& scene, const std::string& sourceName, std::shared_ptr<const json> document = nullptr)
+        : _scene(scene), _source(sourceName), _document(std::move(document)) {}
 
     // Builds without waking anything; the caller finishes construction of everything at once.
     std::vector<SceneObject*> Build(const json& document, Transform* parent) {
-        if (!document.is_object()) throw LoadError(_source + ": expected a JSON object at the top");
-        auto objects = document.find("objects");
-        if (objects == document.end() || !objects->is_array())
-            throw LoadError(_source + ": expected a list \"objects\"");
-        for (auto it = document.begin(); it != document.end(); ++it)
-            if (it.key() != "objects") throw LoadError(_source + ": unknown top-level key \"" + it.key() + "\"");
         try {
-            for (const json& object : *objects) Declare(object);
-            for (auto& record : _records) Create(record, parent);
-            for (auto& record : _records) Place(record);
-            for (auto& record : _records) AddComponents(record);
-            for (auto& record : _records) ApplyOverrides(record);
-            for (auto& pending : _pendingFields) FillFields(pending);
+            Construct(document, parent);
+            FillAllFields();
         } catch (...) {
-            for (auto& record : _records)
-                if (record.object && !record.object->GetTransform().Parent()) _scene.Destroy(*record.object);
+            DestroyBuilt();
             throw;
         }
         return DepthFirst(parent);
@@ -57,8 +47,40 @@ public:
     }
 
 private:
+    // Objects, their places and their components. Fields wait until every component of the
+    // outermost document exists, templates' included, so a field check may look at the whole scene.
+    void Construct(const json& document, Transform* parent) {
+        if (!document.is_object()) throw LoadError(_source + ": expected a JSON object at the top");
+        auto objects = document.find("objects");
+        if (objects == document.end() || !objects->is_array())
+            throw LoadError(_source + ": expected a list \"objects\"");
+        for (auto it = document.begin(); it != document.end(); ++it)
+            if (it.key() != "objects")
+                throw LoadError(_source + ": unknown top-level key \"" + it.key() + "\"");
+        for (const json& object : *objects) Declare(object);
+        for (auto& record : _records) Create(record, parent);
+        for (auto& record : _records) Place(record);
+        for (auto& record : _records) AddComponents(record);
+        for (auto& record : _records) ApplyOverrides(record);
+    }
+
+    // Templates first, so that an instance's overrides come after the template's own values.
+    void FillAllFields() {
+        for (auto& nested : _templates) nested->FillAllFields();
+        for (auto& pending : _pendingFields) FillFields(pending);
+    }
+
+    void DestroyBuilt() {
+        for (auto& nested : _templates) nested->DestroyBuilt();
+        for (auto& record : _records)
+            if (record.object) _scene.Destroy(*record.object);
+    }
+
     std::string ObjectContext(const ObjectRecord& record) const {
-        std::string name = record.source->value("name", std::string());
+        // Only a text names the object here; a name of another type is reported by its field.
+        auto field = record.source->find("name");
+        std::string name =
+            field != record.source->end() && field->is_string() ? field->get<std::string>() : "";
         return _source + ": object '" + (name.empty() ? "#" + std::to_string(record.id) : name) + "'";
     }
 
@@ -86,7 +108,12 @@ private:
         // An instance of a template: its root stands for this object, named as the scene says.
         std::shared_ptr<const nlohmann::json> document = LoadTemplateDocument(templatePath);
         if (!document) reader.Fail("template", "no template at \"" + templatePath + "\"");
-        record.object = Builder(_scene, templatePath).Build(*document, parent).front();
+        _templates.push_back(std::make_unique<Builder>(_scene, templatePath, document));
+        Builder& nested = *_templates.back();
+        nested.Construct(*document, parent);
+        std::vector<SceneObject*> roots = nested.DepthFirst(parent);
+        if (roots.empty()) reader.Fail("template", "\"" + templatePath + "\" has no objects");
+        record.object = roots.front();
         if (record.source->contains("name")) record.object->SetName(name);
     }
 
@@ -135,9 +162,11 @@ private:
         reader.Field("rotation", rotation, {});
         if (rotation.empty() && !source.contains("rotation")) return;
         if (rotation.size() == 3)
-            object.GetTransform().SetLocalRotation(QuaternionFromEulerDegrees({rotation[0], rotation[1], rotation[2]}));
+            object.GetTransform().SetLocalRotation(
+                QuaternionFromEulerDegrees({rotation[0], rotation[1], rotation[2]}));
         else if (rotation.size() == 4)
-            object.GetTransform().SetLocalRotation(glm::quat(rotation[3], rotation[0], rotation[1], rotation[2]));
+            object.GetTransform().SetLocalRotation(
+                glm::quat(rotation[3], rotation[0], rotation[1], rotation[2]));
         else
             reader.Fail("rotation", "expected 3 Euler angles or a quaternion [x, y, z, w]");
     }
@@ -175,8 +204,8 @@ private:
     };
 
     void FillFields(const PendingFields& pending) {
-        JsonFieldReader reader(*pending.source, pending.context, [this](int64_t id) { return Lookup(id); },
-                               pending.partial);
+        JsonFieldReader reader(
+            *pending.source, pending.context, [this](int64_t id) { return Lookup(id); }, pending.partial);
         pending.component->Reflect(reader);
         reader.CheckAllKeysUsed({"type"});
     }
@@ -201,6 +230,8 @@ private:
 
     Scene& _scene;
     std::string _source;
+    std::shared_ptr<const json> _document;  // a template's, kept while its fields wait to be read
+    std::vector<std::unique_ptr<Builder>> _templates;
     std::vector<ObjectRecord> _records;
     std::vector<PendingFields> _pendingFields;
     std::map<int64_t, size_t> _index;
@@ -225,8 +256,8 @@ json SceneLoader::ReadJsonFile(const std::string& path) {
     }
 }
 
-std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document, const std::string& sourceName,
-                                             Transform* parent) {
+std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document,
+                                             const std::string& sourceName, Transform* parent) {
     return Builder(scene, sourceName).Run(document, parent);
 }
 

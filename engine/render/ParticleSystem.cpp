@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <string>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/ColorHsv.h"
@@ -41,10 +42,16 @@ glm::vec4 JitterHue(glm::vec4 color, float jitter) {
 }
 }  // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::Playing() { return PlayingList(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Playing() {
+    return PlayingList();
+}
 
-void ParticleSystem::OnEnable() { PlayingList().push_back(this); }
-void ParticleSystem::OnDisable() { std::erase(PlayingList(), this); }
+void ParticleSystem::OnEnable() {
+    PlayingList().push_back(this);
+}
+void ParticleSystem::OnDisable() {
+    std::erase(PlayingList(), this);
+}
 
 void ParticleSystem::Awake() {
     _age = 0.0f;
@@ -94,7 +101,8 @@ void ParticleSystem::Emit(int count) {
         if (_settings.emitShape == ParticleEmitShape::Sphere) {
             p.position += Random::InsideUnitSphere() * _settings.emitRadius;
         } else if (_settings.emitShape == ParticleEmitShape::Ring) {
-            float angle = glm::two_pi<float>() * (static_cast<float>(i) + Random::Value()) / std::max(count, 1);
+            float angle =
+                glm::two_pi<float>() * (static_cast<float>(i) + Random::Value()) / std::max(count, 1);
             glm::vec3 outward = t.TransformDirection({std::cos(angle), 0.0f, std::sin(angle)});
             p.position += outward * _settings.emitRadius;
             direction = glm::normalize(outward + axis * 0.35f);
@@ -120,7 +128,8 @@ ParticleBatch ParticleSystem::Batch() {
             alpha = std::min(alpha, (1.0f - life) / _settings.fadeOut);
         glm::vec4 color = p.color * glm::mix(glm::vec4(1.0f), _settings.endTint, life);
         color.a *= std::clamp(alpha, 0.0f, 1.0f);
-        drawn.push_back({p.position, p.size * glm::mix(1.0f, _settings.endSize, life), color, p.spin * p.age});
+        drawn.push_back(
+            {p.position, p.size * glm::mix(1.0f, _settings.endSize, life), color, p.spin * p.age});
     }
     return {_settings.shape, _settings.blend, drawn};
 }
@@ -151,9 +160,14 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v.Field("fadeIn", s.fadeIn, {.min = 0, .max = 1});
     v.Field("fadeOut", s.fadeOut, {.min = 0, .max = 1});
     v.Field("spinSpeed", s.spinSpeed, {.unit = "rad/s"});
+    for (float count : s.burstCounts)
+        if (count < 0.0f || count > MaxBurstCount)
+            v.Invalid("burstCounts",
+                      "expected counts from 0 to " + std::to_string(static_cast<int>(MaxBurstCount)));
     if (s.burstTimes.size() != s.burstCounts.size())
         v.Invalid("burstCounts", "needs as many entries as burstTimes");
-    if (!std::is_sorted(s.burstTimes.begin(), s.burstTimes.end())) v.Invalid("burstTimes", "must be in rising order");
+    if (!std::is_sorted(s.burstTimes.begin(), s.burstTimes.end()))
+        v.Invalid("burstTimes", "must be in rising order");
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ void ProfitPoint::Reflect(engine::FieldVisitor& v) {
     v.Reference("_receiveBoxPosition", _receiveBoxPosition, {.required = true});
     v.Reference("_humanRealistic", _humanRealistic, {.required = true});
     v.Reference("_humanStickman", _humanStickman, {.required = true});
+    Parameters::RequireIn(v);
 }
 
 void ProfitPoint::Start() {

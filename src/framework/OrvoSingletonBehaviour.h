@@ -1,6 +1,9 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/ReferenceSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -15,6 +18,12 @@ public:
         if (T* cached = s_instance.Get()) return cached;
         s_instance = engine::Scene::FindObjectOfTypeInLoadedScenes<T>();
         return s_instance.Get();
+    }
+
+    // For the Reflect of a component that uses the singleton unchecked: a scene or template loaded
+    // where none is active is rejected, instead of failing at the first use.
+    static void RequireIn(engine::FieldVisitor& visitor) {
+        if (!I()) visitor.Invalid(engine::ComponentTypeNameOf(typeid(T)), "needs one active in the scene");
     }
 
     bool IsDontDestroy = true;

@@ -26,6 +26,7 @@ void Game::Reflect(engine::FieldVisitor& v) {
     v.ReferenceList("_guestQueues", _guestQueues, {.required = true});
     v.Reference("_exitGuestsController", _exitGuestsController, {.required = true});
     v.Field("_initialMoney", _initialMoney, {.unit = "$"});
+    Parameters::RequireIn(v);
 }
 
 void Game::Awake() {

@@ -71,4 +71,5 @@ engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> se
 void ExitGuestsController::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_exitPosition", _exitPosition, {.required = true});
     visitor.Reference("_destroyPosition", _destroyPosition, {.required = true});
+    Parameters::RequireIn(visitor);
 }

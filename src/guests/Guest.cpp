@@ -77,4 +77,5 @@ void Guest::Update() {
 
 void Guest::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("model", model, {.required = true});
+    Parameters::RequireIn(visitor);
 }

@@ -83,4 +83,5 @@ void GuestQueue::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_instantiatePosition", _instantiatePosition, {.required = true});
     visitor.Reference("_queueTopPosition", _queueTopPosition, {.required = true});
     visitor.Reference("_enterPosition", _enterPosition, {.required = true});
+    Parameters::RequireIn(visitor);
 }

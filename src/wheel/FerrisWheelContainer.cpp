@@ -42,6 +42,7 @@ void FerrisWheelContainer::Reflect(engine::FieldVisitor& visitor) {
                       {.min = 0, .required = true, .unit = "units"});
     ReflectObservable(visitor, "_weightRadius", _weightRadius, {.min = 0, .required = true, .unit = "units"});
     visitor.Field("_rotationSpeed", _rotationSpeed, {.required = true, .unit = "deg/s"});
+    Parameters::RequireIn(visitor);
 }
 
 void FerrisWheelContainer::Start() {

@@ -47,6 +47,7 @@ void Gondola::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_hingeJoint", _hingeJoint, {.required = true});
     visitor.Reference("_weight", _weight, {.required = true});
     visitor.ReferenceList("_colorRenderers", _colorRenderers, {.min = 1, .required = true});
+    Parameters::RequireIn(visitor);
 }
 
 void Gondola::OnDestroy() {

@@ -22,6 +22,15 @@ public:
     void Awake() override { awake = true; }
 };
 
+// Looks, while its fields are read, for a Marker anywhere in the scene.
+class MarkerSeeker : public engine::Component {
+public:
+    bool sawMarker = false;
+    void Reflect(engine::FieldVisitor&) override {
+        sawMarker = engine::Scene::FindObjectOfTypeInLoadedScenes<Marker>() != nullptr;
+    }
+};
+
 class ResourcesTest : public TestWorld {
 protected:
     ResourcesTest() {
@@ -93,4 +102,16 @@ TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
     EXPECT_THROW(engine::SceneLoader::Build(*this->scene, bad, "test"), engine::LoadError);
     nlohmann::json missing = {{"objects", {{{"id", 1}, {"template", "Prefabs/Nope"}}}}};
     EXPECT_THROW(engine::SceneLoader::Build(*this->scene, missing, "test"), engine::LoadError);
+}
+
+TEST_F(ResourcesTest, TemplateInstanceFieldsAreReadOnceEveryComponentOfTheSceneExists) {
+    engine::ComponentRegistry::Instance().Register<MarkerSeeker>("MarkerSeeker");
+    std::ofstream(_root + "/Prefabs/Seeker.prefab.json")
+        << R"({"objects": [{"id": 1, "name": "Seeker", "components": [{"type": "MarkerSeeker"}]}]})";
+    nlohmann::json scene = {{"objects",
+                             {{{"id", 1}, {"template", "Prefabs/Seeker"}},
+                              {{"id", 2}, {"name", "Marked"}, {"components", {{{"type", "Marker"}}}}}}}};
+    auto built = engine::SceneLoader::Build(*this->scene, scene, "test");
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_TRUE(built[0]->GetComponent<MarkerSeeker>()->sawMarker);
 }

@@ -1,0 +1,65 @@
+#include "SceneTrial.h"
+
+#include <memory>
+
+#include "Bot.h"
+#include "EngineSystems.h"
+#include "engine/app/Application.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/AppServices.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Game.h"
+
+namespace {
+constexpr const char* SourceName = "trial.scene.json";
+
+// Even frames press, odd frames release, walking a 5 x 3 lattice over the screen.
+void Tap(int frame) {
+    constexpr int Columns = 5, Rows = 3;
+    int tap = (frame / 2) % (Columns * Rows);
+    glm::vec2 point =
+        engine::Screen::Size() * glm::vec2((tap % Columns + 0.5f) / Columns, (tap / Columns + 0.5f) / Rows);
+    if (frame % 2 == 0)
+        engine::Input::PointerDown(point);
+    else
+        engine::Input::PointerUp(point);
+}
+}  // namespace
+
+SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::Seed(1);
+    engine::AppServices::SetTargetFrameRate(0);
+    engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+
+    engine::ApplicationSettings settings;
+    settings.headless = true;
+    settings.needsDisplay = false;
+    settings.headlessFrameSeconds = FrameSeconds;
+    engine::Application app(settings);
+    AddEngineSystems(app);
+    Outcome outcome;
+    try {
+        engine::SceneLoader::Build(app.GetScene(), document, SourceName);
+    } catch (const engine::LoadError& error) {
+        outcome.error = error.what();
+        return outcome;
+    }
+    // Restart popups reload the scene; this one reloads from the same document.
+    app.GetScene().SetLoader(
+        [&document](engine::Scene& scene) { engine::SceneLoader::Build(scene, document, SourceName); });
+    if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty()) {
+        outcome.error = std::string(SourceName) + ": navigation mesh: " + error;
+        return outcome;
+    }
+    app.Run(
+        {[&] { return outcome.frames < frames; }, [&] { Tap(outcome.frames); }, [&] { ++outcome.frames; }});
+    return outcome;
+}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "SceneTrial.h"
+#include "engine/core/Time.h"
+#include "game/GameComponents.h"
+
+// Inputs the scene loader's fuzzer once crashed or hung on. Each must now be turned away with a
+// load error naming the problem, or play its frames to the end.
+namespace {
+struct FuzzCase {
+    const char* file;
+    const char* expectedError;  // a part of the load error; empty when the document must play
+};
+
+std::ostream& operator<<(std::ostream& out, const FuzzCase& c) { return out << c.file; }
+
+const FuzzCase Cases[] = {
+    {"guest-template-without-parameters.json", "Guest / Parameters: needs one active in the scene"},
+    {"wheel-template-without-parameters.json", "FerrisWheelContainer / Parameters: needs one active in the scene"},
+    {"object-name-not-text.json", "object '#2' / name: expected a text"},
+    {"particle-burst-count-beyond-int.json", "ParticleSystem / burstCounts: expected counts from 0 to 10000"},
+};
+
+nlohmann::json ReadCase(const std::string& file) {
+    std::ifstream in(FERRIS_ASSET_DIR "/../tests/data/fuzz/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+class FuzzRegression : public testing::TestWithParam<FuzzCase> {
+protected:
+    FuzzRegression() { RegisterGameComponents(); }
+    ~FuzzRegression() override { engine::Time::Reset(); }
+};
+}  // namespace
+
+TEST_P(FuzzRegression, FoundInputIsRejectedCleanlyOrPlaysToTheEnd) {
+    const FuzzCase& c = GetParam();
+    nlohmann::json document = ReadCase(c.file);
+    ASSERT_FALSE(document.is_discarded()) << c.file << " is missing or not JSON";
+    SceneTrial::Outcome outcome = SceneTrial::Run(document);
+    if (*c.expectedError) {
+        EXPECT_NE(outcome.error.find(c.expectedError), std::string::npos) << outcome.error;
+        EXPECT_EQ(outcome.frames, 0);
+    } else {
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.frames, SceneTrial::DefaultFrames);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, FuzzRegression, testing::ValuesIn(Cases));
