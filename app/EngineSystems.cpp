@@ -15,7 +15,7 @@
 
 // Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle and
 // walkers move before tasks resume; physics shows its interpolated poses before the world is
-// drawn; the UI draws over the world.
+// drawn; the UI draws over the world (headless runs still lay it out and deliver clicks).
 void AddEngineSystems(engine::Application& app) {
     app.AddSystem(std::make_unique<engine::TweenSystem>());
     app.AddSystem(std::make_unique<engine::NavSystem>(app.GetScene()));

@@ -45,6 +45,7 @@ bool Application::OpenDisplay(std::string& error) {
     desc.headless = _settings.headless;
     desc.size = _settings.windowSize;
     desc.vsync = true;
+    desc.samples = _settings.samples;
     _gl = GlContext::Create(desc, error);
     if (!_gl) return false;
     glm::ivec2 size = _gl->DrawableSize();

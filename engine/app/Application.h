@@ -19,6 +19,7 @@ struct ApplicationSettings {
     glm::ivec2 windowSize{540, 960};
     float headlessFrameSeconds = 1.0f / 60.0f;
     bool renderHeadless = false;  // draw every headless frame (benchmarks, recordings), not only captures
+    int samples = 4;  // multisampling of the window or offscreen target; 1 for none
 };
 
 // The frame loop on a real window or headless. Owns the scene, the loop and the engine systems, in

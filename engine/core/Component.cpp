@@ -9,13 +9,27 @@ Transform& Component::GetTransform() const { return _object->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _object->IsActiveInHierarchy(); }
 
+void Component::Update() {
+    _updateIsBase = true;
+}
+
+void Component::FixedUpdate() {
+    _fixedUpdateIsBase = true;
+}
+
 Observable<Unit> Component::OnUpdateAsObservable() {
-    if (!_updateStream) _updateStream = std::make_unique<EventStream<Unit>>();
+    if (!_updateStream) {
+        _updateStream = std::make_unique<EventStream<Unit>>();
+        if (_object) _object->GetScene().ListForUpdate(*this);
+    }
     return _updateStream->AsObservable();
 }
 
 Observable<Unit> Component::OnFixedUpdateAsObservable() {
-    if (!_fixedUpdateStream) _fixedUpdateStream = std::make_unique<EventStream<Unit>>();
+    if (!_fixedUpdateStream) {
+        _fixedUpdateStream = std::make_unique<EventStream<Unit>>();
+        if (_object) _object->GetScene().ListForFixedUpdate(*this);
+    }
     return _fixedUpdateStream->AsObservable();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -36,8 +37,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The scene stops calling Update and FixedUpdate on a component that does not override them
+    // (and has no subscribers to its hook streams), so overrides need not call these.
+    virtual void Update();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -57,6 +60,9 @@ private:
     SceneObject* _object = nullptr;
     std::unique_ptr<EventStream<Unit>> _updateStream;
     std::unique_ptr<EventStream<Unit>> _fixedUpdateStream;
+    std::uint64_t _registrationOrder = 0;  // set by the scene; later components have larger ones
+    bool _updateIsBase = false;  // the base class's empty Update ran: there is nothing to call
+    bool _fixedUpdateIsBase = false;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -61,7 +61,20 @@ void Scene::FinishConstruction(const std::vector<SceneObject*>& built) {
     }
 }
 
-void Scene::RegisterComponent(Component& component) { _components.push_back(&component); }
+void Scene::RegisterComponent(Component& component) {
+    _components.push_back(&component);
+    component._registrationOrder = _nextRegistrationOrder++;
+    _updateList.Append(component, component._registrationOrder);
+    _fixedUpdateList.Append(component, component._registrationOrder);
+}
+
+void Scene::ListForUpdate(Component& component) {
+    if (component._updateIsBase) _updateList.Insert(component, component._registrationOrder);
+}
+
+void Scene::ListForFixedUpdate(Component& component) {
+    if (component._fixedUpdateIsBase) _fixedUpdateList.Insert(component, component._registrationOrder);
+}
 
 void Scene::WakeComponent(Component& component) {
     if (component._awoken) return;
@@ -116,11 +129,11 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 }
 
 void Scene::RunFixedUpdate() {
-    size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->_enableCalled && !c->Object()._destroyRequested) c->RunFixedUpdate();
-    }
+    _fixedUpdateList.Run(
+        [](Component& c) {
+            if (c._started && c._enableCalled && !c.Object()._destroyRequested) c.RunFixedUpdate();
+        },
+        [](const Component& c) { return !c._fixedUpdateIsBase || c._fixedUpdateStream; });
 }
 
 void Scene::RunPendingStarts() {
@@ -139,11 +152,11 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunUpdate() {
-    size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->_enableCalled && !c->Object()._destroyRequested) c->RunUpdate();
-    }
+    _updateList.Run(
+        [](Component& c) {
+            if (c._started && c._enableCalled && !c.Object()._destroyRequested) c.RunUpdate();
+        },
+        [](const Component& c) { return !c._updateIsBase || c._updateStream; });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
@@ -197,6 +210,8 @@ void Scene::DestroyNow(SceneObject& object) {
         for (auto& c : o->_components) doomedComponents.insert(c.get());
     for (Component*& c : _components)
         if (c && doomedComponents.count(c)) c = nullptr;
+    _updateList.Remove(doomedComponents);
+    _fixedUpdateList.Remove(doomedComponents);
     // Moved out first so that destructors see a consistent object list.
     std::vector<std::unique_ptr<SceneObject>> released;
     for (auto& owned : _objects)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HookList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -73,6 +74,9 @@ private:
     friend class Component;
 
     void RegisterComponent(Component& component);
+    // A component whose hook was dropped from its list as empty gets a stream to deliver.
+    void ListForUpdate(Component& component);
+    void ListForFixedUpdate(Component& component);
     void WakeComponent(Component& component);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
@@ -89,6 +93,9 @@ private:
     std::string _name = "Scene";
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;  // creation order; null once removed
+    std::uint64_t _nextRegistrationOrder = 0;
+    HookList _updateList;
+    HookList _fixedUpdateList;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<SceneObject>> _destroyQueue;
     std::vector<DelayedDestroy> _delayedDestroys;

@@ -4,7 +4,15 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
+namespace {
+std::uint64_t NextCreationOrder() {
+    static std::uint64_t next = 0;
+    return next++;
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : _scene(scene), _creationOrder(NextCreationOrder()), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

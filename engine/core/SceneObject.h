@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -25,6 +26,8 @@ public:
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
     Scene& GetScene() const { return _scene; }
+    // Objects made later have larger numbers; a scene's roots are listed in this order.
+    std::uint64_t CreationOrder() const { return _creationOrder; }
 
     bool IsActiveSelf() const { return _activeSelf; }
     bool IsActiveInHierarchy() const;
@@ -98,6 +101,7 @@ private:
     void PropagateActivity(bool active);
 
     Scene& _scene;
+    std::uint64_t _creationOrder;
     std::string _name;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;

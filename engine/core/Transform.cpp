@@ -34,10 +34,14 @@ void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotati
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if (_dirty) RefreshWorld();
+    return _rotation;
 }
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+    if (_dirty) RefreshWorld();
+    return _lossyScale;
+}
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition);
@@ -58,13 +62,24 @@ void Transform::SetForward(glm::vec3 worldDirection, glm::vec3 up) {
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) { SetForward(worldTarget - Position(), up); }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
-        _dirty = false;
-    }
+    if (_dirty) RefreshWorld();
     return _localToWorld;
+}
+
+void Transform::RefreshWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent) {
+        if (_parent->_dirty) _parent->RefreshWorld();
+        _localToWorld = _parent->_localToWorld * local;
+        _rotation = glm::normalize(_parent->_rotation * _localRotation);
+        _lossyScale = _parent->_lossyScale * _localScale;
+    } else {
+        _localToWorld = local;
+        _rotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _dirty = false;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

@@ -10,7 +10,8 @@ namespace engine {
 class SceneObject;
 
 // Placement of a scene object in the tree. Rotation is a quaternion; Euler angles appear only in
-// files. World values are derived from the parent chain and cached until something above changes.
+// files. World values (matrix, rotation, scale) are derived from the parent chain and cached until
+// something here or above changes.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
@@ -60,6 +61,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
 private:
+    // Brings the cached world values up to date after a change here or above.
+    void RefreshWorld() const;
     void MarkDirty();
     void Detach();
 
@@ -69,7 +72,11 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    // World values, valid while not dirty. A clean transform has clean ancestors, so a dirty one has
+    // only dirty descendants.
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _dirty = true;
 };
 

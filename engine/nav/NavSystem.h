@@ -37,6 +37,8 @@ public:
 
     bool HasMesh() const { return _mesh != nullptr; }
     const NavMesh* Mesh() const { return _mesh.get(); }
+    // The mesh to share with another crowd (a tool or a benchmark walking the same ground).
+    const std::shared_ptr<NavMesh>& SharedMesh() const { return _mesh; }
     NavCrowd* Crowd() const { return _crowd.get(); }
     const NavMeshSettings& Settings() const { return _settings; }
     int AgentCount() const { return static_cast<int>(_agents.size()); }

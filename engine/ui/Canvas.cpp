@@ -19,6 +19,11 @@ constexpr std::array<std::string_view, 3> RenderModeNames = {"ScreenSpaceOverlay
 // Overlay rays start this far in front of the canvas plane so every element lies ahead of them.
 constexpr float OverlayRayStartDepth = 10000.0f;
 
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> enabled;
+    return enabled;
+}
+
 [[noreturn]] void ThrowUnknownMode() {
     throw std::out_of_range("argument out of range");
 }
@@ -153,6 +158,18 @@ Canvas* Canvas::Of(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
         if (auto* canvas = t->Object().GetComponent<Canvas>()) outermost = canvas;
     return outermost;
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return EnabledList();
+}
+
+void Canvas::OnEnable() {
+    EnabledList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(EnabledList(), this);
 }
 
 // Fitting waits for Start, so a canvas made in code can still be switched to world space and

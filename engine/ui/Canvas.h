@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -62,7 +63,12 @@ public:
     // The outermost canvas on the object or above it: the one that takes its tree to the screen.
     static Canvas* Of(const SceneObject& object);
 
+    // Canvases that are enabled on active objects, in no particular order.
+    static const std::vector<Canvas*>& Enabled();
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Reflect(FieldVisitor& visitor) override;
 

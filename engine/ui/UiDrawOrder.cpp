@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -14,20 +15,41 @@ void VisitSubtree(SceneObject& object, const std::function<void(SceneObject&)>& 
     std::vector<Transform*> children = object.GetTransform().Children();
     for (Transform* child : children) VisitSubtree(child->Object(), visit);
 }
+
+// Where an object comes in a depth-first walk of the loaded scenes: its scene, its root among the
+// scene's roots, then its sibling index on each level down to it.
+std::vector<std::uint64_t> WalkPosition(const SceneObject& object) {
+    std::vector<std::uint64_t> position;
+    const Transform* t = &object.GetTransform();
+    for (; t->Parent(); t = t->Parent()) position.push_back(static_cast<std::uint64_t>(t->SiblingIndex()));
+    position.push_back(t->Object().CreationOrder());
+    const auto& scenes = Scene::LoadedScenes();
+    const auto scene = std::find(scenes.begin(), scenes.end(), &object.GetScene());
+    position.push_back(static_cast<std::uint64_t>(scene - scenes.begin()));
+    std::reverse(position.begin(), position.end());
+    return position;
+}
 }  // namespace
 
 std::vector<Canvas*> UiDrawOrder::Canvases() {
-    std::vector<Canvas*> canvases;
-    for (Scene* scene : Scene::LoadedScenes())
-        for (SceneObject* root : scene->RootObjects())
-            for (Canvas* canvas : root->GetComponentsInChildren<Canvas>())
-                if (canvas->IsActiveAndEnabled() && canvas->IsRoot()) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        bool aOverlay = a->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
-        bool bOverlay = b->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
-        if (aOverlay != bOverlay) return bOverlay;
-        return a->SortingOrder() < b->SortingOrder();
+    struct Entry {
+        Canvas* canvas;
+        bool overlay;
+        std::vector<std::uint64_t> walkPosition;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* canvas : Canvas::Enabled())
+        if (canvas->IsActiveAndEnabled() && canvas->IsRoot())
+            entries.push_back({canvas, canvas->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay,
+                               WalkPosition(canvas->Object())});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.overlay != b.overlay) return b.overlay;
+        if (a.canvas->SortingOrder() != b.canvas->SortingOrder())
+            return a.canvas->SortingOrder() < b.canvas->SortingOrder();
+        return a.walkPosition < b.walkPosition;
     });
+    std::vector<Canvas*> canvases;
+    for (const Entry& entry : entries) canvases.push_back(entry.canvas);
     return canvases;
 }
 

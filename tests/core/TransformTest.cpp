@@ -10,8 +10,8 @@ using engine::AngleAxisDegrees;
 namespace {
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, 1e-4f)))
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-        << ", " << expected.z << ")";
+        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
 }
 class TransformTest : public TestWorld {};
 }  // namespace
@@ -29,6 +29,47 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
     ExpectNear(child.TransformVector({1, 0, 0}), {0, 2, 0});
     ExpectNear(parent.InverseTransformVector({0, -3, 0}), {-1.5f, 0, 0});
     ExpectNear(child.LossyScale(), glm::vec3(2));
+}
+
+TEST_F(TransformTest, WorldRotationAndScaleReadBeforeAChangeAboveFollowIt) {
+    struct Case {
+        const char* change;
+        void (*apply)(engine::Transform& root, engine::Transform& middle, engine::Transform& other);
+        glm::vec3 forward;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {"root turned",
+         [](auto& root, auto&, auto&) {
+             root.SetLocalRotation(AngleAxisDegrees(90, {0, 1, 0}));
+         },
+         {1, 0, 0},
+         glm::vec3(1)},
+        {"middle scaled",
+         [](auto&, auto& middle, auto&) {
+             middle.SetLocalScale({1, 3, 1});
+         },
+         {0, 0, 1},
+         {1, 3, 1}},
+        {"middle moved under a turned, scaled parent",
+         [](auto&, auto& middle, auto& other) { middle.SetParent(&other, false); },
+         {-1, 0, 0},
+         glm::vec3(2)},
+    };
+    for (const Case& c : cases) {
+        auto& root = Make("root").GetTransform();
+        auto& middle = Make("middle", &root.Object()).GetTransform();
+        auto& leaf = Make("leaf", &middle.Object()).GetTransform();
+        auto& other = Make("other").GetTransform();
+        other.SetLocalRotation(AngleAxisDegrees(-90, {0, 1, 0}));
+        other.SetLocalScale(glm::vec3(2));
+        ExpectNear(leaf.Forward(), {0, 0, 1});
+        ExpectNear(leaf.LossyScale(), glm::vec3(1));
+        c.apply(root, middle, other);
+        SCOPED_TRACE(c.change);
+        ExpectNear(leaf.Forward(), c.forward);
+        ExpectNear(leaf.LossyScale(), c.scale);
+    }
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
