@@ -75,7 +75,7 @@ int RunGameSession(const LaunchOptions& options) {
 
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();
-    const float seconds = options.RunSeconds();
+    const std::optional<float> seconds = options.RunSeconds();
     bool screenshotDone = options.screenshotPath.empty();
     bool screenshotRequested = false;
     auto keepRunning = [&] {
@@ -85,8 +85,8 @@ int RunGameSession(const LaunchOptions& options) {
         }
         if (stopAfterScreenshot) return !screenshotDone;
         // A screenshot due at the very end still gets its frame.
-        bool capturing = screenshotRequested && !screenshotDone && options.screenshotAt <= seconds + 1e-4f;
-        if (seconds > 0.0f && engine::Time::FrameTime() >= seconds - 1e-4f && !capturing) return false;
+        bool capturing = screenshotRequested && !screenshotDone && seconds && options.screenshotAt <= *seconds + 1e-4f;
+        if (seconds && engine::Time::FrameTime() >= *seconds - 1e-4f && !capturing) return false;
         return true;
     };
     auto beforeFrame = [&] {
