@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,7 +33,7 @@ TEST(CommandLine, BadOptionsGiveOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, BadSceneNamesTheFileObjectAndField) {
-    std::string path = testing::TempDir() + "/bad.scene.json";
+    std::string path = TestTempDir() + "/bad.scene.json";
     std::ofstream(path) << R"({"objects": [{"id": 1, "name": "Cam", "components": [
         {"type": "Camera", "fieldOfView": "wide"}]}]})";
     ProgramResult result = RunFerrisPark({"--headless", "--seconds", "1", "--scene", path});

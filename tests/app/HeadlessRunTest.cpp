@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,8 +23,8 @@ struct PlayedRun {
 
 // Two minutes of the main scene with the greedy bot, reported and traced into the test's folder.
 PlayedRun PlayMainScene(const std::string& name) {
-    const std::string report = testing::TempDir() + "/" + name + ".report.json";
-    const std::string trace = testing::TempDir() + "/" + name + ".trace.jsonl";
+    const std::string report = TestTempDir() + "/" + name + ".report.json";
+    const std::string trace = TestTempDir() + "/" + name + ".trace.jsonl";
     std::filesystem::remove(report);
     std::filesystem::remove(trace);
     PlayedRun run;
@@ -136,7 +137,7 @@ TEST_F(HeadlessRun, TraceLedgerBalancesToTheReportedMoneyAndNeverGoesNegative) {
 }
 
 TEST(HeadlessRunErrors, UnwritableReportPathStopsBeforeTheRunWithOneLine) {
-    const std::string trace = testing::TempDir() + "/unwritable-report.trace.jsonl";
+    const std::string trace = TestTempDir() + "/unwritable-report.trace.jsonl";
     std::filesystem::remove(trace);
     ProgramResult result = RunFerrisPark({"--headless", "--scene", FERRIS_ASSET_DIR "/scenes/Main.scene.json",
                                           "--seconds", "120", "--bot", "greedy", "--report",

@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,7 @@ namespace {
 class PlayerPrefsTest : public testing::Test {
 protected:
     PlayerPrefsTest() {
-        dir = testing::TempDir() + "/prefs-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = TestTempDir() + "/prefs-" + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         path = dir + "/prefs.txt";
     }

@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +37,7 @@ protected:
     ResourcesTest() {
         engine::ComponentRegistry::Instance().Register<Marker>("Marker");
         engine::ComponentRegistry::Instance().Register<Other>("Other");
-        _root = testing::TempDir() + "/resources-test";
+        _root = TestTempDir() + "/resources-test";
         std::filesystem::create_directories(_root + "/Prefabs");
         std::ofstream(_root + "/Prefabs/Thing.prefab.json")
             << R"({"objects": [{"id": 1, "name": "Thing", "components": [{"type": "Marker"}]},

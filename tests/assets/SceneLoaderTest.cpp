@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -127,7 +128,7 @@ TEST_F(SceneLoaderTest, BadInputGivesAClearErrorAndLeavesNothingBehind) {
 }
 
 TEST_F(SceneLoaderTest, MalformedJsonFileNamesTheFile) {
-    std::string path = testing::TempDir() + "/broken.scene.json";
+    std::string path = TestTempDir() + "/broken.scene.json";
     FILE* file = fopen(path.c_str(), "w");
     fputs("{\"objects\": [ {\"id\": 1, ", file);
     fclose(file);

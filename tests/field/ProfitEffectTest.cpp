@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,7 +42,7 @@ protected:
 
     // Profit texts from a template of our own, so the timeline is fixed by the test.
     void UseTemplateWithDuration(float seconds) {
-        std::string root = testing::TempDir() + "/profit-effect-test";
+        std::string root = TestTempDir() + "/profit-effect-test";
         std::filesystem::create_directories(root + "/Prefabs/Effects");
         std::ofstream(root + "/Prefabs/Effects/Profit Effect.prefab.json")
             << nlohmann::json{{"objects",

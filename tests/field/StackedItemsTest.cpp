@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,7 @@ class StackedItemsTest : public TestWorld {
 protected:
     StackedItemsTest() {
         RegisterGameComponents();
-        std::string root = testing::TempDir() + "/stacked-items-test";
+        std::string root = TestTempDir() + "/stacked-items-test";
         std::filesystem::create_directories(root + "/Prefabs");
         std::ofstream(root + "/Prefabs/Crate.prefab.json")
             << R"({"objects": [{"id": 1, "name": "Crate", "position": [9, 9, 9]}, {"id": 2, "name": "Lid", "parent": 1}]})";

@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +58,7 @@ TEST_F(OrvoGameManagerTest, ConnectsOnceAtStartAndOncePerResume) {
 }
 
 TEST_F(OrvoGameManagerTest, StageNumberStartsAtOneAndSurvivesARestart) {
-    std::string first = testing::TempDir() + "/stage-store-a", second = testing::TempDir() + "/stage-store-b";
+    std::string first = TestTempDir() + "/stage-store-a", second = TestTempDir() + "/stage-store-b";
     std::filesystem::remove_all(first);
     std::filesystem::remove_all(second);
     auto& manager = Make("manager").AddComponent<OrvoGameManager>();

@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ TEST_F(ScreenshotTest, PngKeepsTheTopOfTheFrameOnTop) {
     environment.skyTop = {1, 0, 0};
     environment.skyBottom = {0, 0, 1};
     Image frame = Draw({}, environment);
-    std::string path = (std::filesystem::path(testing::TempDir()) / "screenshot-test.png").string();
+    std::string path = (std::filesystem::path(TestTempDir()) / "screenshot-test.png").string();
     ASSERT_TRUE(Screenshot::WritePng(frame, path));
 
     int width = 0, height = 0, channels = 0;
@@ -42,7 +43,7 @@ TEST_F(ScreenshotTest, WritingIntoAMissingFolderFails) {
     Image frame = Draw({}, PlainEnvironment(glm::vec3(0.5f)));
     EXPECT_FALSE(Screenshot::WritePng(frame, "/nonexistent-folder/shot.png"));
     EXPECT_FALSE(
-        Screenshot::WritePng(Image{}, (std::filesystem::path(testing::TempDir()) / "empty.png").string()));
+        Screenshot::WritePng(Image{}, (std::filesystem::path(TestTempDir()) / "empty.png").string()));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include "support/RunProgram.h"
 
 #include <sys/wait.h>
@@ -24,7 +25,7 @@ std::string Quote(const std::string& text) {
 }  // namespace
 
 ProgramResult RunFerrisPark(const std::vector<std::string>& arguments) {
-    std::string base = testing::TempDir() + "/run-" + std::to_string(getpid());
+    std::string base = TestTempDir() + "/run-" + std::to_string(getpid());
     std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + Quote(FERRIS_PARK_BINARY);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err") + " </dev/null";
