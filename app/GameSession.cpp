@@ -18,6 +18,11 @@
 #include "TraceWriter.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
+#if FERRIS_TUNING_PANEL
+#include "engine/render/GlContext.h"
+#include "engine/render/ImGuiGlBackend.h"
+#include "tuning/TuningPanel.h"
+#endif
 
 namespace {
 int Fail(const std::string& message) {
@@ -45,6 +50,15 @@ int RunGameSession(const LaunchOptions& options) {
     engine::Screen::SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom, options.safeAreaLeft,
                                       options.safeAreaRight);
     AddEngineSystems(app);
+#if FERRIS_TUNING_PANEL
+    // Last, so it draws over the HUD.
+    if (app.HasDisplay()) {
+        auto panel = std::make_unique<TuningPanel>(app.GetScene(), options.scenePath,
+                                                   std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()));
+        panel->SetOpen(options.tuningPanel);
+        app.AddSystem(std::move(panel));
+    }
+#endif
     try {
         engine::SceneLoader::LoadSceneFile(app.GetScene(), options.scenePath);
     } catch (const engine::LoadError& error) {

@@ -32,6 +32,9 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     std::map<std::string, BotKind> bots{{"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
+#if FERRIS_TUNING_PANEL
+    app.add_flag("--tuning-panel", options.tuningPanel, "open the tuning panel (F1, three-finger tap) at start");
+#endif
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
     app.add_option("--bot", options.bot, "automatic player: none, tapper or greedy")

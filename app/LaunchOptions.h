@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string tracePath;
     std::string screenshotPath;
     float screenshotAt = 0.0f;
+    bool tuningPanel = false;  // open the tuning panel at start
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
 

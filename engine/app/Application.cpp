@@ -86,9 +86,15 @@ bool Application::PumpEvents() {
                 if (event.motion.which != SDL_TOUCH_MOUSEID)
                     Input::PointerMove(glm::vec2(event.motion.x, event.motion.y) * toPixels);
                 break;
-            case SDL_FINGERDOWN: Input::PointerDown(TouchToWindow(event.tfinger, _gl->DrawableSize())); break;
+            case SDL_FINGERDOWN:
+                Input::FingerDown(event.tfinger.fingerId);
+                Input::PointerDown(TouchToWindow(event.tfinger, _gl->DrawableSize()));
+                break;
             case SDL_FINGERMOTION: Input::PointerMove(TouchToWindow(event.tfinger, _gl->DrawableSize())); break;
-            case SDL_FINGERUP: Input::PointerUp(TouchToWindow(event.tfinger, _gl->DrawableSize())); break;
+            case SDL_FINGERUP:
+                Input::FingerUp(event.tfinger.fingerId);
+                Input::PointerUp(TouchToWindow(event.tfinger, _gl->DrawableSize()));
+                break;
             case SDL_KEYDOWN:
                 if (!event.key.repeat) Input::KeyDown(ToKey(event.key.keysym.sym));
                 break;

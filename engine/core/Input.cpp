@@ -1,12 +1,22 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Input::BeginFrame() {
     s_pressed = false;
     s_released = false;
     s_keysPressed.clear();
+    s_fingerCountReached = 0;
 }
+
+void Input::FingerDown(int64_t finger) {
+    s_fingers.insert(finger);
+    s_fingerCountReached = std::max(s_fingerCountReached, static_cast<int>(s_fingers.size()));
+}
+
+void Input::FingerUp(int64_t finger) { s_fingers.erase(finger); }
 
 void Input::PointerDown(glm::vec2 position) {
     s_position = position;
@@ -27,6 +37,7 @@ void Input::KeyDown(Key key) { s_keysPressed.insert(key); }
 void Input::Reset() {
     BeginFrame();
     s_held = false;
+    s_fingers.clear();
     s_position = glm::vec2(0.0f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <cstdint>
 #include <set>
 
 namespace engine {
@@ -16,6 +17,9 @@ public:
     static bool PointerReleasedThisFrame() { return s_released; }
     static glm::vec2 PointerPosition() { return s_position; }
     static bool KeyPressedThisFrame(Key key) { return s_keysPressed.count(key) != 0; }
+    static int FingersDown() { return static_cast<int>(s_fingers.size()); }
+    // The count of fingers on the screen reached count this frame: a multi-finger tap.
+    static bool FingerCountReachedThisFrame(int count) { return s_fingerCountReached == count; }
 
     // Feeding, by the application or a test.
     static void BeginFrame();  // clears the this-frame edges
@@ -23,6 +27,9 @@ public:
     static void PointerMove(glm::vec2 position);
     static void PointerUp(glm::vec2 position);
     static void KeyDown(Key key);
+    // Every finger by its touch id, next to the primary pointer that the first finger drives.
+    static void FingerDown(int64_t finger);
+    static void FingerUp(int64_t finger);
     static void Reset();
 
 private:
@@ -31,6 +38,8 @@ private:
     static inline bool s_released = false;
     static inline glm::vec2 s_position{0.0f};
     static inline std::set<Key> s_keysPressed;
+    static inline std::set<int64_t> s_fingers;
+    static inline int s_fingerCountReached = 0;  // the highest count reached this frame, or 0
 };
 
 }  // namespace engine

@@ -48,6 +48,11 @@ void Game::OnDestroy() {
 // The press is stamped on the frame clock. Inside a physics step Now() is the step clock, which falls
 // behind the frame clock for good after every frame longer than the catch-up limit, so the end of the
 // boost is read on the frame clock there too.
+void Game::Boost() {
+    _lastClickedTime = engine::Time::FrameTime();
+    _events.boost.Publish(engine::Unit{});
+}
+
 bool Game::IsBoosting() const {
     return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
 }
@@ -72,9 +77,7 @@ void Game::Bind() {
     BindWheelStreams();
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { BoardingStep(); }));
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
-        if (!engine::Input::PointerPressedThisFrame()) return;
-        _lastClickedTime = engine::Time::FrameTime();
-        _events.boost.Publish(engine::Unit{});
+        if (engine::Input::PointerPressedThisFrame()) Boost();
     }));
     _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));
     _moneyCountView->SetCount(_model->Money().Value());

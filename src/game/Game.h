@@ -25,6 +25,8 @@ class ProfitSpeedView;
 class Game : public engine::Component {
 public:
     bool IsBoosting() const;
+    // Starts a boost as a tap does.
+    void Boost();
     // Dollars per second over the last ten seconds of game time.
     float ProfitSpeed();
     Field* ActivateField(int index, bool withEffect);

@@ -1,0 +1,78 @@
+#include "engine/tuning/SceneTuningSaver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/tuning/JsonFieldCollector.h"
+
+namespace engine {
+
+nlohmann::json SceneTuningSaver::Collect(Component& component) {
+    JsonFieldCollector collector;
+    component.Reflect(collector);
+    return collector.Values();
+}
+
+void SceneTuningSaver::Track(const std::string& objectName, Component& component) {
+    _tracked.push_back(
+        {objectName, ComponentRegistry::Instance().NameOf(component), &component, Collect(component)});
+}
+
+JsonPath SceneTuningSaver::ComponentPath(const nlohmann::json& document, const Tracked& tracked) {
+    const nlohmann::json& objects = document.at("objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const nlohmann::json& object = objects[i];
+        if (object.value("name", "") != tracked.objectName) continue;
+        if (auto components = object.find("components"); components != object.end())
+            for (size_t j = 0; j < components->size(); ++j)
+                if ((*components)[j].value("type", "") == tracked.typeName)
+                    return {std::string("objects"), i, std::string("components"), j};
+        if (object.contains("template"))
+            return {std::string("objects"), i, std::string("overrides"), tracked.typeName};
+    }
+    throw std::runtime_error("no object '" + tracked.objectName + "' with a " + tracked.typeName);
+}
+
+std::string SceneTuningSaver::Patched(const std::string& text, int* changedCount) const {
+    const nlohmann::json document = nlohmann::json::parse(text);
+    JsonTextPatch patch(text);
+    int changed = 0;
+    for (const Tracked& tracked : _tracked) {
+        Component* component = tracked.component.Get();
+        if (!component) continue;
+        const nlohmann::json current = Collect(*component);
+        JsonPath path;
+        for (auto it = current.begin(); it != current.end(); ++it) {
+            if (tracked.saved.contains(it.key()) && tracked.saved[it.key()] == it.value()) continue;
+            if (path.empty()) path = ComponentPath(document, tracked);
+            patch.SetMember(path, it.key(), it.value());
+            ++changed;
+        }
+    }
+    if (changedCount) *changedCount = changed;
+    return patch.Text();
+}
+
+int SceneTuningSaver::Save() {
+    std::ifstream in(_scenePath, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + _scenePath);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    int changed = 0;
+    const std::string text = Patched(buffer.str(), &changed);
+    const std::string temporary = _scenePath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw std::runtime_error("cannot write " + temporary);
+    }
+    std::filesystem::rename(temporary, _scenePath);
+    for (Tracked& tracked : _tracked)
+        if (Component* component = tracked.component.Get()) tracked.saved = Collect(*component);
+    return changed;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tuning/JsonTextPatch.h"
+
+namespace engine {
+
+// Writes tuned values back into a scene file. Each tracked component remembers its values as they
+// were saved; saving writes only the fields that differ since, into the file's own text, so every
+// other byte stays as it was.
+class SceneTuningSaver {
+public:
+    explicit SceneTuningSaver(std::string scenePath) : _scenePath(std::move(scenePath)) {}
+
+    // objectName is the object's "name" in the file; a component of a template instance is written
+    // into the instance's "overrides".
+    void Track(const std::string& objectName, Component& component);
+    void Clear() { _tracked.clear(); }
+
+    // The scene text with the changed values written in; throws std::runtime_error when a tracked
+    // object is not in the document.
+    std::string Patched(const std::string& text, int* changedCount = nullptr) const;
+    // Reads, patches and replaces the file through a temporary beside it, so a crash never leaves a
+    // half-written scene. The written values become the saved ones. Returns the count written.
+    int Save();
+
+    const std::string& ScenePath() const { return _scenePath; }
+
+private:
+    struct Tracked {
+        std::string objectName;
+        std::string typeName;
+        Ref<Component> component;
+        nlohmann::json saved;
+    };
+    static nlohmann::json Collect(Component& component);
+    static JsonPath ComponentPath(const nlohmann::json& document, const Tracked& tracked);
+
+    std::string _scenePath;
+    std::vector<Tracked> _tracked;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/tuning/JsonFieldCollector.h"
+#include "engine/tuning/SceneTuningSaver.h"
+#include "game/GameComponents.h"
+#include "game/Parameters.h"
+#include "support/TestWorld.h"
+
+namespace {
+// One object a line, with values the collector would spell differently (3.0, an array colour).
+const std::string SceneText =
+    "{\"objects\": [\n"
+    "    {\"id\": 1, \"name\": \"Camera\", \"position\": [0, 1.0, -5]},\n"
+    "    {\"id\": 3, \"name\": \"Parameters\", \"components\": [\n"
+    "      {\"type\": \"Parameters\", \"IsDontDestroy\": false, \"_profitPerGuest\": 120, "
+    "\"_boostDuration\": 1.5, \"_boostMultiplier\": 3.0,"
+    " \"_initialGondolaColor\": [1, 0.5, 0, 1], \"_mergeEase1\": \"OutBack\"}\n"
+    "    ]}\n"
+    "]}\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+class SceneTuningSaverTest : public TestWorld {
+protected:
+    SceneTuningSaverTest() { RegisterGameComponents(); }
+    Parameters& Load(const std::string& text) { return Load(*scene, text); }
+    static Parameters& Load(engine::Scene& into, const std::string& text) {
+        auto built = engine::SceneLoader::Build(into, nlohmann::json::parse(text), "test");
+        return *built.at(1)->GetComponent<Parameters>();
+    }
+    static nlohmann::json Values(Parameters& parameters) {
+        engine::JsonFieldCollector collector;
+        parameters.Reflect(collector);
+        return collector.Values();
+    }
+};
+}  // namespace
+
+TEST_F(SceneTuningSaverTest, UnchangedComponentLeavesEveryByteAsWritten) {
+    Parameters& parameters = Load(SceneText);
+    engine::SceneTuningSaver saver("unused");
+    saver.Track("Parameters", parameters);
+    int changed = -1;
+    EXPECT_EQ(saver.Patched(SceneText, &changed), SceneText);
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(SceneTuningSaverTest, OnlyChangedValuesAreWrittenInTheirPlaceOrAppended) {
+    Parameters& parameters = Load(SceneText);
+    engine::SceneTuningSaver saver("unused");
+    saver.Track("Parameters", parameters);
+    parameters._boostDuration = 2.2f;
+    parameters._mergeEase1 = engine::Ease::InOutQuad;
+    parameters._gondolaCapacity = 6;  // absent from the file
+    std::string expected = Replaced(SceneText, "\"_boostDuration\": 1.5", "\"_boostDuration\": 2.2");
+    expected = Replaced(expected, "\"OutBack\"}", "\"InOutQuad\", \"_gondolaCapacity\": 6}");
+    int changed = 0;
+    EXPECT_EQ(saver.Patched(SceneText, &changed), expected);
+    EXPECT_EQ(changed, 3);
+}
+
+TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporary) {
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "tuning-save.scene.json";
+    std::ofstream(path, std::ios::binary) << SceneText;
+    Parameters& parameters = Load(SceneText);
+    engine::SceneTuningSaver saver(path.string());
+    saver.Track("Parameters", parameters);
+    parameters._profitPerGuest = 250;
+    parameters._initialGondolaColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    parameters._earnerVariant = EarnerVariant::Stickman;
+    EXPECT_EQ(saver.Save(), 3);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+    std::stringstream written;
+    written << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_NE(written.str().find("\"_boostMultiplier\": 3.0,"), std::string::npos);
+    // The saved values are the new baseline: saving again writes nothing.
+    EXPECT_EQ(saver.Save(), 0);
+    engine::Scene reloaded;
+    EXPECT_EQ(Values(Load(reloaded, written.str())), Values(parameters));
+    std::filesystem::remove(path);
+}
+
+TEST(JsonFieldCollector, WritesFloatsShortestAndColoursAsTheLoaderReadsThem) {
+    EXPECT_EQ(nlohmann::json(engine::JsonFieldCollector::ShortestDouble(0.07f)).dump(), "0.07");
+    EXPECT_EQ(engine::JsonFieldCollector::ColorText({1.0f, 111.0f / 255, 145.0f / 255, 1.0f}), "#FF6F91");
+    EXPECT_EQ(engine::JsonFieldCollector::ColorText({0, 0, 0, 0.5f}), "#00000080");
+}
