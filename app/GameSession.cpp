@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "Bot.h"
+#include "ChartRecorder.h"
+#include "ChartSvg.h"
+#include "EngineSystems.h"
+#include "RunReport.h"
+#include "TraceWriter.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -12,10 +18,6 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "Bot.h"
-#include "EngineSystems.h"
-#include "RunReport.h"
-#include "TraceWriter.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 #if FERRIS_TUNING_PANEL
@@ -69,11 +71,13 @@ int RunGameSession(const LaunchOptions& options) {
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
     Game* game = app.GetScene().FindObjectOfType<Game>();
-    const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() || !options.tracePath.empty();
-    if (watchesGame && !game) return Fail(options.scenePath + ": --bot, --report and --trace need a scene with a Game");
-    if (!options.reportPath.empty()) {
+    const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
+                             !options.tracePath.empty() || !options.chartPath.empty();
+    if (watchesGame && !game)
+        return Fail(options.scenePath + ": --bot, --report, --trace and --chart need a scene with a Game");
+    for (const std::string& path : {options.reportPath, options.chartPath}) {
         std::string error;
-        if (!RunReport::CheckWritable(options.reportPath, error)) return Fail(error);
+        if (!path.empty() && !RunReport::CheckWritable(path, error)) return Fail(error);
     }
     TraceWriter trace;
     if (!options.tracePath.empty()) {
@@ -83,6 +87,8 @@ int RunGameSession(const LaunchOptions& options) {
     }
     RunReport report;
     if (game) report.Attach(*game);
+    ChartRecorder chart;
+    if (!options.chartPath.empty()) chart.Attach(*game);
     std::unique_ptr<Bot> bot;
     if (game && options.bot != BotKind::None)
         bot = std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>());
@@ -109,6 +115,7 @@ int RunGameSession(const LaunchOptions& options) {
     auto afterFrame = [&] {
         if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
         if (game) report.SampleFrame(*game, app.GetScene(), app.LastFrameMilliseconds());
+        if (!options.chartPath.empty()) chart.SampleFrame(*game);
     };
     auto wallStart = std::chrono::steady_clock::now();
     app.Run({keepRunning, beforeFrame, afterFrame});
@@ -116,6 +123,11 @@ int RunGameSession(const LaunchOptions& options) {
     if (!app.CaptureError().empty()) return Fail(app.CaptureError());
     if (!screenshotDone) return Fail("the run ended before --screenshot-at");
     if (!options.tracePath.empty() && !trace.Close()) return Fail(options.tracePath + ": cannot be written");
+    if (!options.chartPath.empty()) {
+        std::string error;
+        chart.Finish(*game);
+        if (!ChartSvg::Write(options.chartPath, chart.Data(), error)) return Fail(error);
+    }
     if (!options.reportPath.empty()) {
         std::string error;
         if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error)) return Fail(error);

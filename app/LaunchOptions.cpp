@@ -23,13 +23,15 @@ bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
 }
 }  // namespace
 
-std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error, std::string& help) {
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error,
+                                                std::string& help) {
     LaunchOptions options;
     options.scenePath = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     std::string safeArea, seconds;
     std::optional<uint64_t> seed;
-    std::map<std::string, BotKind> bots{{"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
+    std::map<std::string, BotKind> bots{
+        {"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
 #if FERRIS_TUNING_PANEL
@@ -41,6 +43,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
         ->transform(CLI::CheckedTransformer(bots, CLI::ignore_case));
     app.add_option("--report", options.reportPath, "write a JSON report at the end");
     app.add_option("--trace", options.tracePath, "write one JSON line per game event");
+    app.add_option("--chart", options.chartPath, "write an SVG chart of money and income over the run");
     auto* shot = app.add_option("--screenshot", options.screenshotPath, "render one frame to this PNG");
     app.add_option("--screenshot-at", options.screenshotAt, "game time of the screenshot in seconds")
         ->needs(shot)

@@ -15,6 +15,7 @@ struct LaunchOptions {
     BotKind bot = BotKind::None;
     std::string reportPath;
     std::string tracePath;
+    std::string chartPath;  // SVG chart of money and income over the run
     std::string screenshotPath;
     float screenshotAt = 0.0f;
     bool tuningPanel = false;  // open the tuning panel at start

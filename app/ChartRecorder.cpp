@@ -1,0 +1,33 @@
+#include "ChartRecorder.h"
+
+#include "engine/core/Time.h"
+#include "game/Game.h"
+
+void ChartRecorder::Attach(Game& game) {
+    GameEvents& events = game.Events();
+    _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
+        _data.purchases.push_back({engine::Time::Now(), p.kind, p.price, p.money});
+    }));
+    _bag.Add(events.field.AsObservable().Subscribe([this](int index) {
+        _data.periods.push_back({engine::Time::Now(), index});
+    }));
+}
+
+void ChartRecorder::TakeSample(Game& game, float t) {
+    _data.samples.push_back({t, game.Model().Money().Value(), game.ProfitSpeed()});
+    _data.endTime = t;
+}
+
+void ChartRecorder::SampleFrame(Game& game) {
+    // Frame times carry float error, so a sample a hair early still counts as due.
+    const float now = engine::Time::FrameTime();
+    if (now + 1e-4f < _nextSample) return;
+    TakeSample(game, now);
+    while (_nextSample <= now + 1e-4f) _nextSample += SampleSeconds;
+}
+
+void ChartRecorder::Finish(Game& game) {
+    const float now = engine::Time::FrameTime();
+    if (_data.samples.empty() || _data.samples.back().t < now) TakeSample(game, now);
+    _bag.Dispose();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ChartData.h"
+#include "engine/rx/SubscriptionBag.h"
+
+class Game;
+
+// Samples money and income once per game second and keeps the purchases and field changes, for the
+// run chart.
+class ChartRecorder {
+public:
+    static constexpr float SampleSeconds = 1.0f;
+
+    void Attach(Game& game);
+    // After every frame: takes the samples that fell due.
+    void SampleFrame(Game& game);
+    // At the end of the run: the last sample shows the final money.
+    void Finish(Game& game);
+    const ChartData& Data() const { return _data; }
+
+private:
+    void TakeSample(Game& game, float t);
+
+    ChartData _data;
+    engine::SubscriptionBag _bag;
+    float _nextSample = 0.0f;
+};
