@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +60,7 @@ struct ChartedRun {
 };
 
 ChartedRun PlayWithChart() {
-    const std::string base = testing::TempDir() + "/chart-run";
+    const std::string base = TestTempDir() + "/chart-run";
     ChartedRun run;
     run.result = RunFerrisPark({"--headless", "--seconds", "180", "--bot", "greedy", "--seed", "3", "--chart",
                                 base + ".svg", "--report", base + ".json", "--trace", base + ".jsonl"});
@@ -132,7 +133,7 @@ TEST_F(RunChart, ShadedPeriodsStartAtTheTracedFieldChanges) {
 }
 
 TEST(RunChartOptions, UnwritableChartPathFailsWithOneLineBeforeTheRun) {
-    const std::string report = testing::TempDir() + "/chart-unwritable.json";
+    const std::string report = TestTempDir() + "/chart-unwritable.json";
     std::filesystem::remove(report);
     ProgramResult result = RunFerrisPark(
         {"--headless", "--seconds", "5", "--report", report, "--chart", "/nonexistent/dir/chart.svg"});

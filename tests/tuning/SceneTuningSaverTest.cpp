@@ -1,3 +1,4 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,7 +68,7 @@ TEST_F(SceneTuningSaverTest, OnlyChangedValuesAreWrittenInTheirPlaceOrAppended) 
 }
 
 TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporary) {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "tuning-save.scene.json";
+    const std::filesystem::path path = std::filesystem::path(TestTempDir()) / "tuning-save.scene.json";
     std::ofstream(path, std::ios::binary) << SceneText;
     Parameters& parameters = Load(SceneText);
     engine::SceneTuningSaver saver(path.string());
