@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "SceneTool.h"
+
 enum class BotKind { None, Tapper, Greedy };
 
 // What the command line asked for. Defaults give the windowed game on the main scene.
@@ -20,6 +22,8 @@ struct LaunchOptions {
     float screenshotAt = 0.0f;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
+    std::optional<SceneToolKind> tool;  // `tool layout|colors SCENE`: edit the scene file instead of playing
+    std::string toolScenePath;
 
     float RunSeconds() const { return seconds.value_or(headless ? 60.0f : 0.0f); }
 };
