@@ -46,6 +46,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--screenshot-at", options.screenshotAt, "game time of the screenshot in seconds")
         ->needs(shot)
         ->check(CLI::NonNegativeNumber);
+    auto* record =
+        app.add_option("--record", options.recordPath, "headless: record a 60 fps video with ffmpeg");
+    app.add_option("--record-from", options.recordFrom, "game time where the recording starts, in seconds")
+        ->needs(record)
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--record-seconds", options.recordSeconds, "length of the recording in game seconds")
+        ->needs(record)
+        ->check(CLI::PositiveNumber);
     app.add_option("--safe-area", safeArea, "safe-area insets in pixels: TOP,BOTTOM,LEFT,RIGHT");
     app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
@@ -80,6 +88,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     }
     if (!safeArea.empty() && !ParseSafeArea(safeArea, options)) {
         error = "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea;
+        return std::nullopt;
+    }
+    if (!options.recordPath.empty() && !options.headless) {
+        error = "--record needs --headless";
         return std::nullopt;
     }
     options.seed = seed;

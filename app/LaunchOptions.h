@@ -20,6 +20,9 @@ struct LaunchOptions {
     std::string chartPath;  // SVG chart of money and income over the run
     std::string screenshotPath;
     float screenshotAt = 0.0f;
+    std::string recordPath;  // headless video of the frames from recordFrom on, through ffmpeg
+    float recordFrom = 0.0f;
+    float recordSeconds = 5.0f;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
     std::optional<SceneToolKind> tool;  // `tool layout|colors SCENE`: edit the scene file instead of playing
