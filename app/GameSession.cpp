@@ -1,7 +1,9 @@
 #include "GameSession.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "Bot.h"
@@ -10,6 +12,7 @@
 #include "EngineSystems.h"
 #include "RunReport.h"
 #include "TraceWriter.h"
+#include "VideoRecorder.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -17,6 +20,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/render/GlContext.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
@@ -43,7 +47,16 @@ int RunGameSession(const LaunchOptions& options) {
     engine::ApplicationSettings settings;
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
-    settings.needsDisplay = !options.headless || !options.screenshotPath.empty();
+    settings.needsDisplay =
+        !options.headless || !options.screenshotPath.empty() || !options.recordPath.empty();
+    std::string ffmpeg;
+    if (!options.recordPath.empty()) {
+        ffmpeg = VideoRecorder::FindFfmpeg();
+        if (ffmpeg.empty())
+            return Fail("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
+        std::string error;
+        if (!RunReport::CheckWritable(options.recordPath, error)) return Fail(error);
+    }
     engine::Application app(settings);
     if (settings.needsDisplay) {
         std::string error;
@@ -93,8 +106,21 @@ int RunGameSession(const LaunchOptions& options) {
     if (game && options.bot != BotKind::None)
         bot = std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>());
 
-    // A headless screenshot without --seconds ends the run once it is written.
-    const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();
+    VideoRecorder video;
+    const int recordFrames =
+        static_cast<int>(std::lround(options.recordSeconds * VideoRecorder::FramesPerSecond));
+    const bool recording = !options.recordPath.empty();
+    if (recording) {
+        std::string error;
+        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error)) return Fail(error);
+    }
+    auto recordingDue = [&] {
+        return recording && video.FramesWritten() < recordFrames &&
+               engine::Time::FrameTime() + 1e-4f >= options.recordFrom;
+    };
+    // A headless screenshot or recording without --seconds ends the run once it is written.
+    const bool stopAfterScreenshot =
+        options.headless && !options.seconds && (!options.screenshotPath.empty() || recording);
     const std::optional<float> seconds = options.RunSeconds();
     bool screenshotDone = options.screenshotPath.empty();
     bool screenshotRequested = false;
@@ -103,9 +129,15 @@ int RunGameSession(const LaunchOptions& options) {
             app.RequestCapture(options.screenshotPath);
             screenshotRequested = true;
         }
-        if (stopAfterScreenshot) return !screenshotDone;
-        // A screenshot due at the very end still gets its frame.
-        bool capturing = screenshotRequested && !screenshotDone && seconds && options.screenshotAt <= *seconds + 1e-4f;
+        const bool videoLeft = recording && video.FramesWritten() < recordFrames;
+        app.SetFrameSink(recordingDue() ? std::function<void(const engine::Image&)>(
+                                              [&video](const engine::Image& frame) { video.Write(frame); })
+                                        : nullptr);
+        if (stopAfterScreenshot) return !screenshotDone || videoLeft;
+        // A screenshot due at the very end still gets its frame, a recording all of its frames.
+        bool capturing =
+            (screenshotRequested && !screenshotDone && seconds && options.screenshotAt <= *seconds + 1e-4f) ||
+            (videoLeft && seconds && options.recordFrom <= *seconds + 1e-4f);
         if (seconds && engine::Time::FrameTime() >= *seconds - 1e-4f && !capturing) return false;
         return true;
     };
@@ -122,6 +154,10 @@ int RunGameSession(const LaunchOptions& options) {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!app.CaptureError().empty()) return Fail(app.CaptureError());
     if (!screenshotDone) return Fail("the run ended before --screenshot-at");
+    app.SetFrameSink(nullptr);
+    if (recording && !video.Close()) return Fail(options.recordPath + ": ffmpeg could not write the video");
+    if (recording && video.FramesWritten() < recordFrames)
+        return Fail("the run ended before the recording did");
     if (!options.tracePath.empty() && !trace.Close()) return Fail(options.tracePath + ": cannot be written");
     if (!options.chartPath.empty()) {
         std::string error;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
@@ -48,9 +49,28 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--screenshot-at", options.screenshotAt, "game time of the screenshot in seconds")
         ->needs(shot)
         ->check(CLI::NonNegativeNumber);
+    auto* record =
+        app.add_option("--record", options.recordPath, "headless: record a 60 fps video with ffmpeg");
+    app.add_option("--record-from", options.recordFrom, "game time where the recording starts, in seconds")
+        ->needs(record)
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--record-seconds", options.recordSeconds, "length of the recording in game seconds")
+        ->needs(record)
+        ->check(CLI::PositiveNumber);
     app.add_option("--safe-area", safeArea, "safe-area insets in pixels: TOP,BOTTOM,LEFT,RIGHT");
     app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
+    auto* tool =
+        app.add_subcommand("tool", "design-time tools that edit a scene file")->require_subcommand(1);
+    for (auto [name, kind, what] :
+         {std::tuple{"layout", SceneToolKind::Layout, "lay out every wheel stand"},
+          std::tuple{"colors", SceneToolKind::Colors, "colour every gondola row"}}) {
+        auto* command = tool->add_subcommand(name, what);
+        command->add_option("SCENE", options.toolScenePath, "scene file to edit")
+            ->required()
+            ->check(CLI::ExistingFile);
+        command->callback([&options, kind = kind] { options.tool = kind; });
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -71,6 +91,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     }
     if (!safeArea.empty() && !ParseSafeArea(safeArea, options)) {
         error = "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea;
+        return std::nullopt;
+    }
+    if (!options.recordPath.empty() && !options.headless) {
+        error = "--record needs --headless";
         return std::nullopt;
     }
     options.seed = seed;

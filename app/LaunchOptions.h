@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "SceneTool.h"
+
 enum class BotKind { None, Tapper, Greedy };
 
 // What the command line asked for. Defaults give the windowed game on the main scene.
@@ -19,8 +21,13 @@ struct LaunchOptions {
     std::string screenshotPath;
     float screenshotAt = 0.0f;
     bool tuningPanel = false;  // open the tuning panel at start
+    std::string recordPath;  // headless video of the frames from recordFrom on, through ffmpeg
+    float recordFrom = 0.0f;
+    float recordSeconds = 5.0f;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
+    std::optional<SceneToolKind> tool;  // `tool layout|colors SCENE`: edit the scene file instead of playing
+    std::string toolScenePath;
 
     // Game seconds to run: --seconds, else 60 headless; none means until the window closes.
     std::optional<float> RunSeconds() const {

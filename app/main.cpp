@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ferris-park: %s\n", error.c_str());
         return 2;
     }
+    if (options->tool) return RunSceneTool(*options->tool, options->toolScenePath);
     return RunGameSession(*options);
 }

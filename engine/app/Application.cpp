@@ -14,11 +14,16 @@ namespace engine {
 namespace {
 Key ToKey(SDL_Keycode code) {
     switch (code) {
-        case SDLK_r: return Key::R;
-        case SDLK_F1: return Key::F1;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        default: return Key::Other;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return Key::Other;
     }
 }
 
@@ -73,7 +78,8 @@ bool Application::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                     Input::PointerDown(glm::vec2(event.button.x, event.button.y) * toPixels);
@@ -99,12 +105,15 @@ bool Application::PumpEvents() {
                 if (!event.key.repeat) Input::KeyDown(ToKey(event.key.keysym.sym));
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     SetPaused(true);
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     SetPaused(false);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     glm::ivec2 size = _gl->DrawableSize();
@@ -114,7 +123,7 @@ bool Application::PumpEvents() {
 
 void Application::RunOneFrame(float deltaTime) {
     bool capture = !_capturePath.empty() && _gl;
-    bool render = _gl && (!_gl->IsHeadless() || capture || _settings.renderHeadless);
+    bool render = _gl && (!_gl->IsHeadless() || capture || _settings.renderHeadless || _frameSink);
     _loop->SetRenderingEnabled(render);
     if (render) _gl->BeginFrame();
     _loop->RunFrame(deltaTime);
@@ -125,6 +134,7 @@ void Application::RunOneFrame(float deltaTime) {
         _captureError = Screenshot::WritePng(image, _capturePath) ? "" : _capturePath + ": cannot be written";
         _capturePath.clear();
     }
+    if (_frameSink) _frameSink(Screenshot::Capture(_gl->DrawableSize()));
     _gl->Present();
 }
 
@@ -153,7 +163,8 @@ void Application::Run(const FrameCallbacks& callbacks) {
             auto budget = std::chrono::duration<double>(1.0 / target);
             auto spent = Clock::now() - frameStart;
             if (spent < budget)
-                SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+                SDL_Delay(
+                    static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
         }
     }
 }

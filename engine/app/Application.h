@@ -8,6 +8,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -57,6 +58,9 @@ public:
     const std::string& CaptureError() const { return _captureError; }
     bool CapturePending() const { return !_capturePath.empty(); }
 
+    // While set, every frame is rendered and its image handed over after drawing (recordings).
+    void SetFrameSink(std::function<void(const Image&)> sink) { _frameSink = std::move(sink); }
+
     double LastFrameMilliseconds() const { return _lastFrameMs; }
 
 private:
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<FrameLoop> _loop;
     std::string _capturePath;
     std::string _captureError;
+    std::function<void(const Image&)> _frameSink;
     bool _paused = false;
     double _lastFrameMs = 0.0;
 };

@@ -46,6 +46,13 @@ public:
         return built;
     }
 
+    // The document's own objects by their ids; objects built from templates have no id here.
+    std::vector<std::pair<int64_t, SceneObject*>> Ids() const {
+        std::vector<std::pair<int64_t, SceneObject*>> ids;
+        for (const auto& record : _records) ids.emplace_back(record.id, record.object);
+        return ids;
+    }
+
 private:
     // Objects, their places and their components. Fields wait until every component of the
     // outermost document exists, templates' included, so a field check may look at the whole scene.
@@ -259,6 +266,13 @@ json SceneLoader::ReadJsonFile(const std::string& path) {
 std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document,
                                              const std::string& sourceName, Transform* parent) {
     return Builder(scene, sourceName).Run(document, parent);
+}
+
+std::vector<std::pair<int64_t, SceneObject*>> SceneLoader::BuildWithIds(Scene& scene, const json& document,
+                                                                        const std::string& sourceName) {
+    Builder builder(scene, sourceName);
+    builder.Run(document, nullptr);
+    return builder.Ids();
 }
 
 void SceneLoader::LoadSceneFile(Scene& scene, const std::string& path) {

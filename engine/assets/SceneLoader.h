@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -22,6 +23,12 @@ public:
     // Adds the objects of a document to the scene, under parent. Returns them parents first.
     static std::vector<SceneObject*> Build(Scene& scene, const nlohmann::json& document,
                                            const std::string& sourceName, Transform* parent = nullptr);
+
+    // Builds a document at the scene's root and returns its own objects with their ids, in file order,
+    // so tools can write changes back to the objects they came from.
+    static std::vector<std::pair<int64_t, SceneObject*>> BuildWithIds(Scene& scene,
+                                                                      const nlohmann::json& document,
+                                                                      const std::string& sourceName);
 
     // Loads a scene file into the scene and remembers it as the scene's loader for reloads.
     static void LoadSceneFile(Scene& scene, const std::string& path);

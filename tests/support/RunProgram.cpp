@@ -1,13 +1,12 @@
 #include "support/TestTempDir.h"
 #include "support/RunProgram.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 namespace {
 std::string ReadAll(const std::string& path) {
@@ -24,9 +23,9 @@ std::string Quote(const std::string& text) {
 }
 }  // namespace
 
-ProgramResult RunFerrisPark(const std::vector<std::string>& arguments) {
+ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment) {
     std::string base = TestTempDir() + "/run-" + std::to_string(getpid());
-    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + Quote(FERRIS_PARK_BINARY);
+    std::string command = "SDL_VIDEODRIVER=offscreen " + environment + " " + Quote(FERRIS_PARK_BINARY);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err") + " </dev/null";
     int status = std::system(command.c_str());

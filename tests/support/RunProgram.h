@@ -10,4 +10,5 @@ struct ProgramResult {
     std::string err;
 };
 
-ProgramResult RunFerrisPark(const std::vector<std::string>& arguments);
+// environment: extra "NAME=value" settings for the program, e.g. a PATH without some tool.
+ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment = "");

@@ -1,0 +1,65 @@
+#include "VideoRecorder.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "engine/render/Image.h"
+
+namespace {
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+}  // namespace
+
+std::string VideoRecorder::FindFfmpeg() {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty()) continue;
+        std::string candidate = folder + "/ffmpeg";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+bool VideoRecorder::Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size,
+                         std::string& error) {
+    // A dying encoder must show up as a failed write, not end the game by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::ostringstream command;
+    // H.264 in yuv420p needs even sides; the scale filter trims an odd pixel.
+    command << Quote(ffmpeg) << " -hide_banner -loglevel error -nostdin -y -f rawvideo -pix_fmt rgba -s "
+            << size.x << "x" << size.y << " -r " << FramesPerSecond
+            << " -i - -vf 'scale=trunc(iw/2)*2:trunc(ih/2)*2' -c:v libx264 -preset veryfast -pix_fmt yuv420p "
+            << Quote(path);
+    _pipe = popen(command.str().c_str(), "w");
+    if (!_pipe) {
+        error = "cannot start " + ffmpeg;
+        return false;
+    }
+    _size = size;
+    return true;
+}
+
+void VideoRecorder::Write(const engine::Image& frame) {
+    if (!_pipe || _failed) return;
+    if (frame.width != _size.x || frame.height != _size.y) {
+        _failed = true;
+        return;
+    }
+    if (std::fwrite(frame.pixels.data(), 1, frame.pixels.size(), _pipe) != frame.pixels.size())
+        _failed = true;
+    ++_frames;
+}
+
+bool VideoRecorder::Close() {
+    if (!_pipe) return !_failed;
+    int status = pclose(_pipe);
+    _pipe = nullptr;
+    if (status != 0) _failed = true;
+    return !_failed;
+}
