@@ -88,6 +88,8 @@ void TuningPanel::DrawWindow() {
     ImGui::SetNextWindowSize({engine::Screen::Size().x - 16, engine::Screen::Size().y * 0.7f},
                              ImGuiCond_FirstUseEver);
     ImGui::Begin("Tuning (F1)");
+    // Long field names with unit and range need more room than the editors.
+    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.38f);
     Game* game = _scene.FindObjectOfType<Game>();
     if (game) DrawEconomy(*game);
     if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
@@ -99,6 +101,7 @@ void TuningPanel::DrawWindow() {
     ImGui::SameLine();
     if (ImGui::Button("Revert")) Revert();
     if (!_status.empty()) ImGui::TextWrapped("%s", _status.c_str());
+    ImGui::PopItemWidth();
     ImGui::End();
 }
 

@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "game/Parameters.h"
 #include "support/TestWorld.h"
+#include "wheel/FerrisWheelContainer.h"
 
 namespace {
 // One object a line, with values the collector would spell differently (3.0, an array colour).
@@ -93,4 +94,24 @@ TEST(JsonFieldCollector, WritesFloatsShortestAndColoursAsTheLoaderReadsThem) {
     EXPECT_EQ(nlohmann::json(engine::JsonFieldCollector::ShortestDouble(0.07f)).dump(), "0.07");
     EXPECT_EQ(engine::JsonFieldCollector::ColorText({1.0f, 111.0f / 255, 145.0f / 255, 1.0f}), "#FF6F91");
     EXPECT_EQ(engine::JsonFieldCollector::ColorText({0, 0, 0, 0.5f}), "#00000080");
+}
+
+TEST_F(SceneTuningSaverTest, WheelOfATemplateInstanceIsWrittenIntoItsOverridesLineOnly) {
+    const std::string path = FERRIS_ASSET_DIR "/scenes/Main.scene.json";
+    std::stringstream file;
+    file << std::ifstream(path, std::ios::binary).rdbuf();
+    const std::string text = file.str();
+    FerrisWheelContainer* wheel = nullptr;
+    for (engine::SceneObject* object : engine::SceneLoader::Build(*scene, nlohmann::json::parse(text), path))
+        if (object->Name() == "Ferris Wheel 2") wheel = object->GetComponent<FerrisWheelContainer>();
+    ASSERT_NE(wheel, nullptr);
+    engine::SceneTuningSaver saver(path);
+    saver.Track(wheel->Object().Name(), *wheel);
+    ASSERT_EQ(saver.Patched(text), text);
+
+    wheel->SetWeightRadius(0.9f);
+    const std::string expected =
+        Replaced(text, "{\"_maxGondolaCount\": 16, \"_rotationSpeed\": 11}",
+                 "{\"_maxGondolaCount\": 16, \"_rotationSpeed\": 11, \"_weightRadius\": 0.9}");
+    EXPECT_EQ(saver.Patched(text), expected);
 }
