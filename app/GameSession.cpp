@@ -3,7 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <random>
 
+#include "Bot.h"
+#include "EngineSystems.h"
+#include "RunReport.h"
+#include "TraceWriter.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -12,10 +18,6 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "Bot.h"
-#include "EngineSystems.h"
-#include "RunReport.h"
-#include "TraceWriter.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 
@@ -23,6 +25,11 @@ namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
     return 2;
+}
+
+std::optional<uint64_t> TapSeed(const LaunchOptions& options) {
+    if (!options.randomTaps) return std::nullopt;
+    return options.seed ? *options.seed : std::random_device{}();
 }
 }  // namespace
 
@@ -71,7 +78,8 @@ int RunGameSession(const LaunchOptions& options) {
     if (game) report.Attach(*game);
     std::unique_ptr<Bot> bot;
     if (game && options.bot != BotKind::None)
-        bot = std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>());
+        bot =
+            std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
 
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();
