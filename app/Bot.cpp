@@ -8,10 +8,18 @@
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 
-namespace {
-// Where the tapper taps: the middle of the screen, above the buttons.
-glm::vec2 TapPoint() { return engine::Screen::Size() * glm::vec2(0.5f, 0.45f); }
-}  // namespace
+Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
+    : _kind(kind), _game(game), _ui(ui) {
+    if (tapSeed) _tapRandom.emplace(*tapSeed);
+}
+
+glm::vec2 Bot::TapPoint() {
+    // Without a tap seed: the middle of the screen, above the buttons.
+    if (!_tapRandom) return engine::Screen::Size() * glm::vec2(0.5f, 0.45f);
+    std::uniform_real_distribution<float> share(0.0f, 1.0f);
+    float x = share(*_tapRandom);
+    return engine::Screen::Size() * glm::vec2(x, share(*_tapRandom));
+}
 
 void Bot::BeforeFrame() {
     if (_kind == BotKind::None) return;

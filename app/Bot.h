@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <random>
 
 #include "LaunchOptions.h"
 
@@ -13,12 +15,14 @@ class UiSystem;
 
 // An automatic player that works the screen as a person would: it presses and releases the
 // pointer. The tapper taps every second; the greedy bot also presses whatever upgrade button is
-// enabled, Expand first, then Add, then Merge.
+// enabled, Expand first, then Add, then Merge. Taps go to the middle of the screen, or with a tap
+// seed to random points of it, so they may land on buttons and popups too.
 class Bot {
 public:
     static constexpr float TapIntervalSeconds = 1.0f;
 
-    Bot(BotKind kind, Game& game, engine::UiSystem& ui) : _kind(kind), _game(game), _ui(ui) {}
+    // The tap points have their own random sequence, so the game's own draws stay as they were.
+    Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed = std::nullopt);
     // Feeds this frame's pointer input; call after the frame's input was read.
     void BeforeFrame();
     // Screen point of the last tap or press, for a touch overlay; none when the pointer is up.
@@ -27,10 +31,12 @@ public:
 private:
     std::optional<glm::vec2> ButtonPoint(engine::Button& button);
     engine::Button* ButtonToPress();
+    glm::vec2 TapPoint();
 
     BotKind _kind;
     Game& _game;
     engine::UiSystem& _ui;
     std::optional<glm::vec2> _down;
     float _nextTap = 0.0f;
+    std::optional<std::mt19937_64> _tapRandom;
 };

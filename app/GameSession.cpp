@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "Bot.h"
 #include "ChartRecorder.h"
@@ -34,6 +36,11 @@ namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
     return 2;
+}
+
+std::optional<uint64_t> TapSeed(const LaunchOptions& options) {
+    if (!options.randomTaps) return std::nullopt;
+    return options.seed ? *options.seed : std::random_device{}();
 }
 }  // namespace
 
@@ -104,7 +111,8 @@ int RunGameSession(const LaunchOptions& options) {
     if (!options.chartPath.empty()) chart.Attach(*game);
     std::unique_ptr<Bot> bot;
     if (game && options.bot != BotKind::None)
-        bot = std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>());
+        bot =
+            std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
 
     VideoRecorder video;
     const int recordFrames =

@@ -42,6 +42,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
     app.add_option("--bot", options.bot, "automatic player: none, tapper or greedy")
         ->transform(CLI::CheckedTransformer(bots, CLI::ignore_case));
+    app.add_flag("--random-taps", options.randomTaps,
+                 "the bot's taps land on random points of the screen, buttons included, not the middle");
     app.add_option("--report", options.reportPath, "write a JSON report at the end");
     app.add_option("--trace", options.tracePath, "write one JSON line per game event");
     app.add_option("--chart", options.chartPath, "write an SVG chart of money and income over the run");
@@ -95,6 +97,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     }
     if (!options.recordPath.empty() && !options.headless) {
         error = "--record needs --headless";
+        return std::nullopt;
+    }
+    if (options.randomTaps && options.bot == BotKind::None) {
+        error = "--random-taps: needs --bot tapper or greedy";
         return std::nullopt;
     }
     options.seed = seed;

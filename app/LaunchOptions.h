@@ -15,6 +15,7 @@ struct LaunchOptions {
     std::optional<float> seconds;  // game seconds; headless runs default to 60
     std::optional<uint64_t> seed;
     BotKind bot = BotKind::None;
+    bool randomTaps = false;  // the bot taps random screen points, drawn from the seed
     std::string reportPath;
     std::string tracePath;
     std::string chartPath;  // SVG chart of money and income over the run

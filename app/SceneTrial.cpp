@@ -59,7 +59,16 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
         outcome.error = std::string(SourceName) + ": navigation mesh: " + error;
         return outcome;
     }
-    app.Run(
-        {[&] { return outcome.frames < frames; }, [&] { Tap(outcome.frames); }, [&] { ++outcome.frames; }});
+    // With a game, the greedy bot plays it, so purchases happen too when the money allows.
+    std::unique_ptr<Bot> bot;
+    if (Game* game = app.GetScene().FindObjectOfType<Game>())
+        bot = std::make_unique<Bot>(BotKind::Greedy, *game, *app.FindSystem<engine::UiSystem>());
+    auto beforeFrame = [&] {
+        if (bot)
+            bot->BeforeFrame();
+        else
+            Tap(outcome.frames);
+    };
+    app.Run({[&] { return outcome.frames < frames; }, beforeFrame, [&] { ++outcome.frames; }});
     return outcome;
 }

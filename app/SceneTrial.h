@@ -10,7 +10,7 @@
 // that.
 class SceneTrial {
 public:
-    static constexpr int DefaultFrames = 90;
+    static constexpr int DefaultFrames = 160;
     static constexpr float FrameSeconds = 1.0f / 20.0f;
 
     struct Outcome {

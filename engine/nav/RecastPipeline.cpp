@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -34,6 +38,26 @@ struct Stages {
     RecastPtr<rcPolyMeshDetail> detail;
 };
 
+// Recast allocates every column of the grid up front, so ground much larger than a park, or out
+// where floats run out, would take all memory before anything fails.
+constexpr float MaxCellsPerSide = 4096.0f;
+
+std::string CheckExtent(const NavMeshSettings& s, const NavGeometry& geometry) {
+    glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (size_t i = 0; i + 2 < geometry.vertices.size(); i += 3) {
+        glm::vec3 vertex(geometry.vertices[i], geometry.vertices[i + 1], geometry.vertices[i + 2]);
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z))
+            return "navmesh: the walkable ground is not at a finite place";
+        low = glm::min(low, vertex);
+        high = glm::max(high, vertex);
+    }
+    const float cells = std::max(high.x - low.x, high.z - low.z) / s.cellSize;
+    if (!(cells <= MaxCellsPerSide))
+        return "navmesh: the walkable ground is more than " +
+               std::to_string(static_cast<int>(MaxCellsPerSide)) + " cells across";
+    return "";
+}
+
 std::string CheckInput(const NavMeshSettings& s, const NavGeometry& geometry) {
     if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f)) return "navmesh: cell size and height must be > 0";
     if (!(s.agentHeight >= 3.0f * s.cellHeight)) return "navmesh: agent height must be >= 3 cell heights";
@@ -43,7 +67,7 @@ std::string CheckInput(const NavMeshSettings& s, const NavGeometry& geometry) {
     for (int index : geometry.triangles) {
         if (index < 0 || index >= vertexCount) return "navmesh: triangle index out of range";
     }
-    return "";
+    return CheckExtent(s, geometry);
 }
 
 rcConfig MakeConfig(const NavMeshSettings& s, const NavGeometry& geometry) {

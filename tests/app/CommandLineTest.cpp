@@ -22,6 +22,7 @@ TEST(CommandLine, BadOptionsGiveOneLineAndStatusTwo) {
         {"--headless", "--safe-area", "10,20"},
         {"--headless", "--scene", "/no/such/scene.json"},
         {"--headless", "--screenshot-at", "2"},
+        {"--headless", "--random-taps"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.back());
@@ -46,7 +47,7 @@ TEST(CommandLine, BadSceneNamesTheFileObjectAndField) {
 TEST(CommandLine, HelpListsTheOptions) {
     ProgramResult result = RunFerrisPark({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--headless", "--seconds", "--seed", "--bot", "--report", "--trace", "--screenshot",
-                               "--screenshot-at", "--safe-area", "--scene"})
+    for (const char* option : {"--headless", "--seconds", "--seed", "--bot", "--report", "--trace",
+                               "--screenshot", "--screenshot-at", "--safe-area", "--scene", "--random-taps"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }

@@ -20,9 +20,12 @@ std::ostream& operator<<(std::ostream& out, const FuzzCase& c) { return out << c
 
 const FuzzCase Cases[] = {
     {"guest-template-without-parameters.json", "Guest / Parameters: needs one active in the scene"},
-    {"wheel-template-without-parameters.json", "FerrisWheelContainer / Parameters: needs one active in the scene"},
+    {"wheel-template-without-parameters.json",
+     "FerrisWheelContainer / Parameters: needs one active in the scene"},
     {"object-name-not-text.json", "object '#2' / name: expected a text"},
     {"particle-burst-count-beyond-int.json", "ParticleSystem / burstCounts: expected counts from 0 to 10000"},
+    {"nav-ground-two-billion-units-wide.json",
+     "navigation mesh: navmesh: the walkable ground is more than 4096 cells across"},
 };
 
 nlohmann::json ReadCase(const std::string& file) {

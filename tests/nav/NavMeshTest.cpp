@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/nav/NavMeshBuilder.h"
 #include "nav/NavTestWorld.h"
@@ -131,6 +132,30 @@ TEST(NavMesh, BuildWithNothingWalkableFailsWithAReason) {
     const engine::NavMeshResult cut = covered.Build();
     EXPECT_FALSE(cut);
     EXPECT_NE(cut.error.find("nothing walkable"), std::string::npos) << cut.error;
+}
+
+// Recast would allocate the whole grid before it could fail.
+TEST(NavMesh, GroundTooWideOrOutOfFloatRangeFailsWithAReasonBeforeRecastAllocates) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        glm::vec3 center;
+        glm::vec2 size;
+        const char* reason;
+    } cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {1025.0f, 10.0f}, "more than 4096 cells across"},
+        {{0.0f, 0.0f, 0.0f}, {10.0f, 1e30f}, "more than 4096 cells across"},
+        {{infinity, 0.0f, 0.0f}, {10.0f, 10.0f}, "not at a finite place"},
+    };
+    for (const auto& c : cases) {
+        NavMeshBuilder builder;
+        builder.AddPlane(c.center, c.size);
+        const engine::NavMeshResult result = builder.Build();
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+    }
+    NavMeshBuilder widest;
+    widest.AddPlane({0.0f, 0.0f, 0.0f}, {1000.0f, 10.0f});
+    EXPECT_TRUE(widest.Build());
 }
 
 TEST(NavMesh, InputHashFollowsGeometryAndSettings) {
