@@ -58,7 +58,10 @@ public:
 
 private:
     std::string ObjectContext(const ObjectRecord& record) const {
-        std::string name = record.source->value("name", std::string());
+        // A name of the wrong type is reported by the reader that checks it, under the id.
+        auto found = record.source->find("name");
+        std::string name =
+            found != record.source->end() && found->is_string() ? found->get<std::string>() : "";
         return _source + ": object '" + (name.empty() ? "#" + std::to_string(record.id) : name) + "'";
     }
 
@@ -220,7 +223,7 @@ json SceneLoader::ReadJsonFile(const std::string& path) {
     text << file.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {  // also a number too large for a double
         throw LoadError(path + ": not valid JSON (" + std::string(error.what()) + ")");
     }
 }
