@@ -15,6 +15,8 @@ namespace {
 
 // Every walkable polygon gets this flag: Detour's default filter skips polygons without flags.
 constexpr unsigned short WalkFlag = 1;
+// Cells along one side of the voxel grid: 1024 world units at the default cell size.
+constexpr int MaxGridCells = 4096;
 
 struct RecastFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -42,6 +44,15 @@ std::string CheckInput(const NavMeshSettings& s, const NavGeometry& geometry) {
     const int vertexCount = static_cast<int>(geometry.vertices.size() / 3);
     for (int index : geometry.triangles) {
         if (index < 0 || index >= vertexCount) return "navmesh: triangle index out of range";
+    }
+    // Recast crashes on a grid without cells and its int grid size overflows on a huge one.
+    float bmin[3], bmax[3];
+    rcCalcBounds(geometry.vertices.data(), vertexCount, bmin, bmax);
+    for (int axis : {0, 2}) {
+        const float cells = (bmax[axis] - bmin[axis]) / s.cellSize;
+        if (!(cells >= 1.0f)) return "navmesh: the walkable ground has no width or no depth";
+        if (!(cells <= MaxGridCells))
+            return "navmesh: the walkable ground is wider than " + std::to_string(MaxGridCells) + " cells";
     }
     return "";
 }
