@@ -20,7 +20,11 @@ struct LaunchOptions {
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
 
-    float RunSeconds() const { return seconds.value_or(headless ? 60.0f : 0.0f); }
+    // Game seconds to play; none for a window without --seconds, which plays until it is closed.
+    std::optional<float> RunSeconds() const {
+        if (seconds || !headless) return seconds;
+        return 60.0f;
+    }
 };
 
 // Parses argv. On bad options returns nullopt with one line in error; on --help, nullopt with the
