@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/app/PlayerPrefs.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
@@ -22,13 +23,28 @@
 #include "Bot.h"
 #include "RunReport.h"
 #include "TraceWriter.h"
+#include "field/ProfitPoint.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
+#include "game/Parameters.h"
+#include "guests/ExitGuestsController.h"
+#include "guests/Guest.h"
+#include "guests/GuestQueue.h"
+#include "wheel/FerrisWheelContainer.h"
+#include "wheel/Gondola.h"
 
 namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
     return 2;
+}
+
+// Whether the scene holds a component that reads Parameters::I() unchecked.
+bool ReadsTuningTable(const engine::Scene& scene) {
+    return scene.FindObjectOfType<Game>() || scene.FindObjectOfType<FerrisWheelContainer>() ||
+           scene.FindObjectOfType<GuestQueue>() || scene.FindObjectOfType<ExitGuestsController>() ||
+           scene.FindObjectOfType<ProfitPoint>() || scene.FindObjectOfType<Gondola>() ||
+           scene.FindObjectOfType<Guest>();
 }
 
 // Order matters: fixed-step tweens move the arms before physics steps; frame tweens settle and
@@ -77,12 +93,19 @@ int RunGameSession(const LaunchOptions& options) {
     if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
+    if (!Parameters::I() && ReadsTuningTable(app.GetScene()))
+        return Fail(options.scenePath +
+                    ": no active object with Parameters, which the wheels, guests and game read");
+    // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
+    engine::PlayerPrefs::Shared();
+
     Game* game = app.GetScene().FindObjectOfType<Game>();
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() || !options.tracePath.empty();
     if (watchesGame && !game) return Fail(options.scenePath + ": --bot, --report and --trace need a scene with a Game");
-    if (!options.reportPath.empty()) {
+    // Checked before play, so a long run never ends in a lost report or screenshot.
+    for (const std::string* output : {&options.reportPath, &options.screenshotPath}) {
         std::string error;
-        if (!RunReport::CheckWritable(options.reportPath, error)) return Fail(error);
+        if (!output->empty() && !RunReport::CheckWritable(*output, error)) return Fail(error);
     }
     TraceWriter trace;
     if (!options.tracePath.empty()) {
@@ -98,7 +121,7 @@ int RunGameSession(const LaunchOptions& options) {
 
     // A headless screenshot without --seconds ends the run once it is written.
     const bool stopAfterScreenshot = options.headless && !options.seconds && !options.screenshotPath.empty();
-    const float seconds = options.RunSeconds();
+    const std::optional<float> seconds = options.RunSeconds();
     bool screenshotDone = options.screenshotPath.empty();
     bool screenshotRequested = false;
     auto keepRunning = [&] {
@@ -108,8 +131,9 @@ int RunGameSession(const LaunchOptions& options) {
         }
         if (stopAfterScreenshot) return !screenshotDone;
         // A screenshot due at the very end still gets its frame.
-        bool capturing = screenshotRequested && !screenshotDone && options.screenshotAt <= seconds + 1e-4f;
-        if (seconds > 0.0f && engine::Time::FrameTime() >= seconds - 1e-4f && !capturing) return false;
+        bool capturing =
+            screenshotRequested && !screenshotDone && (!seconds || options.screenshotAt <= *seconds + 1e-4f);
+        if (seconds && engine::Time::FrameTime() >= *seconds - 1e-4f && !capturing) return false;
         return true;
     };
     auto beforeFrame = [&] {
