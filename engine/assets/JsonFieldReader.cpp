@@ -77,7 +77,7 @@ double JsonFieldReader::Number(std::string_view name, const nlohmann::json& valu
 }
 
 float JsonFieldReader::Single(std::string_view name, const nlohmann::json& value,
-                             const FieldOptions& options) const {
+                              const FieldOptions& options) const {
     double number = Number(name, value, options);
     // A finite double beyond the float range would turn into infinity.
     if (std::abs(number) > std::numeric_limits<float>::max())

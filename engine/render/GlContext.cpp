@@ -16,7 +16,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libicuuc\n";
 }
 // Without this, every such exit would add a table of used suppressions to stderr.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 namespace engine {
 
