@@ -16,6 +16,7 @@
 #include "TraceWriter.h"
 #include "VideoRecorder.h"
 #include "engine/app/Application.h"
+#include "engine/app/PlayerPrefs.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
@@ -90,12 +91,16 @@ int RunGameSession(const LaunchOptions& options) {
     if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
+    // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
+    engine::PlayerPrefs::Shared();
+
     Game* game = app.GetScene().FindObjectOfType<Game>();
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
                              !options.tracePath.empty() || !options.chartPath.empty();
     if (watchesGame && !game)
         return Fail(options.scenePath + ": --bot, --report, --trace and --chart need a scene with a Game");
-    for (const std::string& path : {options.reportPath, options.chartPath}) {
+    // Checked before play, so a long run never ends in a lost report, chart or screenshot.
+    for (const std::string& path : {options.reportPath, options.chartPath, options.screenshotPath}) {
         std::string error;
         if (!path.empty() && !RunReport::CheckWritable(path, error)) return Fail(error);
     }

@@ -1,8 +1,9 @@
 #include "LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -22,6 +23,72 @@ bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
     options.safeAreaRight = values[3];
     return true;
 }
+
+// Game seconds: finite and not negative. strtof alone would take "nan", "inf" and "".
+bool ParseSeconds(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0f;
+}
+
+// Digits only: CLI11 would wrap "-1" and saturate numbers beyond 64 bits.
+bool ParseSeed(const std::string& text, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+bool ParseBot(std::string text, BotKind& bot) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::pair<const char*, BotKind> names[] = {
+        {"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
+    for (const auto& [name, kind] : names)
+        if (text == name) {
+            bot = kind;
+            return true;
+        }
+    return false;
+}
+
+// The checks CLI11 does not make; empty when the options hold together.
+std::string CheckValues(const CLI::App& app, LaunchOptions& options, const std::string& seconds,
+                        const std::string& screenshotAt, const std::string& seed, const std::string& bot,
+                        const std::string& safeArea) {
+    float value = 0.0f;
+    if (app.count("--seconds")) {
+        if (!ParseSeconds(seconds, value))
+            return "--seconds: expected a non-negative number of seconds, got " + seconds;
+        options.seconds = value;
+    }
+    if (app.count("--screenshot-at")) {
+        if (!ParseSeconds(screenshotAt, value))
+            return "--screenshot-at: expected a non-negative number of seconds, got " + screenshotAt;
+        options.screenshotAt = value;
+    }
+    if (options.seconds && !options.screenshotPath.empty() && options.screenshotAt > *options.seconds)
+        return "--screenshot-at: " + screenshotAt + " is after the end of the run at --seconds " + seconds;
+    uint64_t seedValue = 0;
+    if (app.count("--seed")) {
+        if (!ParseSeed(seed, seedValue))
+            return "--seed: expected a whole number from 0 to 2^64-1, got " + seed;
+        options.seed = seedValue;
+    }
+    if (app.count("--bot") && !ParseBot(bot, options.bot))
+        return "--bot: expected none, tapper or greedy, got " + bot;
+    if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
+        return "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea;
+    const std::pair<const char*, const std::string*> paths[] = {{"--report", &options.reportPath},
+                                                                {"--trace", &options.tracePath},
+                                                                {"--screenshot", &options.screenshotPath},
+                                                                {"--chart", &options.chartPath},
+                                                                {"--record", &options.recordPath}};
+    for (const auto& [name, path] : paths)
+        if (app.count(name) && path->empty())
+            return std::string(name) + ": expected a file path, got an empty text";
+    if (!options.recordPath.empty() && !options.headless) return "--record needs --headless";
+    if (options.randomTaps && options.bot == BotKind::None) return "--random-taps: needs --bot tapper or greedy";
+    return "";
+}
 }  // namespace
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error,
@@ -29,10 +96,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     LaunchOptions options;
     options.scenePath = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
-    std::string safeArea, seconds;
-    std::optional<uint64_t> seed;
-    std::map<std::string, BotKind> bots{
-        {"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
+    // Numbers are taken as text and checked below, so every mistake gets a message of our own.
+    std::string safeArea, seconds, screenshotAt, seed, bot;
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
 #if FERRIS_TUNING_PANEL
@@ -40,17 +105,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
 #endif
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
-    app.add_option("--bot", options.bot, "automatic player: none, tapper or greedy")
-        ->transform(CLI::CheckedTransformer(bots, CLI::ignore_case));
+    app.add_option("--bot", bot, "automatic player: none, tapper or greedy");
     app.add_flag("--random-taps", options.randomTaps,
                  "the bot's taps land on random points of the screen, buttons included, not the middle");
     app.add_option("--report", options.reportPath, "write a JSON report at the end");
     app.add_option("--trace", options.tracePath, "write one JSON line per game event");
     app.add_option("--chart", options.chartPath, "write an SVG chart of money and income over the run");
     auto* shot = app.add_option("--screenshot", options.screenshotPath, "render one frame to this PNG");
-    app.add_option("--screenshot-at", options.screenshotAt, "game time of the screenshot in seconds")
-        ->needs(shot)
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot-at", screenshotAt, "game time of the screenshot in seconds")->needs(shot);
     auto* record =
         app.add_option("--record", options.recordPath, "headless: record a 60 fps video with ffmpeg");
     app.add_option("--record-from", options.recordFrom, "game time where the recording starts, in seconds")
@@ -82,27 +144,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
         error = e.what();
         return std::nullopt;
     }
-    if (!seconds.empty()) {
-        char* end = nullptr;
-        float value = std::strtof(seconds.c_str(), &end);
-        if (!end || *end != '\0' || !std::isfinite(value) || value < 0) {
-            error = "--seconds: expected a non-negative number of seconds, got " + seconds;
-            return std::nullopt;
-        }
-        options.seconds = value;
-    }
-    if (!safeArea.empty() && !ParseSafeArea(safeArea, options)) {
-        error = "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea;
-        return std::nullopt;
-    }
-    if (!options.recordPath.empty() && !options.headless) {
-        error = "--record needs --headless";
-        return std::nullopt;
-    }
-    if (options.randomTaps && options.bot == BotKind::None) {
-        error = "--random-taps: needs --bot tapper or greedy";
-        return std::nullopt;
-    }
-    options.seed = seed;
+    error = CheckValues(app, options, seconds, screenshotAt, seed, bot, safeArea);
+    if (!error.empty()) return std::nullopt;
     return options;
 }

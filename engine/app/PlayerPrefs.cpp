@@ -1,12 +1,14 @@
 #include "engine/app/PlayerPrefs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -20,6 +22,30 @@ bool ParseLine(const std::string& line, std::string& key, int& value) {
     if (error != std::errc() || end != line.data() + blank) return false;
     key = line.substr(blank + 1);
     return true;
+}
+
+// The whole text, on disk before this returns: the rename that follows must never publish a file
+// whose contents are still only in the page cache when the power goes.
+bool WriteDurably(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    bool ok = written == text.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Makes the rename itself durable; a failure here leaves the old or the new file, so it is ignored.
+void SyncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 }  // namespace
 
@@ -42,13 +68,15 @@ PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) { Load(); }
 void PlayerPrefs::Load() {
     std::ifstream file(_path);
     if (!file) return;
+    // Every line ends in a newline, so a file cut short shows as a last line without one
+    // (getline then stops at the end of the file).
     std::string line;
-    bool valid = static_cast<bool>(std::getline(file, line)) && line == Header;
+    bool valid = std::getline(file, line) && !file.eof() && line == Header;
     std::map<std::string, int> values;
     while (valid && std::getline(file, line)) {
         std::string key;
         int value = 0;
-        valid = ParseLine(line, key, value);
+        valid = !file.eof() && ParseLine(line, key, value);
         if (valid) values[key] = value;
     }
     if (valid) {
@@ -76,18 +104,21 @@ bool PlayerPrefs::Save() const {
     std::error_code error;
     std::filesystem::path target(_path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+    std::string text = std::string(Header) + '\n';
+    for (const auto& [key, value] : _values) text += std::to_string(value) + ' ' + key + '\n';
+    // One temporary per process, so two processes sharing the store never rename each other's
+    // half-written file into place.
     std::string temporary = _path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) return false;
-        out << Header << '\n';
-        for (const auto& [key, value] : _values) out << value << ' ' << key << '\n';
-        out.flush();
-        if (!out) return false;
+    if (!WriteDurably(temporary, text)) {
+        ::unlink(temporary.c_str());
+        return false;
     }
-    std::filesystem::rename(temporary, target, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
+    if (::rename(temporary.c_str(), _path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
+    return true;
 }
 
 }  // namespace engine

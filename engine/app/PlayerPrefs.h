@@ -7,9 +7,9 @@
 namespace engine {
 
 // A persistent store of integers by text key: one small text file in the user's data folder,
-// rewritten atomically (temporary file, then rename) on every change, so a crash mid-write leaves
-// the old or the new contents. A file that cannot be read as the store is set aside (renamed with
-// ".corrupt") and the store starts empty.
+// rewritten atomically on every change (a temporary file synced to disk, then renamed over the
+// old one), so a crash or a power cut mid-write leaves the old or the new contents. A file that
+// cannot be read as the store is set aside (renamed with ".corrupt") and the store starts empty.
 class PlayerPrefs {
 public:
     // The default file: $FERRIS_PARK_DATA, else $XDG_DATA_HOME/ferris-park, else

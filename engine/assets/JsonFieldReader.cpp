@@ -76,6 +76,15 @@ double JsonFieldReader::Number(std::string_view name, const nlohmann::json& valu
     return number;
 }
 
+float JsonFieldReader::Single(std::string_view name, const nlohmann::json& value,
+                              const FieldOptions& options) const {
+    double number = Number(name, value, options);
+    // A finite double beyond the float range would turn into infinity.
+    if (std::abs(number) > std::numeric_limits<float>::max())
+        Fail(name, "expected a finite number, got " + DescribeJson(value));
+    return static_cast<float>(number);
+}
+
 int64_t JsonFieldReader::Integer(std::string_view name, const nlohmann::json& value, const FieldOptions& options,
                                  int64_t lowest, int64_t highest) const {
     bool integral = value.is_number_integer() && (value.is_number_unsigned()
@@ -108,7 +117,7 @@ void JsonFieldReader::Field(std::string_view name, int64_t& value, const FieldOp
 }
 
 void JsonFieldReader::Field(std::string_view name, float& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options)) value = static_cast<float>(Number(name, *json, options));
+    if (const nlohmann::json* json = Take(name, options)) value = Single(name, *json, options);
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value, const FieldOptions& options) {
@@ -124,7 +133,7 @@ std::vector<float> JsonFieldReader::Numbers(std::string_view name, const nlohman
         Fail(name, "expected a list of " + (count ? std::to_string(count) + " " : std::string()) +
                        "numbers, got " + DescribeJson(value));
     std::vector<float> numbers;
-    for (const auto& item : value) numbers.push_back(static_cast<float>(Number(name, item, {})));
+    for (const auto& item : value) numbers.push_back(Single(name, item, {}));
     return numbers;
 }
 

@@ -48,6 +48,7 @@ public:
 private:
     const nlohmann::json* Take(std::string_view name, const FieldOptions& options);
     double Number(std::string_view name, const nlohmann::json& value, const FieldOptions& options) const;
+    float Single(std::string_view name, const nlohmann::json& value, const FieldOptions& options) const;
     int64_t Integer(std::string_view name, const nlohmann::json& value, const FieldOptions& options,
                     int64_t lowest, int64_t highest) const;
     SceneObject* Resolve(std::string_view name, const nlohmann::json& value, const std::string& kind) const;

@@ -258,7 +258,7 @@ json SceneLoader::ReadJsonFile(const std::string& path) {
     text << file.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {  // also a number too large for a double
         throw LoadError(path + ": not valid JSON (" + std::string(error.what()) + ")");
     }
 }

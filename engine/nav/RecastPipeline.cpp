@@ -51,6 +51,9 @@ std::string CheckExtent(const NavMeshSettings& s, const NavGeometry& geometry) {
         low = glm::min(low, vertex);
         high = glm::max(high, vertex);
     }
+    // Recast crashes on a grid without cells, and its int grid size overflows on a huge one.
+    if (!(std::min(high.x - low.x, high.z - low.z) >= s.cellSize))
+        return "navmesh: the walkable ground has no width or no depth";
     const float cells = std::max(high.x - low.x, high.z - low.z) / s.cellSize;
     if (!(cells <= MaxCellsPerSide))
         return "navmesh: the walkable ground is more than " +

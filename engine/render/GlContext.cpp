@@ -7,6 +7,19 @@
 
 #include "engine/render/OffscreenTarget.h"
 
+// GlContext keeps the GL library loaded for the life of the process, so SDL's record of it outlives
+// SDL's video subsystem and ICU (loaded by the GL driver) keeps a cache; LeakSanitizer would report
+// both when any process that drew exits. Defined here, with the context, so the program, the tests
+// and the benchmarks all get it. Without sanitizers this is a plain unused function.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\n"
+           "leak:libicuuc\n";
+}
+// Without this, every such exit would add a table of used suppressions to stderr.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 namespace engine {
 
 namespace {

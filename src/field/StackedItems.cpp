@@ -33,4 +33,13 @@ void StackedItems::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("yCount", yCount, {.min = 0});
     visitor.Field("zCount", zCount, {.min = 0});
     visitor.Field("interval", interval, {.unit = "local units"});
+    // Checked here because the copies are made long after loading, where a missing template would
+    // only leave the grid silently empty.
+    if (!itemTemplate.empty() &&
+        !OrvoResourceCommon::Load<engine::SceneObject>(itemTemplate, AssetLoadType::Builtin))
+        visitor.Invalid("itemTemplate", "no template at \"" + itemTemplate + "\"");
+    const int64_t copies = int64_t{xCount} * yCount * zCount;
+    if (copies > MaxCopies)
+        visitor.Invalid("xCount", "xCount x yCount x zCount makes " + std::to_string(copies) +
+                                      " copies, more than " + std::to_string(MaxCopies));
 }

@@ -9,6 +9,9 @@
 // along z, then layer by layer upward along y. Whatever children it had before are removed.
 class StackedItems : public engine::Component {
 public:
+    // Every copy is a whole template instance made in one frame.
+    static constexpr int MaxCopies = 10000;
+
     std::string itemTemplate;  // resource path of what to copy
     int xCount = 1;
     int yCount = 1;

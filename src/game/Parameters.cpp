@@ -10,7 +10,8 @@ void Parameters::Reflect(engine::FieldVisitor& v) {
     v.Field("_profitEffectDelay", _profitEffectDelay, NonNegative("s"));
     v.Field("_profitEffectEmitY", _profitEffectEmitY, {.unit = "units"});
     v.Color("_initialGondolaColor", _initialGondolaColor);
-    v.Field("_gondolaGradationCycle", _gondolaGradationCycle, {.unit = "gondolas"});
+    // The hue steps by 1 / cycle per gondola.
+    v.Field("_gondolaGradationCycle", _gondolaGradationCycle, {.min = 1, .unit = "gondolas"});
     v.Field("_mergePhysicsForce", _mergePhysicsForce, {.unit = "x"});
     v.Field("_boostDuration", _boostDuration, NonNegative("s"));
     v.Field("_boostMultiplier", _boostMultiplier, NonNegative("x"));

@@ -37,7 +37,9 @@ void ReflectObservable(engine::FieldVisitor& visitor, std::string_view name,
 void FerrisWheelContainer::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_stand", _stand, {.required = true});
     visitor.Reference("_gondolasContainer", _gondolasContainer, {.required = true});
-    visitor.Field("_maxGondolaCount", _maxGondolaCount, {.min = 1, .required = true, .unit = "slots"});
+    // Every slot gets a drawn arm at once, so the count is bounded: one slot per degree at most.
+    visitor.Field("_maxGondolaCount", _maxGondolaCount,
+                  {.min = 1, .max = 360, .required = true, .unit = "slots"});
     ReflectObservable(visitor, "_weightDistance", _weightDistance,
                       {.min = 0, .required = true, .unit = "units"});
     ReflectObservable(visitor, "_weightRadius", _weightRadius, {.min = 0, .required = true, .unit = "units"});
