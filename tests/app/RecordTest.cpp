@@ -9,6 +9,10 @@
 #include "support/RunProgram.h"
 
 namespace {
+// Recording opens a display; leak checks in sanitizer builds leave SDL's own allocation out.
+const std::string DisplayEnvironment =
+    "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0";
+
 // Frames in a video as ffprobe decodes them; -1 when it cannot tell.
 int FrameCount(const std::string& clip) {
     std::string command =
@@ -28,7 +32,8 @@ TEST(Record, OneSecondClipIsEncodedByFfmpeg) {
     const std::string clip = TestTempDir() + "/record-clip.mp4";
     std::filesystem::remove(clip);
     ProgramResult result = RunFerrisPark({"--headless", "--bot", "tapper", "--seed", "2", "--record", clip,
-                                          "--record-from", "0.5", "--record-seconds", "1"});
+                                          "--record-from", "0.5", "--record-seconds", "1"},
+                                         DisplayEnvironment);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(result.err.empty()) << result.err;
     ASSERT_TRUE(std::filesystem::exists(clip));
@@ -42,8 +47,9 @@ TEST(Record, OneSecondClipIsEncodedByFfmpeg) {
 TEST(Record, ClipLongerThanTheRunStillGetsAllItsFrames) {
     if (VideoRecorder::FindFfmpeg().empty()) GTEST_SKIP() << "ffmpeg is not installed";
     const std::string clip = TestTempDir() + "/record-late.mp4";
-    ProgramResult result = RunFerrisPark({"--headless", "--seconds", "1", "--record", clip, "--record-from",
-                                          "0.8", "--record-seconds", "0.5"});
+    ProgramResult result = RunFerrisPark(
+        {"--headless", "--seconds", "1", "--record", clip, "--record-from", "0.8", "--record-seconds", "0.5"},
+        DisplayEnvironment);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(FrameCount(clip), 30);
 }

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,18 +28,23 @@ struct ParsedMark {
     std::map<std::string, std::string> attributes;
 };
 
+// A plain scan rather than std::regex: g++ 12 warns inside <regex> under the sanitizers.
 std::vector<ParsedMark> MarksOfClass(const std::string& svg, const std::string& cls) {
     std::vector<ParsedMark> marks;
-    std::regex element("<(\\w+) ([^>]*class=\"" + cls + "\"[^>]*)>");
-    std::regex attribute("([\\w-]+)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator();
-         ++it) {
-        ParsedMark mark{(*it)[1], {}};
-        std::string body = (*it)[2];
-        for (auto a = std::sregex_iterator(body.begin(), body.end(), attribute); a != std::sregex_iterator();
-             ++a)
-            mark.attributes[(*a)[1]] = (*a)[2];
-        marks.push_back(mark);
+    for (size_t open = svg.find('<'); open != std::string::npos; open = svg.find('<', open + 1)) {
+        size_t close = svg.find('>', open);
+        std::string element = svg.substr(open + 1, close - open - 1);
+        size_t nameEnd = element.find(' ');
+        if (nameEnd == std::string::npos) continue;
+        ParsedMark mark{element.substr(0, nameEnd), {}};
+        for (size_t at = nameEnd; (at = element.find("=\"", at)) != std::string::npos;) {
+            size_t nameStart = element.rfind(' ', at) + 1;
+            size_t valueEnd = element.find('"', at + 2);
+            mark.attributes[element.substr(nameStart, at - nameStart)] =
+                element.substr(at + 2, valueEnd - at - 2);
+            at = valueEnd + 1;
+        }
+        if (mark.attributes["class"] == cls) marks.push_back(mark);
     }
     return marks;
 }
