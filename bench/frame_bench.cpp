@@ -1,28 +1,40 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "BareLibraries.h"
+#include "LibrariesReplay.h"
+#include "LoadRecorder.h"
 #include "MainSceneAtFullLoad.h"
 
 // The simulation cost of one frame of the main scene at full load, against Bullet and DetourCrowd
-// alone carrying the same bodies, hinges and agents.
+// alone doing the same work: the bodies, hinges and agents of a recorded stretch of the same game,
+// with its agents joining, leaving and walking as the game's did.
 namespace {
 
-constexpr float Step = MainSceneAtFullLoad::FrameSeconds;
+// Twenty seconds of the full game: every queue moves up several times, a dozen riders leave.
+constexpr int RecordedFrames = 1200;
 
-// Built once: both benchmarks measure the same state, the bare copy taken right after the warm-up.
-MainSceneAtFullLoad& FullLoad() {
-    static MainSceneAtFullLoad scene;
-    return scene;
+struct FullLoad {
+    FullLoad() {
+        LoadRecorder recorder(scene.app, *scene.game);
+        for (int i = 0; i < RecordedFrames; ++i) {
+            scene.Frame();
+            recorder.RecordFrame();
+        }
+        recording = recorder.Take();
+    }
+    MainSceneAtFullLoad scene;
+    LoadRecording recording;
+};
+
+// Built once: the game frames measured follow right on from the recorded ones.
+FullLoad& TheFullLoad() {
+    static FullLoad load;
+    return load;
 }
 
 void BM_MainSceneFrame(benchmark::State& state) {
-    MainSceneAtFullLoad& scene = FullLoad();
+    MainSceneAtFullLoad& scene = TheFullLoad().scene;
     for (auto _ : state) scene.Frame();
     state.counters["bodies"] =
         static_cast<double>(scene.app.FindSystem<engine::PhysicsSystem>()->World().BodyCount());
@@ -30,11 +42,25 @@ void BM_MainSceneFrame(benchmark::State& state) {
 }
 
 void BM_MainSceneLibrariesAlone(benchmark::State& state) {
-    MainSceneAtFullLoad& scene = FullLoad();
-    BareLibraries bare(scene.app, scene.ActiveWheel());
-    for (auto _ : state) bare.Frame(Step);
-    state.counters["bodies"] = static_cast<double>(bare.physics.BodyCount());
-    state.counters["agents"] = bare.crowd.AgentCount();
+    const LoadRecording& recording = TheFullLoad().recording;
+    auto replay = std::make_unique<LibrariesReplay>(recording);
+    for (auto _ : state) {
+        if (replay->Done()) {
+            state.PauseTiming();
+            replay = std::make_unique<LibrariesReplay>(recording);
+            state.ResumeTiming();
+        }
+        replay->Frame();
+    }
+    state.counters["bodies"] = static_cast<double>(replay->BodyCount());
+    state.counters["agents"] = replay->AgentCount();
+    size_t joined = 0, goals = 0;
+    for (const auto& frame : recording.frames) {
+        joined += frame.joined.size();
+        goals += frame.goals.size();
+    }
+    state.counters["joinsPerSecond"] = static_cast<double>(joined) / recording.Seconds();
+    state.counters["goalsPerSecond"] = static_cast<double>(goals) / recording.Seconds();
 }
 
 BENCHMARK(BM_MainSceneLibrariesAlone)->Unit(benchmark::kMicrosecond);
