@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/StateMachineBehaviourRegistry.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,11 @@
 namespace engine {
 namespace {
 const std::string NoState;
+
+std::vector<Animator*>& EnabledList() {
+    static std::vector<Animator*> enabled;
+    return enabled;
+}
 
 bool IsFlag(AnimatorParameterType type) {
     return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
@@ -275,7 +281,7 @@ void Animator::Consume(const AnimatorTransition& transition) {
 void Animator::Enter(int state, float blendSeconds) {
     if (_current >= 0)
         for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateExit(*this);
-    _blendFrom = _pose;
+    _blendFrom = CurrentPose();
     _blendDuration = blendSeconds;
     _blendSeconds = 0.0f;
     _current = state;
@@ -284,6 +290,11 @@ void Animator::Enter(int state, float blendSeconds) {
 }
 
 void Animator::Advance(float dt) {
+    Step(dt);
+    WritePose();
+}
+
+void Animator::Step(float dt) {
     if (_states.empty()) return;
     if (_current < 0) {
         Enter(std::max(0, StateIndex(_defaultState)), 0.0f);
@@ -295,10 +306,29 @@ void Animator::Advance(float dt) {
         Consume(*transition);
         Enter(transition->toState, transition->duration);
     }
-    const HumanoidPose target = EvaluateMotion(_states[_current].motion, CyclePhase());
-    const float weight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;
-    _pose = HumanoidPose::Blend(_blendFrom, target, weight);
-    _rig.Apply(_pose);
+    _posePhase = CyclePhase();
+    _poseWeight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;
+    _poseWorkedOut = false;
+    _poseWritten = false;
+}
+
+const HumanoidPose& Animator::CurrentPose() const {
+    if (!_poseWorkedOut && _current >= 0) {
+        const HumanoidPose target = EvaluateMotion(_states[_current].motion, _posePhase);
+        _pose = HumanoidPose::Blend(_blendFrom, target, _poseWeight);
+    }
+    _poseWorkedOut = true;
+    return _pose;
+}
+
+void Animator::WritePose() {
+    if (_poseWritten) return;
+    _rig.Apply(CurrentPose());
+    _poseWritten = true;
+}
+
+const std::vector<Animator*>& Animator::Enabled() {
+    return EnabledList();
 }
 
 void Animator::Awake() {
@@ -309,10 +339,21 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     _current = -1;
     _blendDuration = 0.0f;
+    _enabledIndex = static_cast<int>(EnabledList().size());
+    EnabledList().push_back(this);
+}
+
+void Animator::OnDisable() {
+    std::vector<Animator*>& enabled = EnabledList();
+    enabled[_enabledIndex] = enabled.back();
+    enabled[_enabledIndex]->_enabledIndex = _enabledIndex;
+    enabled.pop_back();
+    _enabledIndex = -1;
 }
 
 void Animator::Update() {
-    Advance(Time::DeltaTime());
+    Step(Time::DeltaTime());
+    if (!AnimationSystem::Current()) WritePose();
 }
 
 }  // namespace engine
