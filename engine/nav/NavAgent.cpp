@@ -119,8 +119,10 @@ void NavAgent::FollowOutsideMove(NavCrowd& crowd) {
 
 void NavAgent::WriteToObject(const NavCrowd& crowd, float dt) {
     Transform& transform = GetTransform();
-    transform.SetPosition(crowd.Position(_handle));
-    _writtenPosition = transform.Position();
+    // Kept as written, not read back: the round trip through the parent's space loses far less than
+    // the outside-move tolerance, and reading back would work out the world placement at once.
+    _writtenPosition = crowd.Position(_handle);
+    transform.SetPosition(_writtenPosition);
     if (_angularSpeed <= 0.0f) return;
     const glm::vec3 velocity = crowd.Velocity(_handle);
     const glm::vec3 flat(velocity.x, 0.0f, velocity.z);
