@@ -84,10 +84,17 @@ void Animator::Reflect(FieldVisitor& visitor) {
 }
 
 void Animator::Resolve() {
-    for (AnimatorState& state : _states) state.cycleOffsetIndex = ParameterIndex(state.cycleOffsetParameter);
+    _mayTransition = true;
+    for (AnimatorState& state : _states) {
+        state.cycleOffsetIndex = ParameterIndex(state.cycleOffsetParameter);
+        state.leftOnTime = false;
+    }
     for (AnimatorTransition& t : _transitions) {
         t.fromState = StateIndex(t.from);
         t.toState = StateIndex(t.to);
+        if (t.hasExitTime)
+            for (size_t i = 0; i < _states.size(); ++i)
+                if (t.fromState < 0 || t.fromState == static_cast<int>(i)) _states[i].leftOnTime = true;
         t.testsTrigger = false;
         for (AnimatorCondition& c : t.conditions) {
             c.parameterIndex = ParameterIndex(c.parameter);
@@ -145,6 +152,7 @@ void Animator::EnsureParameters() const {
         parameter.number = parameter.defaultValue;
     }
     _parametersReady = true;
+    _mayTransition = true;
 }
 
 const AnimatorParameter* Animator::Find(int hash, AnimatorParameterType type) const {
@@ -169,7 +177,7 @@ bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) c
 }
 
 void Animator::SetBool(int hash, bool value) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Bool)) p->flag = value;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Bool)) Assign(p->flag, value);
 }
 
 bool Animator::GetBool(int hash) const {
@@ -178,7 +186,7 @@ bool Animator::GetBool(int hash) const {
 }
 
 void Animator::SetInteger(int hash, int value) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Int)) p->integer = value;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Int)) Assign(p->integer, value);
 }
 
 int Animator::GetInteger(int hash) const {
@@ -187,7 +195,7 @@ int Animator::GetInteger(int hash) const {
 }
 
 void Animator::SetFloat(int hash, float value) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Float)) p->number = value;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Float)) Assign(p->number, value);
 }
 
 float Animator::GetFloat(int hash) const {
@@ -196,11 +204,11 @@ float Animator::GetFloat(int hash) const {
 }
 
 void Animator::SetTrigger(int hash) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) p->flag = true;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) Assign(p->flag, true);
 }
 
 void Animator::ResetTrigger(int hash) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) p->flag = false;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) Assign(p->flag, false);
 }
 
 bool Animator::IsTriggerSet(int hash) const {
@@ -286,6 +294,7 @@ void Animator::Enter(int state, float blendSeconds) {
     _blendSeconds = 0.0f;
     _current = state;
     _stateSeconds = 0.0f;
+    _mayTransition = true;
     for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateEnter(*this);
 }
 
@@ -302,9 +311,13 @@ void Animator::Step(float dt) {
         _stateSeconds += dt;
         _blendSeconds += dt;
     }
-    if (const AnimatorTransition* transition = ChooseTransition()) {
-        Consume(*transition);
-        Enter(transition->toState, transition->duration);
+    if (_mayTransition || _states[_current].leftOnTime) {
+        if (const AnimatorTransition* transition = ChooseTransition()) {
+            Consume(*transition);
+            Enter(transition->toState, transition->duration);
+        } else {
+            _mayTransition = false;
+        }
     }
     _posePhase = CyclePhase();
     _poseWeight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;

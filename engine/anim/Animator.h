@@ -94,6 +94,13 @@ public:
 
 private:
     void EnsureParameters() const;
+    // Sets a value and notes the change, so the next step tests the transitions again.
+    template <class T>
+    void Assign(T& value, T newValue) {
+        if (value == newValue) return;
+        value = newValue;
+        _mayTransition = true;
+    }
     AnimatorParameter* Find(int hash, AnimatorParameterType type);
     const AnimatorParameter* Find(int hash, AnimatorParameterType type) const;
     const AnimatorParameter* FindAnyType(std::string_view name) const;
@@ -122,6 +129,9 @@ private:
     HumanoidPose _blendFrom;
     float _blendSeconds = 0.0f;
     float _blendDuration = 0.0f;
+    // False once a step found no transition to fire, until a parameter or the state changes: the
+    // conditions cannot hold before then, so steps skip testing them (exit times aside).
+    mutable bool _mayTransition = true;
     // What the pose of the last step is made of, taken at its end; the pose follows from them.
     float _posePhase = 0.0f;
     float _poseWeight = 1.0f;
