@@ -1,28 +1,45 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "BareLibraries.h"
+#include "CrowdPark.h"
+#include "LibrariesReplay.h"
+#include "LoadRecorder.h"
 #include "MainSceneAtFullLoad.h"
+#include "StressScene.h"
 
 // The simulation cost of one frame of the main scene at full load, against Bullet and DetourCrowd
-// alone carrying the same bodies, hinges and agents.
+// alone doing the same work: the bodies, hinges and agents of a recorded stretch of the same game,
+// with its agents joining, leaving and walking as the game's did.
 namespace {
 
-constexpr float Step = MainSceneAtFullLoad::FrameSeconds;
+// The walkable rectangle the stress scene's guests wander over (see Stress.scene.json).
+constexpr glm::vec2 StressArea{116.0f, 116.0f};
 
-// Built once: both benchmarks measure the same state, the bare copy taken right after the warm-up.
-MainSceneAtFullLoad& FullLoad() {
-    static MainSceneAtFullLoad scene;
-    return scene;
+// Twenty seconds of the full game: every queue moves up several times, a dozen riders leave.
+constexpr int RecordedFrames = 1200;
+
+struct FullLoad {
+    FullLoad() {
+        LoadRecorder recorder(scene.app, *scene.game);
+        for (int i = 0; i < RecordedFrames; ++i) {
+            scene.Frame();
+            recorder.RecordFrame();
+        }
+        recording = recorder.Take();
+    }
+    MainSceneAtFullLoad scene;
+    LoadRecording recording;
+};
+
+// Built once: the game frames measured follow right on from the recorded ones.
+FullLoad& TheFullLoad() {
+    static FullLoad load;
+    return load;
 }
 
 void BM_MainSceneFrame(benchmark::State& state) {
-    MainSceneAtFullLoad& scene = FullLoad();
+    MainSceneAtFullLoad& scene = TheFullLoad().scene;
     for (auto _ : state) scene.Frame();
     state.counters["bodies"] =
         static_cast<double>(scene.app.FindSystem<engine::PhysicsSystem>()->World().BodyCount());
@@ -30,15 +47,50 @@ void BM_MainSceneFrame(benchmark::State& state) {
 }
 
 void BM_MainSceneLibrariesAlone(benchmark::State& state) {
-    MainSceneAtFullLoad& scene = FullLoad();
-    BareLibraries bare(scene.app, scene.ActiveWheel());
-    for (auto _ : state) bare.Frame(Step);
-    state.counters["bodies"] = static_cast<double>(bare.physics.BodyCount());
-    state.counters["agents"] = bare.crowd.AgentCount();
+    const LoadRecording& recording = TheFullLoad().recording;
+    auto replay = std::make_unique<LibrariesReplay>(recording);
+    for (auto _ : state) {
+        if (replay->Done()) {
+            state.PauseTiming();
+            replay = std::make_unique<LibrariesReplay>(recording);
+            state.ResumeTiming();
+        }
+        replay->Frame();
+    }
+    state.counters["bodies"] = static_cast<double>(replay->BodyCount());
+    state.counters["agents"] = replay->AgentCount();
+    size_t joined = 0, goals = 0;
+    for (const auto& frame : recording.frames) {
+        joined += frame.joined.size();
+        goals += frame.goals.size();
+    }
+    state.counters["joinsPerSecond"] = static_cast<double>(joined) / recording.Seconds();
+    state.counters["goalsPerSecond"] = static_cast<double>(goals) / recording.Seconds();
 }
 
 BENCHMARK(BM_MainSceneLibrariesAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The stress scene's park of wandering guests, against DetourCrowd alone walking as many agents of
+// the same size and speed on the same mesh the same way.
+void BM_StressSceneFrame(benchmark::State& state) {
+    StressScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.Frame();
+    state.counters["agents"] = scene.Nav().Crowd()->AgentCount();
+}
+
+void BM_StressCrowdAlone(benchmark::State& state) {
+    CrowdPark park = [&] {
+        StressScene scene(1);
+        return CrowdPark(scene.Nav().SharedMesh(), static_cast<int>(state.range(0)), scene.AgentParams(),
+                         StressArea);
+    }();
+    for (auto _ : state) park.Frame();
+    state.counters["agents"] = park.crowd.AgentCount();
+}
+
+BENCHMARK(BM_StressCrowdAlone)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressSceneFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CrowdPark.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -91,25 +92,6 @@ struct GuestPark {
     engine::NavSystem nav{scene};
 };
 
-struct CrowdPark {
-    explicit CrowdPark(int count) : crowd(ParkMesh()) {
-        // As a guest of the templates joins: radius 0.2 and height 1 at scale 2.
-        const engine::NavAgentParams params{3.5f, 8.0f, 0.4f, 2.0f};
-        for (int i = 0; i < count; ++i) agents.push_back(crowd.AddAgent(RandomSpot(random), params));
-        for (int i = 0; i < 300; ++i) Frame();
-    }
-    void Frame() {
-        for (engine::NavAgentHandle agent : agents)
-            if (!crowd.IsPathPending(agent) && crowd.RemainingDistance(agent) <= ArrivalRadius)
-                crowd.SetDestination(agent, RandomSpot(random));
-        crowd.Update(Step);
-    }
-
-    std::mt19937 random{12345};
-    engine::NavCrowd crowd;
-    std::vector<engine::NavAgentHandle> agents;
-};
-
 void BM_GuestsFrame(benchmark::State& state) {
     GuestPark park(static_cast<int>(state.range(0)));
     for (auto _ : state) park.loop.RunFrame(Step);
@@ -118,7 +100,9 @@ void BM_GuestsFrame(benchmark::State& state) {
 BENCHMARK(BM_GuestsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdOnlyFrame(benchmark::State& state) {
-    CrowdPark park(static_cast<int>(state.range(0)));
+    // As a guest of the templates joins: radius 0.2 and height 1 at scale 2.
+    CrowdPark park(ParkMesh(), static_cast<int>(state.range(0)), {3.5f, 8.0f, 0.4f, 2.0f},
+                   glm::vec2(2.0f * ParkHalfWidth - 4.0f));
     for (auto _ : state) park.Frame();
     state.counters["agents"] = park.crowd.AgentCount();
 }

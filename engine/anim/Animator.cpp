@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/StateMachineBehaviourRegistry.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,11 @@
 namespace engine {
 namespace {
 const std::string NoState;
+
+std::vector<Animator*>& EnabledList() {
+    static std::vector<Animator*> enabled;
+    return enabled;
+}
 
 bool IsFlag(AnimatorParameterType type) {
     return type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
@@ -78,10 +84,17 @@ void Animator::Reflect(FieldVisitor& visitor) {
 }
 
 void Animator::Resolve() {
-    for (AnimatorState& state : _states) state.cycleOffsetIndex = ParameterIndex(state.cycleOffsetParameter);
+    _mayTransition = true;
+    for (AnimatorState& state : _states) {
+        state.cycleOffsetIndex = ParameterIndex(state.cycleOffsetParameter);
+        state.leftOnTime = false;
+    }
     for (AnimatorTransition& t : _transitions) {
         t.fromState = StateIndex(t.from);
         t.toState = StateIndex(t.to);
+        if (t.hasExitTime)
+            for (size_t i = 0; i < _states.size(); ++i)
+                if (t.fromState < 0 || t.fromState == static_cast<int>(i)) _states[i].leftOnTime = true;
         t.testsTrigger = false;
         for (AnimatorCondition& c : t.conditions) {
             c.parameterIndex = ParameterIndex(c.parameter);
@@ -139,6 +152,7 @@ void Animator::EnsureParameters() const {
         parameter.number = parameter.defaultValue;
     }
     _parametersReady = true;
+    _mayTransition = true;
 }
 
 const AnimatorParameter* Animator::Find(int hash, AnimatorParameterType type) const {
@@ -163,7 +177,7 @@ bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) c
 }
 
 void Animator::SetBool(int hash, bool value) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Bool)) p->flag = value;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Bool)) Assign(p->flag, value);
 }
 
 bool Animator::GetBool(int hash) const {
@@ -172,7 +186,7 @@ bool Animator::GetBool(int hash) const {
 }
 
 void Animator::SetInteger(int hash, int value) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Int)) p->integer = value;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Int)) Assign(p->integer, value);
 }
 
 int Animator::GetInteger(int hash) const {
@@ -181,7 +195,7 @@ int Animator::GetInteger(int hash) const {
 }
 
 void Animator::SetFloat(int hash, float value) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Float)) p->number = value;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Float)) Assign(p->number, value);
 }
 
 float Animator::GetFloat(int hash) const {
@@ -190,11 +204,11 @@ float Animator::GetFloat(int hash) const {
 }
 
 void Animator::SetTrigger(int hash) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) p->flag = true;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) Assign(p->flag, true);
 }
 
 void Animator::ResetTrigger(int hash) {
-    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) p->flag = false;
+    if (AnimatorParameter* p = Find(hash, AnimatorParameterType::Trigger)) Assign(p->flag, false);
 }
 
 bool Animator::IsTriggerSet(int hash) const {
@@ -275,15 +289,21 @@ void Animator::Consume(const AnimatorTransition& transition) {
 void Animator::Enter(int state, float blendSeconds) {
     if (_current >= 0)
         for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateExit(*this);
-    _blendFrom = _pose;
+    _blendFrom = CurrentPose();
     _blendDuration = blendSeconds;
     _blendSeconds = 0.0f;
     _current = state;
     _stateSeconds = 0.0f;
+    _mayTransition = true;
     for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateEnter(*this);
 }
 
 void Animator::Advance(float dt) {
+    Step(dt);
+    WritePose();
+}
+
+void Animator::Step(float dt) {
     if (_states.empty()) return;
     if (_current < 0) {
         Enter(std::max(0, StateIndex(_defaultState)), 0.0f);
@@ -291,14 +311,37 @@ void Animator::Advance(float dt) {
         _stateSeconds += dt;
         _blendSeconds += dt;
     }
-    if (const AnimatorTransition* transition = ChooseTransition()) {
-        Consume(*transition);
-        Enter(transition->toState, transition->duration);
+    if (_mayTransition || _states[_current].leftOnTime) {
+        if (const AnimatorTransition* transition = ChooseTransition()) {
+            Consume(*transition);
+            Enter(transition->toState, transition->duration);
+        } else {
+            _mayTransition = false;
+        }
     }
-    const HumanoidPose target = EvaluateMotion(_states[_current].motion, CyclePhase());
-    const float weight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;
-    _pose = HumanoidPose::Blend(_blendFrom, target, weight);
-    _rig.Apply(_pose);
+    _posePhase = CyclePhase();
+    _poseWeight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;
+    _poseWorkedOut = false;
+    _poseWritten = false;
+}
+
+const HumanoidPose& Animator::CurrentPose() const {
+    if (!_poseWorkedOut && _current >= 0) {
+        const HumanoidPose target = EvaluateMotion(_states[_current].motion, _posePhase);
+        _pose = HumanoidPose::Blend(_blendFrom, target, _poseWeight);
+    }
+    _poseWorkedOut = true;
+    return _pose;
+}
+
+void Animator::WritePose() {
+    if (_poseWritten) return;
+    _rig.Apply(CurrentPose());
+    _poseWritten = true;
+}
+
+const std::vector<Animator*>& Animator::Enabled() {
+    return EnabledList();
 }
 
 void Animator::Awake() {
@@ -309,10 +352,21 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     _current = -1;
     _blendDuration = 0.0f;
+    _enabledIndex = static_cast<int>(EnabledList().size());
+    EnabledList().push_back(this);
+}
+
+void Animator::OnDisable() {
+    std::vector<Animator*>& enabled = EnabledList();
+    enabled[_enabledIndex] = enabled.back();
+    enabled[_enabledIndex]->_enabledIndex = _enabledIndex;
+    enabled.pop_back();
+    _enabledIndex = -1;
 }
 
 void Animator::Update() {
-    Advance(Time::DeltaTime());
+    Step(Time::DeltaTime());
+    if (!AnimationSystem::Current()) WritePose();
 }
 
 }  // namespace engine

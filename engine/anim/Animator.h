@@ -70,19 +70,37 @@ public:
     // The cycle phase the pose is drawn at: normalized time plus the state's cycle offset.
     float CyclePhase() const;
     bool IsInTransition() const { return _blendDuration > 0.0f && _blendSeconds < _blendDuration; }
-    const HumanoidPose& CurrentPose() const { return _pose; }
+    // The pose of the last step, worked out when first asked for.
+    const HumanoidPose& CurrentPose() const;
     int StateCount() const { return static_cast<int>(_states.size()); }
 
-    // One step of the machine and the pose; Update calls it with the frame time.
+    // One step of the machine, then its pose written to the bones.
     void Advance(float dt);
+    // One step of the machine alone; the bones keep their pose until WritePose.
+    void Step(float dt);
+    // Writes the current pose to the bones unless it is there already.
+    void WritePose();
+
+    // Animators enabled on active objects, in no particular order.
+    static const std::vector<Animator*>& Enabled();
 
     void Reflect(FieldVisitor& visitor) override;
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
+    // Steps with the frame time. The pose is written now, or, while an AnimationSystem runs, by it
+    // before the frame is drawn.
     void Update() override;
 
 private:
     void EnsureParameters() const;
+    // Sets a value and notes the change, so the next step tests the transitions again.
+    template <class T>
+    void Assign(T& value, T newValue) {
+        if (value == newValue) return;
+        value = newValue;
+        _mayTransition = true;
+    }
     AnimatorParameter* Find(int hash, AnimatorParameterType type);
     const AnimatorParameter* Find(int hash, AnimatorParameterType type) const;
     const AnimatorParameter* FindAnyType(std::string_view name) const;
@@ -108,10 +126,19 @@ private:
     HumanoidRig _rig;
     int _current = -1;
     float _stateSeconds = 0.0f;
-    HumanoidPose _pose;
     HumanoidPose _blendFrom;
     float _blendSeconds = 0.0f;
     float _blendDuration = 0.0f;
+    // False once a step found no transition to fire, until a parameter or the state changes: the
+    // conditions cannot hold before then, so steps skip testing them (exit times aside).
+    mutable bool _mayTransition = true;
+    // What the pose of the last step is made of, taken at its end; the pose follows from them.
+    float _posePhase = 0.0f;
+    float _poseWeight = 1.0f;
+    mutable HumanoidPose _pose;
+    mutable bool _poseWorkedOut = true;
+    bool _poseWritten = true;
+    int _enabledIndex = -1;  // place in Enabled() while there
 };
 
 }  // namespace engine

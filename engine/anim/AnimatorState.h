@@ -18,6 +18,9 @@ struct AnimatorState {
     // A float parameter added to the cycle phase (in cycles); empty for none.
     std::string cycleOffsetParameter;
     int cycleOffsetIndex = -1;  // into the animator's parameters, found when the template is read
+    // Some transition out of it (or out of any state) waits for an exit time, so time alone can fire
+    // one; found when the template is read.
+    bool leftOnTime = false;
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
 };
 

@@ -79,10 +79,18 @@ void Transform::RefreshWorld() const {
         _rotation = _localRotation;
         _lossyScale = _localScale;
     }
+    _worldToLocalValid = false;
     _dirty = false;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    if (_dirty) RefreshWorld();
+    if (!_worldToLocalValid) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _worldToLocalValid = true;
+    }
+    return _worldToLocal;
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(localPoint, 1.0f));

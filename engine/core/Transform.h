@@ -43,7 +43,8 @@ public:
     void LookAt(glm::vec3 worldTarget, glm::vec3 up = {0, 1, 0});
 
     const glm::mat4& LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const;
+    // Worked out when first asked for after a change, then kept: many points go through one parent.
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(glm::vec3 localPoint) const;
     glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
     // Vectors take rotation and scale into account, not position.
@@ -77,7 +78,9 @@ private:
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
     mutable bool _dirty = true;
+    mutable bool _worldToLocalValid = false;  // only while not dirty
 };
 
 }  // namespace engine

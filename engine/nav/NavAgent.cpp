@@ -119,8 +119,14 @@ void NavAgent::FollowOutsideMove(NavCrowd& crowd) {
 
 void NavAgent::WriteToObject(const NavCrowd& crowd, float dt) {
     Transform& transform = GetTransform();
-    transform.SetPosition(crowd.Position(_handle));
-    _writtenPosition = transform.Position();
+    // Kept as written, not read back: the round trip through the parent's space loses far less than
+    // the outside-move tolerance, and reading back would work out the world placement at once. An
+    // agent standing still leaves its object untouched, so its transforms stay worked out.
+    const glm::vec3 position = crowd.Position(_handle);
+    if (position != _writtenPosition) {
+        _writtenPosition = position;
+        transform.SetPosition(position);
+    }
     if (_angularSpeed <= 0.0f) return;
     const glm::vec3 velocity = crowd.Velocity(_handle);
     const glm::vec3 flat(velocity.x, 0.0f, velocity.z);

@@ -8,22 +8,29 @@
 #include "field/EarnerRoute.h"
 #include "field/EffectManager.h"
 #include "field/Field.h"
-#include "field/ProfitPoint.h"
+#include "field/FieldCameraRig.h"
 #include "field/ProfitEffect.h"
 #include "field/ProfitEffectContainer.h"
+#include "field/ProfitPoint.h"
 #include "field/StackedItems.h"
 #include "framework/ClearPopup.h"
 #include "framework/GameOverPopup.h"
 #include "framework/OrvoCreativeManager.h"
 #include "framework/OrvoGameManager.h"
-#include "field/FieldCameraRig.h"
+#include "framework/OrvoPopupManager.h"
+#include "framework/SafeAreaBounds.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/MoneyCountView.h"
-#include "framework/OrvoPopupManager.h"
-#include "framework/SafeAreaBounds.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
+#include "guests/CycleOffsetRandomizer.h"
+#include "guests/ExitGuestsController.h"
+#include "guests/Guest.h"
+#include "guests/GuestModel.h"
+#include "guests/GuestQueue.h"
+#include "guests/GuestTrafficDemo.h"
+#include "guests/WanderingGuests.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 #include "wheel/GondolaArm.h"
@@ -31,12 +38,6 @@
 #include "wheel/Wheel.h"
 #include "wheel/WheelPreviewDriver.h"
 #include "wheel/WheelStand.h"
-#include "guests/CycleOffsetRandomizer.h"
-#include "guests/ExitGuestsController.h"
-#include "guests/Guest.h"
-#include "guests/GuestModel.h"
-#include "guests/GuestQueue.h"
-#include "guests/GuestTrafficDemo.h"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
@@ -65,6 +66,7 @@ void RegisterGameComponents() {
     registry.Register<GuestQueue>("GuestQueue");
     registry.Register<ExitGuestsController>("ExitGuestsController");
     registry.Register<GuestTrafficDemo>("GuestTrafficDemo");
+    registry.Register<WanderingGuests>("WanderingGuests");
     engine::StateMachineBehaviourRegistry::Instance().Register<CycleOffsetRandomizer>(
         "CycleOffsetRandomizer");
     registry.Register<ProfitEffect>("ProfitEffect");

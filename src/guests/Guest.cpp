@@ -18,6 +18,8 @@ namespace {
 // Squared speed (units per second) above which a guest counts as walking.
 constexpr float WalkingSpeedSquared = 1e-4f;
 constexpr float SameTargetDistanceSquared = 1e-10f;
+// How far from level (in the world Y of its unit forward and up) a standing body may be left.
+constexpr float LevelTolerance = 1e-6f;
 
 // Spherical interpolation between unit vectors; a half turn goes round the world's up axis.
 glm::vec3 SlerpDirection(glm::vec3 from, glm::vec3 to, float t) {
@@ -64,15 +66,17 @@ bool Guest::HasReachedDestination(float destinationRadius) const {
 void Guest::Update() {
     const glm::vec3 velocity = _agent->Velocity();
     const float speedSquared = glm::dot(velocity, velocity);
+    const bool walking = speedSquared > WalkingSpeedSquared;
+    model->SetIsWalking(walking);
     engine::Transform& body = model->GetTransform();
     const glm::vec3 forward = body.Forward();
-    const glm::vec3 wanted =
-        speedSquared > WalkingSpeedSquared ? velocity / std::sqrt(speedSquared) : forward;
+    // Standing upright and facing level, the turn below would put the body back where it is.
+    if (!walking && std::abs(forward.y) <= LevelTolerance && body.Up().y >= 1.0f - LevelTolerance) return;
+    const glm::vec3 wanted = walking ? velocity / std::sqrt(speedSquared) : forward;
     const float share = MiscUtil::Gradually(engine::Time::DeltaTime(), 0.1f, 0.01f, 0.0f, 1.0f);
     // Flattened so the body stays upright on slopes and under a tilted root.
     const glm::vec3 facing = MiscUtil::Y0(SlerpDirection(forward, wanted, share));
     if (glm::dot(facing, facing) > 1e-12f) body.SetForward(glm::normalize(facing));
-    model->SetIsWalking(speedSquared > WalkingSpeedSquared);
 }
 
 void Guest::Reflect(engine::FieldVisitor& visitor) {

@@ -4,6 +4,10 @@
 #include "engine/core/Random.h"
 
 void GuestModel::SetIsWalking(bool isWalking) {
+    // The walker tells its body every frame; the animator hears only the changes.
+    if (_walkingTold && _isWalking == isWalking) return;
+    _walkingTold = true;
+    _isWalking = isWalking;
     animator->SetBool(IsWalkingHash, isWalking);
 }
 

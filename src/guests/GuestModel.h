@@ -25,4 +25,9 @@ public:
     // Every enabling draws the idle variant anew, so guests standing together do not move alike.
     void OnEnable() override;
     void Reflect(engine::FieldVisitor& visitor) override;
+
+private:
+    // What the animator was last told of walking; the animator's parameters are this model's alone.
+    bool _isWalking = false;
+    bool _walkingTold = false;
 };

@@ -224,6 +224,36 @@ TEST_F(AnimatorTest, IntAndFloatConditionsCompareWithTheirThresholds) {
     EXPECT_TRUE(animator.IsInState("Idle"));
 }
 
+TEST_F(AnimatorTest, AChangeAfterManyQuietUpdatesIsSeenByTheNextUpdate) {
+    struct Case {
+        const char* change;
+        void (*before)(Animator&);
+        void (*after)(Animator&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"bool", [](Animator&) {}, [](Animator& a) { a.SetBool("Is Walking", true); }, "Walk"},
+        {"trigger", [](Animator&) {}, [](Animator& a) { a.SetTrigger("Wave"); }, "Wave"},
+        {"int", [](Animator&) {}, [](Animator& a) { a.SetInteger("Mood", 2); }, "Sad"},
+        {"float",
+         [](Animator& a) {
+             a.SetInteger("Mood", 2);
+             a.SetFloat("Speed", 0.9f);
+         },
+         [](Animator& a) { a.SetFloat("Speed", 0.4f); }, "Sad"},
+        {"the same value again", [](Animator&) {}, [](Animator& a) { a.SetInteger("Mood", 1); }, "Idle"},
+    };
+    for (const Case& c : cases) {
+        Animator& animator = Load();
+        c.before(animator);
+        for (int i = 0; i < 20; ++i) animator.Advance(0.1f);
+        ASSERT_TRUE(animator.IsInState("Idle")) << c.change;
+        c.after(animator);
+        animator.Advance(0.1f);
+        EXPECT_EQ(animator.CurrentStateName(), c.expected) << c.change;
+    }
+}
+
 TEST_F(AnimatorTest, ParametersAreReachedByNameOrHashAndOnlyWithTheirDeclaredType) {
     static_assert(Animator::StringToHash("a") == static_cast<int>(0xe40c292cu), "32-bit FNV-1a");
     EXPECT_NE(Animator::StringToHash("Happy 1"), Animator::StringToHash("Happy 2"));

@@ -31,7 +31,7 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
     ExpectNear(child.LossyScale(), glm::vec3(2));
 }
 
-TEST_F(TransformTest, WorldRotationAndScaleReadBeforeAChangeAboveFollowIt) {
+TEST_F(TransformTest, WorldValuesReadBeforeAChangeAboveFollowIt) {
     struct Case {
         const char* change;
         void (*apply)(engine::Transform& root, engine::Transform& middle, engine::Transform& other);
@@ -65,10 +65,12 @@ TEST_F(TransformTest, WorldRotationAndScaleReadBeforeAChangeAboveFollowIt) {
         other.SetLocalScale(glm::vec3(2));
         ExpectNear(leaf.Forward(), {0, 0, 1});
         ExpectNear(leaf.LossyScale(), glm::vec3(1));
+        ExpectNear(leaf.InverseTransformPoint({1, 2, 3}), {1, 2, 3});
         c.apply(root, middle, other);
         SCOPED_TRACE(c.change);
         ExpectNear(leaf.Forward(), c.forward);
         ExpectNear(leaf.LossyScale(), c.scale);
+        ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint({1, 2, 3})), {1, 2, 3});
     }
 }
 

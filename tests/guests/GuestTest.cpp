@@ -164,6 +164,19 @@ TEST_F(GuestTest, BodyStaysUprightUnderATiltedRootAndTheRootIsNotTurned) {
     EXPECT_EQ(guest.GetTransform().Rotation(), tilt) << "the agent leaves the root alone";
 }
 
+TEST_F(GuestTest, StandingGuestWhoseRootTiltsGetsItsBodyBackUprightFacingTheSameWay) {
+    Guest& guest = MakeGuest({0, 0, 0});
+    const glm::vec3 facing = glm::normalize(glm::vec3(1, 0, -2));
+    guest.model->GetTransform().SetForward(facing);
+    RunSeconds(0.2f);
+    guest.GetTransform().SetRotation(glm::angleAxis(glm::radians(25.0f), glm::normalize(glm::vec3(1, 0, 1))));
+    RunSeconds(0.2f);
+    const engine::Transform& body = guest.model->GetTransform();
+    EXPECT_GT(body.Up().y, 0.9999f);
+    EXPECT_NEAR(body.Forward().y, 0.0f, 1e-4f);
+    EXPECT_LT(YawBetween(body.Forward(), facing), 5.0f) << "flattening the tilted facing turns it a little";
+}
+
 TEST_F(GuestTest, WalkingGuestTellsItsBodyAndStopsTellingWhenItArrives) {
     Guest& guest = MakeGuest({-5, 0, 0});
     guest.SetDestination({5, 0, 0}, false);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/FrameSystem.h"
+
+namespace engine {
+
+// Writes the animators' poses to their bones just before a frame is drawn. While one is alive,
+// animators only step their state machines in Update and leave the bones to it, so frames that
+// draw nothing (headless runs) skip working out and writing poses; what is drawn is the same.
+// Add it before the systems that draw.
+class AnimationSystem final : public FrameSystem {
+public:
+    AnimationSystem();
+    ~AnimationSystem() override;
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    // The newest system alive, or null.
+    static AnimationSystem* Current();
+
+    void Render(float alpha) override;
+};
+
+}  // namespace engine
