@@ -1,5 +1,7 @@
 #include "ChartSvg.h"
 
+#include "AtomicFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -218,22 +220,5 @@ std::string ChartSvg::Render(const ChartData& data) {
 }
 
 bool ChartSvg::Write(const std::string& path, const ChartData& data, std::string& error) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << Render(data);
-        if (!out.flush()) {
-            error = path + ": cannot be written";
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, path, renameError);
-    if (renameError) {
-        error = path + ": cannot be written";
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, Render(data), error);
 }

@@ -1,5 +1,7 @@
 #include "RunReport.h"
 
+#include "AtomicFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -84,22 +86,5 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", Percentile(_frameMs, 0.5)}, {"p99", Percentile(_frameMs, 0.99)}}},
     };
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << report.dump(2) << '\n';
-        if (!out.flush()) {
-            error = path + ": cannot be written";
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, path, renameError);
-    if (renameError) {
-        error = path + ": cannot be written";
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, report.dump(2) + "\n", error);
 }
