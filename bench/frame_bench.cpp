@@ -2,19 +2,14 @@
 
 #include <memory>
 
-#include "CrowdPark.h"
 #include "LibrariesReplay.h"
 #include "LoadRecorder.h"
 #include "MainSceneAtFullLoad.h"
-#include "StressScene.h"
 
 // The simulation cost of one frame of the main scene at full load, against Bullet and DetourCrowd
 // alone doing the same work: the bodies, hinges and agents of a recorded stretch of the same game,
 // with its agents joining, leaving and walking as the game's did.
 namespace {
-
-// The walkable rectangle the stress scene's guests wander over (see Stress.scene.json).
-constexpr glm::vec2 StressArea{116.0f, 116.0f};
 
 // Twenty seconds of the full game: every queue moves up several times, a dozen riders leave.
 constexpr int RecordedFrames = 1200;
@@ -70,27 +65,6 @@ void BM_MainSceneLibrariesAlone(benchmark::State& state) {
 
 BENCHMARK(BM_MainSceneLibrariesAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
-
-// The stress scene's park of wandering guests, against DetourCrowd alone walking as many agents of
-// the same size and speed on the same mesh the same way.
-void BM_StressSceneFrame(benchmark::State& state) {
-    StressScene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) scene.Frame();
-    state.counters["agents"] = scene.Nav().Crowd()->AgentCount();
-}
-
-void BM_StressCrowdAlone(benchmark::State& state) {
-    CrowdPark park = [&] {
-        StressScene scene(1);
-        return CrowdPark(scene.Nav().SharedMesh(), static_cast<int>(state.range(0)), scene.AgentParams(),
-                         StressArea);
-    }();
-    for (auto _ : state) park.Frame();
-    state.counters["agents"] = park.crowd.AgentCount();
-}
-
-BENCHMARK(BM_StressCrowdAlone)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StressSceneFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

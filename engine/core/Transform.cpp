@@ -12,34 +12,34 @@ std::weak_ptr<void> LifeTokenOf(const Transform& transform) { return transform.O
 
 void Transform::SetLocalPosition(glm::vec3 position) {
     _localPosition = position;
-    MarkDirty();
+    MarkStale(MatrixStale);
 }
 
 void Transform::SetLocalRotation(glm::quat rotation) {
     _localRotation = glm::normalize(rotation);
-    MarkDirty();
+    MarkStale(AllStale);
 }
 
 void Transform::SetLocalScale(glm::vec3 scale) {
     _localScale = scale;
-    MarkDirty();
+    MarkStale(AllStale);
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     _localPosition = position;
     _localRotation = glm::normalize(rotation);
-    MarkDirty();
+    MarkStale(AllStale);
 }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 
 glm::quat Transform::Rotation() const {
-    if (_dirty) RefreshWorld();
+    if (_stale & OrientationStale) RefreshOrientation();
     return _rotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    if (_dirty) RefreshWorld();
+    if (_stale & OrientationStale) RefreshOrientation();
     return _lossyScale;
 }
 
@@ -62,29 +62,37 @@ void Transform::SetForward(glm::vec3 worldDirection, glm::vec3 up) {
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) { SetForward(worldTarget - Position(), up); }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) RefreshWorld();
+    if (_stale & MatrixStale) RefreshMatrix();
     return _localToWorld;
 }
 
-void Transform::RefreshWorld() const {
+void Transform::RefreshMatrix() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
                             glm::scale(glm::mat4(1.0f), _localScale);
     if (_parent) {
-        if (_parent->_dirty) _parent->RefreshWorld();
+        if (_parent->_stale & MatrixStale) _parent->RefreshMatrix();
         _localToWorld = _parent->_localToWorld * local;
+    } else {
+        _localToWorld = local;
+    }
+    _worldToLocalValid = false;
+    _stale &= ~MatrixStale;
+}
+
+void Transform::RefreshOrientation() const {
+    if (_parent) {
+        if (_parent->_stale & OrientationStale) _parent->RefreshOrientation();
         _rotation = glm::normalize(_parent->_rotation * _localRotation);
         _lossyScale = _parent->_lossyScale * _localScale;
     } else {
-        _localToWorld = local;
         _rotation = _localRotation;
         _lossyScale = _localScale;
     }
-    _worldToLocalValid = false;
-    _dirty = false;
+    _stale &= ~OrientationStale;
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
-    if (_dirty) RefreshWorld();
+    if (_stale & MatrixStale) RefreshMatrix();
     if (!_worldToLocalValid) {
         _worldToLocal = glm::inverse(_localToWorld);
         _worldToLocalValid = true;
@@ -136,7 +144,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(rotation);
         SetPosition(position);
     }
-    MarkDirty();
+    MarkStale(AllStale);
     _owner.OnHierarchyActivityMayHaveChanged(wasActive);
 }
 
@@ -147,10 +155,10 @@ void Transform::Detach() {
     _parent = nullptr;
 }
 
-void Transform::MarkDirty() {
-    if (_dirty) return;  // children of a dirty transform are dirty already
-    _dirty = true;
-    for (Transform* child : _children) child->MarkDirty();
+void Transform::MarkStale(std::uint8_t stale) {
+    if ((_stale & stale) == stale) return;  // the children are stale in the same ways already
+    _stale |= stale;
+    for (Transform* child : _children) child->MarkStale(stale);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -62,9 +63,15 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
 private:
-    // Brings the cached world values up to date after a change here or above.
-    void RefreshWorld() const;
-    void MarkDirty();
+    // What of the cached world values a change here or above has made stale. A move changes the
+    // matrix only; a turn, a new scale or a new parent changes the rotation and scale too.
+    static constexpr std::uint8_t MatrixStale = 1;
+    static constexpr std::uint8_t OrientationStale = 2;  // rotation and lossy scale
+    static constexpr std::uint8_t AllStale = MatrixStale | OrientationStale;
+
+    void RefreshMatrix() const;
+    void RefreshOrientation() const;
+    void MarkStale(std::uint8_t stale);
     void Detach();
 
     SceneObject& _owner;
@@ -73,14 +80,14 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    // World values, valid while not dirty. A clean transform has clean ancestors, so a dirty one has
-    // only dirty descendants.
+    // World values, each valid while its stale bit is clear. A value is worked out only after its
+    // parent's, so a transform stale in some way has only descendants stale in that way too.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
-    mutable bool _dirty = true;
-    mutable bool _worldToLocalValid = false;  // only while not dirty
+    mutable std::uint8_t _stale = AllStale;
+    mutable bool _worldToLocalValid = false;  // only while the matrix is not stale
 };
 
 }  // namespace engine

@@ -35,14 +35,23 @@ TEST_F(TransformTest, WorldValuesReadBeforeAChangeAboveFollowIt) {
     struct Case {
         const char* change;
         void (*apply)(engine::Transform& root, engine::Transform& middle, engine::Transform& other);
+        glm::vec3 position;
         glm::vec3 forward;
         glm::vec3 scale;
     };
     const Case cases[] = {
+        {"root moved",
+         [](auto& root, auto&, auto&) {
+             root.SetLocalPosition({5, 0, 0});
+         },
+         {5, 0, 1},
+         {0, 0, 1},
+         glm::vec3(1)},
         {"root turned",
          [](auto& root, auto&, auto&) {
              root.SetLocalRotation(AngleAxisDegrees(90, {0, 1, 0}));
          },
+         {1, 0, 0},
          {1, 0, 0},
          glm::vec3(1)},
         {"middle scaled",
@@ -50,9 +59,11 @@ TEST_F(TransformTest, WorldValuesReadBeforeAChangeAboveFollowIt) {
              middle.SetLocalScale({1, 3, 1});
          },
          {0, 0, 1},
+         {0, 0, 1},
          {1, 3, 1}},
         {"middle moved under a turned, scaled parent",
          [](auto&, auto& middle, auto& other) { middle.SetParent(&other, false); },
+         {-2, 0, 0},
          {-1, 0, 0},
          glm::vec3(2)},
     };
@@ -60,15 +71,18 @@ TEST_F(TransformTest, WorldValuesReadBeforeAChangeAboveFollowIt) {
         auto& root = Make("root").GetTransform();
         auto& middle = Make("middle", &root.Object()).GetTransform();
         auto& leaf = Make("leaf", &middle.Object()).GetTransform();
+        leaf.SetLocalPosition({0, 0, 1});
         auto& other = Make("other").GetTransform();
         other.SetLocalRotation(AngleAxisDegrees(-90, {0, 1, 0}));
         other.SetLocalScale(glm::vec3(2));
+        ExpectNear(leaf.Position(), {0, 0, 1});
         ExpectNear(leaf.Forward(), {0, 0, 1});
         ExpectNear(leaf.LossyScale(), glm::vec3(1));
-        ExpectNear(leaf.InverseTransformPoint({1, 2, 3}), {1, 2, 3});
+        ExpectNear(leaf.InverseTransformPoint({1, 2, 3}), {1, 2, 2});
         c.apply(root, middle, other);
         SCOPED_TRACE(c.change);
         ExpectNear(leaf.Forward(), c.forward);
+        ExpectNear(leaf.Position(), c.position);
         ExpectNear(leaf.LossyScale(), c.scale);
         ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint({1, 2, 3})), {1, 2, 3});
     }
