@@ -26,6 +26,7 @@ const FuzzCase Cases[] = {
     {"particle-burst-count-beyond-int.json", "ParticleSystem / burstCounts: expected counts from 0 to 10000"},
     {"nav-ground-two-billion-units-wide.json",
      "navigation mesh: navmesh: the walkable ground is more than 4096 cells across"},
+    {"demo-scene-without-effect-manager.json", ""},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
