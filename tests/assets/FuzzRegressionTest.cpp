@@ -27,6 +27,7 @@ const FuzzCase Cases[] = {
     {"nav-ground-two-billion-units-wide.json",
      "navigation mesh: navmesh: the walkable ground is more than 4096 cells across"},
     {"demo-scene-without-effect-manager.json", ""},
+    {"guest-entry-a-billion-units-off-the-ground.json", ""},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
