@@ -28,6 +28,9 @@ const FuzzCase Cases[] = {
      "navigation mesh: navmesh: the walkable ground is more than 4096 cells across"},
     {"demo-scene-without-effect-manager.json", ""},
     {"guest-entry-a-billion-units-off-the-ground.json", ""},
+    {"queue-top-a-billion-units-off-the-ground.json", ""},
+    {"entry-and-exit-two-billion-units-off-the-ground.json",
+     "Gate Post' / Renderer / size: expected a number within float range"},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
