@@ -6,6 +6,7 @@
 #include <random>
 
 #include "LaunchOptions.h"
+#include "engine/core/Ref.h"
 
 class Game;
 namespace engine {
@@ -29,6 +30,9 @@ public:
     std::optional<glm::vec2> PointerDown() const { return _down; }
 
 private:
+    // A button no screen point reaches (laid out off the screen, covered) is searched for again
+    // only after a tap interval: each search asks the UI about 1296 points.
+    std::optional<glm::vec2> ReachablePoint(engine::Button& button);
     std::optional<glm::vec2> ButtonPoint(engine::Button& button);
     engine::Button* ButtonToPress();
     glm::vec2 TapPoint();
@@ -39,4 +43,6 @@ private:
     std::optional<glm::vec2> _down;
     float _nextTap = 0.0f;
     std::optional<std::mt19937_64> _tapRandom;
+    engine::Ref<engine::Button> _unreachable;
+    float _searchAgainAt = 0.0f;
 };

@@ -31,6 +31,7 @@ const FuzzCase Cases[] = {
     {"queue-top-a-billion-units-off-the-ground.json", ""},
     {"entry-and-exit-two-billion-units-off-the-ground.json",
      "Gate Post' / Renderer / size: expected a number within float range"},
+    {"hud-scaled-so-the-buttons-are-off-screen.json", ""},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
