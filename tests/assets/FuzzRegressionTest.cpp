@@ -32,6 +32,8 @@ const FuzzCase Cases[] = {
     {"entry-and-exit-two-billion-units-off-the-ground.json",
      "Gate Post' / Renderer / size: expected a number within float range"},
     {"hud-scaled-so-the-buttons-are-off-screen.json", ""},
+    {"hud-reference-height-half-a-pixel.json",
+     "HUD Canvas' / Canvas / referenceResolution: expected a width and height of at least 1 px"},
 };
 
 nlohmann::json ReadCase(const std::string& file) {
