@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "SceneTrial.h"
@@ -36,8 +38,10 @@ const FuzzCase Cases[] = {
      "HUD Canvas' / Canvas / referenceResolution: expected a width and height of at least 1 px"},
 };
 
+const std::string CaseDirectory = FERRIS_ASSET_DIR "/../tests/data/fuzz/";
+
 nlohmann::json ReadCase(const std::string& file) {
-    std::ifstream in(FERRIS_ASSET_DIR "/../tests/data/fuzz/" + file, std::ios::binary);
+    std::ifstream in(CaseDirectory + file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return nlohmann::json::parse(text.str(), nullptr, false);
@@ -62,6 +66,18 @@ TEST_P(FuzzRegression, FoundInputIsRejectedCleanlyOrPlaysToTheEnd) {
         EXPECT_EQ(outcome.error, "");
         EXPECT_EQ(outcome.frames, SceneTrial::DefaultFrames);
     }
+}
+
+// A found input dropped into the folder without its expectation would never be played.
+TEST(FuzzRegressionCases, EveryFileOfTheFolderHasItsExpectation) {
+    std::set<std::string> listed;
+    for (const FuzzCase& c : Cases) listed.insert(c.file);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CaseDirectory)) {
+        ++files;
+        EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path();
+    }
+    EXPECT_EQ(files, static_cast<int>(listed.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, FuzzRegression, testing::ValuesIn(Cases));
