@@ -36,6 +36,7 @@ const FuzzCase Cases[] = {
     {"hud-scaled-so-the-buttons-are-off-screen.json", ""},
     {"hud-reference-height-half-a-pixel.json",
      "HUD Canvas' / Canvas / referenceResolution: expected a width and height of at least 1 px"},
+    {"guests-two-billion-times-their-size.json", ""},
 };
 
 const std::string CaseDirectory = FERRIS_ASSET_DIR "/../tests/data/fuzz/";
