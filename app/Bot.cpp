@@ -30,7 +30,7 @@ void Bot::BeforeFrame() {
     }
     if (_kind == BotKind::Greedy) {
         if (engine::Button* button = ButtonToPress()) {
-            if (auto point = ButtonPoint(*button)) {
+            if (auto point = ReachablePoint(*button)) {
                 _down = *point;
                 engine::Input::PointerDown(*_down);
                 return;
@@ -50,6 +50,21 @@ engine::Button* Bot::ButtonToPress() {
     for (engine::Button* button : {view->ExpandButton(), view->AddButton(), view->MergeButton()})
         if (button && button->Interactable() && button->IsActiveAndEnabled()) return button;
     return nullptr;
+}
+
+std::optional<glm::vec2> Bot::ReachablePoint(engine::Button& button) {
+    if (_aimed.Get() == &button && _ui.ButtonAt(_aimPoint) == &button) return _aimPoint;
+    const float now = engine::Time::FrameTime();
+    if (_unreachable.Get() == &button && now < _searchAgainAt) return std::nullopt;
+    std::optional<glm::vec2> point = ButtonPoint(button);
+    if (point) {
+        _aimed = &button;
+        _aimPoint = *point;
+    } else {
+        _unreachable = &button;
+        _searchAgainAt = now + TapIntervalSeconds;
+    }
+    return point;
 }
 
 std::optional<glm::vec2> Bot::ButtonPoint(engine::Button& button) {

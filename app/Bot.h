@@ -6,6 +6,7 @@
 #include <random>
 
 #include "LaunchOptions.h"
+#include "engine/core/Ref.h"
 
 class Game;
 namespace engine {
@@ -29,6 +30,10 @@ public:
     std::optional<glm::vec2> PointerDown() const { return _down; }
 
 private:
+    // A search asks the UI about 1296 screen points, so the point found is pressed again while it
+    // still reaches the button, and a button no point reaches (laid out off the screen, covered)
+    // is searched for again only after a tap interval.
+    std::optional<glm::vec2> ReachablePoint(engine::Button& button);
     std::optional<glm::vec2> ButtonPoint(engine::Button& button);
     engine::Button* ButtonToPress();
     glm::vec2 TapPoint();
@@ -39,4 +44,8 @@ private:
     std::optional<glm::vec2> _down;
     float _nextTap = 0.0f;
     std::optional<std::mt19937_64> _tapRandom;
+    engine::Ref<engine::Button> _aimed;
+    glm::vec2 _aimPoint{0.0f};
+    engine::Ref<engine::Button> _unreachable;
+    float _searchAgainAt = 0.0f;
 };

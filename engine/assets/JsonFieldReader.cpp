@@ -71,6 +71,9 @@ double JsonFieldReader::Number(std::string_view name, const nlohmann::json& valu
     if (!value.is_number()) Fail(name, "expected a number" + RangeText(options) + ", got " + DescribeJson(value));
     double number = value.get<double>();
     if (!std::isfinite(number)) Fail(name, "expected a finite number, got " + DescribeJson(value));
+    // Every number field is a float: a larger value would turn into infinity there.
+    if (std::abs(number) > std::numeric_limits<float>::max())
+        Fail(name, "expected a number within float range, got " + DescribeJson(value));
     if (!InRange(number, options))
         Fail(name, "expected a number" + RangeText(options) + ", got " + DescribeJson(value));
     return number;

@@ -22,7 +22,8 @@ glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+dtCrowdAgentParams ToDetour(NavAgentParams p, float largestRadius) {
+    p.radius = std::min(p.radius, largestRadius);
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
@@ -118,7 +119,7 @@ std::unique_ptr<dtCrowd, NavCrowd::CrowdDeleter> NavCrowd::CreateDetourCrowd(int
     // Detour sizes its neighbour grid cells to three times this "largest radius". Four agent radii
     // make a cell as wide as the neighbour range (12 radii) instead of a hundred cells per query,
     // which takes a third off the update; placement searches only grow with it.
-    const float gridRadius = 4.0f * _mesh->AgentShape().radius;
+    const float gridRadius = LargestAgentRadius();
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
     if (!crowd || !crowd->init(capacity, gridRadius, _mesh->DetourMesh())) {
         throw std::runtime_error("NavCrowd: Detour could not create a crowd");
@@ -144,6 +145,10 @@ void NavCrowd::Grow() {
     _capacity = capacity;
 }
 
+float NavCrowd::LargestAgentRadius() const {
+    return 4.0f * _mesh->AgentShape().radius;
+}
+
 NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params) {
     const std::optional<NavMeshPoint> start = _mesh->FindNearest(position);
     if (!start) return {};
@@ -151,7 +156,7 @@ NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& para
         if (_capacity == MaxCapacity) return {};
         Grow();
     }
-    const dtCrowdAgentParams detourParams = ToDetour(params);
+    const dtCrowdAgentParams detourParams = ToDetour(params, LargestAgentRadius());
     const int crowdIndex = _crowd->addAgent(&start->position.x, &detourParams);
     if (crowdIndex < 0) return {};
     if (_freeSlots.empty()) {
@@ -197,7 +202,7 @@ const dtCrowdAgent& NavCrowd::Agent(NavAgentHandle agent) const {
 }
 
 void NavCrowd::SetParams(NavAgentHandle agent, const NavAgentParams& params) {
-    const dtCrowdAgentParams detourParams = ToDetour(params);
+    const dtCrowdAgentParams detourParams = ToDetour(params, LargestAgentRadius());
     _crowd->updateAgentParameters(Checked(agent).crowdIndex, &detourParams);
 }
 

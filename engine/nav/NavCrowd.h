@@ -33,8 +33,9 @@ public:
     NavCrowd& operator=(const NavCrowd&) = delete;
     ~NavCrowd();
 
-    // Places a new agent on the walkable point nearest to `position`. Returns a default (gone)
-    // handle only when the mesh has no walkable point or MaxCapacity agents exist.
+    // Places a new agent on the walkable point nearest to `position` (radius as in SetParams).
+    // Returns a default (gone) handle only when the mesh has no walkable point or MaxCapacity
+    // agents exist.
     NavAgentHandle AddAgent(glm::vec3 position, const NavAgentParams& params = {});
     // False when the handle was already gone.
     bool RemoveAgent(NavAgentHandle agent);
@@ -43,8 +44,12 @@ public:
     int Capacity() const { return _capacity; }
     const NavMesh& Mesh() const { return *_mesh; }
 
+    // A radius above LargestAgentRadius is walked as that radius.
     void SetParams(NavAgentHandle agent, const NavAgentParams& params);
     NavAgentParams Params(NavAgentHandle agent) const;
+    // Four times the mesh's agent radius. Detour's neighbour grid is sized for agents up to this and
+    // walks every grid cell an agent covers: a giant agent would stall every update.
+    float LargestAgentRadius() const;
 
     // Starts walking to the walkable point nearest to `destination`; the route is found during the
     // following updates (see IsPathPending). Every call plans anew, also for the same point: callers

@@ -80,6 +80,8 @@ std::optional<NavMeshPoint> NavMesh::FindNearest(glm::vec3 point) const {
     // Every polygon lies within `reach` of the point, so the growing search ends.
     const glm::vec3 farCorner = glm::max(glm::abs(point - BoundsMin()), glm::abs(point - BoundsMax()));
     const float reach = glm::length(farCorner);
+    const glm::vec3 size = BoundsMax() - BoundsMin();
+    if (!(reach <= MaxReachInMeshSizes * std::max({size.x, size.z, 1.0f}))) return std::nullopt;
     float extent = std::max(2.0f * _shape.radius, 1.0f);
     for (;;) {
         const glm::vec3 box{extent, std::max(extent, _shape.height), extent};

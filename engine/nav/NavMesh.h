@@ -48,8 +48,13 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
     ~NavMesh();
 
-    // The walkable point nearest to `point` (3D distance), searched over the whole mesh; none only
-    // when the mesh has no polygons.
+    // Detour visits every tile place a search box covers, and this mesh is one tile as large as its
+    // bounds, so a box thousands of meshes wide would take minutes over empty places.
+    static constexpr float MaxReachInMeshSizes = 16.0f;
+
+    // The walkable point nearest to `point` (3D distance), searched over the whole mesh; none when
+    // the mesh has no polygons, or the point lies more than MaxReachInMeshSizes times the mesh's
+    // width away (or is not finite): such a point is off the mesh.
     std::optional<NavMeshPoint> FindNearest(glm::vec3 point) const;
     std::optional<glm::vec3> NearestWalkablePoint(glm::vec3 point) const;
     // True when walkable ground lies straight below or above `point` within `verticalTolerance`.

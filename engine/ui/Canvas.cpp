@@ -187,6 +187,9 @@ void Canvas::Reflect(FieldVisitor& visitor) {
     visitor.Reference("worldCamera", _worldCamera);
     visitor.Field("planeDistance", _planeDistance, {.min = 0.001, .unit = "units"});
     visitor.Field("referenceResolution", _referenceResolution, {.unit = "px"});
+    // The screen is scaled by its ratio to this, so a size under a pixel blows the UI up.
+    if (!(_referenceResolution.x >= 1.0f && _referenceResolution.y >= 1.0f))
+        visitor.Invalid("referenceResolution", "expected a width and height of at least 1 px");
     visitor.Field("matchWidthOrHeight", _matchWidthOrHeight, {.min = 0, .max = 1});
     visitor.Field("sortingOrder", _sortingOrder);
 }

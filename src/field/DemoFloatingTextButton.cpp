@@ -21,7 +21,8 @@ void DemoFloatingTextButton::Update() {
 void DemoFloatingTextButton::EmitNext() {
     if (_worldPoints.empty()) return;
     engine::Transform* point = _worldPoints[_nextPoint++ % _worldPoints.size()].Get();
-    if (point) EffectManager::I()->PlayProfitEffectAt(point->Position(), _profit);
+    EffectManager* effects = EffectManager::I();
+    if (point && effects) effects->PlayProfitEffectAt(point->Position(), _profit);
 }
 
 void DemoFloatingTextButton::Reflect(engine::FieldVisitor& visitor) {

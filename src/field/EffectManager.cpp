@@ -21,5 +21,6 @@ engine::ParticleSystem* EffectManager::PlayAddRouteEffect(engine::Transform* par
 }
 
 void EffectManager::PlayProfitEffectAt(glm::vec3 position, int64_t profit) {
-    ProfitEffectContainer::I()->EmitAt(position, "+$" + NumberUtil::Shorten(static_cast<double>(profit)));
+    if (ProfitEffectContainer* texts = ProfitEffectContainer::I())
+        texts->EmitAt(position, "+$" + NumberUtil::Shorten(static_cast<double>(profit)));
 }

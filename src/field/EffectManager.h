@@ -7,7 +7,9 @@
 #include "framework/OrvoSingletonBehaviour.h"
 
 // The one entry point for the game's celebration effects and floating money texts. Every call loads
-// its template anew and makes a fresh instance; the instances remove themselves.
+// its template anew and makes a fresh instance; the instances remove themselves. Effects are for
+// show: callers play none where the scene has no active EffectManager, and money texts need a
+// ProfitEffectContainer as well.
 class EffectManager : public OrvoSingletonBehaviour<EffectManager> {
 public:
     // Each creates the effect under parent (the scene root when null), keeping the template's own

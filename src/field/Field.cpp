@@ -39,6 +39,8 @@ std::pair<glm::vec3, glm::quat> Field::GetEarnerPositionAndRotation(float t) con
 }
 
 void Field::PlayActivationEffect() {
-    engine::ParticleSystem* effect = EffectManager::I()->PlayAddRouteEffect(&GetTransform());
-    effect->GetTransform().SetPosition(_activationEffectEmissionPoint->Position());
+    EffectManager* effects = EffectManager::I();
+    if (!effects) return;
+    if (engine::ParticleSystem* effect = effects->PlayAddRouteEffect(&GetTransform()))
+        effect->GetTransform().SetPosition(_activationEffectEmissionPoint->Position());
 }

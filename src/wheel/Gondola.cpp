@@ -120,8 +120,9 @@ void Gondola::PlayAddEffect(float delay) {
     sequence.Append(
         engine::Tweens::LocalScale(origin, glm::vec3(1.0f), AddScaleSeconds).SetEase(engine::Ease::Linear));
     sequence.AppendCallback([self] {
-        if (!self) return;
-        MoveEffectTo(EffectManager::I()->PlayAddWorkerEffect(nullptr), self->AddEffectEmissionPoint());
+        EffectManager* effects = EffectManager::I();
+        if (self && effects)
+            MoveEffectTo(effects->PlayAddWorkerEffect(nullptr), self->AddEffectEmissionPoint());
     });
     sequence.Append(engine::Tweens::PunchScale(origin, glm::vec3(AddPunchSize), AddPunchSeconds, 1, 1.0f));
     sequence.BindTo(Object());
@@ -180,5 +181,6 @@ void Gondola::KickOnLanding(glm::vec3 flightStart) {
 }
 
 void Gondola::PlayMergeEffect() {
-    MoveEffectTo(EffectManager::I()->PlayMergeEffect(nullptr), AddEffectEmissionPoint());
+    if (EffectManager* effects = EffectManager::I())
+        MoveEffectTo(effects->PlayMergeEffect(nullptr), AddEffectEmissionPoint());
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "SceneTrial.h"
@@ -26,10 +28,21 @@ const FuzzCase Cases[] = {
     {"particle-burst-count-beyond-int.json", "ParticleSystem / burstCounts: expected counts from 0 to 10000"},
     {"nav-ground-two-billion-units-wide.json",
      "navigation mesh: navmesh: the walkable ground is more than 4096 cells across"},
+    {"demo-scene-without-effect-manager.json", ""},
+    {"guest-entry-a-billion-units-off-the-ground.json", ""},
+    {"queue-top-a-billion-units-off-the-ground.json", ""},
+    {"entry-and-exit-two-billion-units-off-the-ground.json",
+     "Gate Post' / Renderer / size: expected a number within float range"},
+    {"hud-scaled-so-the-buttons-are-off-screen.json", ""},
+    {"hud-reference-height-half-a-pixel.json",
+     "HUD Canvas' / Canvas / referenceResolution: expected a width and height of at least 1 px"},
+    {"guests-two-billion-times-their-size.json", ""},
 };
 
+const std::string CaseDirectory = FERRIS_ASSET_DIR "/../tests/data/fuzz/";
+
 nlohmann::json ReadCase(const std::string& file) {
-    std::ifstream in(FERRIS_ASSET_DIR "/../tests/data/fuzz/" + file, std::ios::binary);
+    std::ifstream in(CaseDirectory + file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return nlohmann::json::parse(text.str(), nullptr, false);
@@ -54,6 +67,18 @@ TEST_P(FuzzRegression, FoundInputIsRejectedCleanlyOrPlaysToTheEnd) {
         EXPECT_EQ(outcome.error, "");
         EXPECT_EQ(outcome.frames, SceneTrial::DefaultFrames);
     }
+}
+
+// A found input dropped into the folder without its expectation would never be played.
+TEST(FuzzRegressionCases, EveryFileOfTheFolderHasItsExpectation) {
+    std::set<std::string> listed;
+    for (const FuzzCase& c : Cases) listed.insert(c.file);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CaseDirectory)) {
+        ++files;
+        EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path();
+    }
+    EXPECT_EQ(files, static_cast<int>(listed.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, FuzzRegression, testing::ValuesIn(Cases));

@@ -99,13 +99,15 @@ TEST_F(SceneLoaderTest, BadInputGivesAClearErrorAndLeavesNothingBehind) {
     const BadCase cases[] = {
         {"not an object", json::array(), "test.scene.json: expected a JSON object at the top"},
         {"no objects", json::object(), "expected a list \"objects\""},
-        {"unknown component", {{"objects", {{{"id", 1}, {"name", "A"}, {"components", {{{"type", "Nope"}}}}}}}},
+        {"unknown component",
+         {{"objects", {{{"id", 1}, {"name", "A"}, {"components", {{{"type", "Nope"}}}}}}}},
          "test.scene.json: object 'A': unknown component type \"Nope\""},
         {"wrong type", HolderScene({{"_count", "three"}}),
          "test.scene.json: object 'Holder' / Holder / _count: expected an integer >= 1, got \"three\""},
         {"out of range", HolderScene({{"_count", -3}}),
          "object 'Holder' / Holder / _count: expected an integer >= 1, got -3"},
-        {"fraction for an integer", HolderScene({{"_count", 1.5}}), "_count: expected an integer >= 1, got 1.5"},
+        {"fraction for an integer", HolderScene({{"_count", 1.5}}),
+         "_count: expected an integer >= 1, got 1.5"},
         {"dangling reference", HolderScene({{"_target", 99}}),
          "Holder / _target: refers to object 99, which is not in the file"},
         {"reference of the wrong kind", HolderScene({{"_target", 1}}),
@@ -115,8 +117,14 @@ TEST_F(SceneLoaderTest, BadInputGivesAClearErrorAndLeavesNothingBehind) {
         {"duplicate id", {{"objects", {{{"id", 1}}, {{"id", 1}}}}}, "two objects with id 1"},
         {"missing id", {{"objects", {{{"name", "A"}}}}}, "an object without an integer \"id\""},
         {"parent cycle", {{"objects", {{{"id", 1}, {"parent", 2}}, {{"id", 2}, {"parent", 1}}}}}, "cycle"},
-        {"bad position", {{"objects", {{{"id", 1}, {"name", "A"}, {"position", {1, 2}}}}}},
+        {"bad position",
+         {{"objects", {{{"id", 1}, {"name", "A"}, {"position", {1, 2}}}}}},
          "object 'A' / position: expected a list of 3 numbers"},
+        {"beyond float range", HolderScene({{"_speed", 1e39}}),
+         "_speed: expected a number within float range"},
+        {"beyond float range in a list",
+         {{"objects", {{{"id", 1}, {"name", "A"}, {"scale", {1, -1e308, 1}}}}}},
+         "object 'A' / scale: expected a number within float range, got -1e+308"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -75,6 +75,22 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheObstacleAndArrives) {
     EXPECT_LT(glm::length(_crowd.Velocity(agent)), 0.2f);
 }
 
+// A two-billion-unit guest once stalled Detour's neighbour grid in its first update.
+TEST_F(NavCrowdTest, AgentWiderThanTheCrowdAllowsWalksAsTheWidestAndStillArrives) {
+    engine::NavAgentParams giant;
+    giant.radius = 2.0e9f;
+    const NavAgentHandle agent = _crowd.AddAgent({-10.0f, 0.0f, 10.0f}, giant);
+    EXPECT_EQ(_crowd.Params(agent).radius, _crowd.LargestAgentRadius());
+    giant.radius = 1.0e30f;
+    _crowd.SetParams(agent, giant);
+    EXPECT_EQ(_crowd.Params(agent).radius, _crowd.LargestAgentRadius());
+    ASSERT_TRUE(_crowd.SetDestination(agent, {-10.0f, 0.0f, 14.0f}));
+    EXPECT_GE(
+        StepUntil([&] { return _crowd.RemainingDistance(agent) <= 0.05f && !_crowd.IsPathPending(agent); },
+                  600),
+        0);
+}
+
 TEST_F(NavCrowdTest, WalkingAgentReportsItsActualVelocity) {
     const NavAgentHandle agent = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
     _crowd.SetParams(agent, {2.0f, 4.0f, 0.4f, 2.0f});

@@ -59,6 +59,17 @@ TEST(NavMesh, PointFarOffTheMeshStillFindsTheNearestEdge) {
     EXPECT_NEAR(nearest->z, 3.0f, 0.35f);
 }
 
+TEST(NavMesh, PointManyMeshesAwayIsOffTheMeshAndAnsweredAtOnce) {
+    const auto mesh = navtest::BuildGroundWithObstacle();
+    ASSERT_NE(mesh, nullptr);
+    const float width = mesh->BoundsMax().x - mesh->BoundsMin().x;
+    const float limit = engine::NavMesh::MaxReachInMeshSizes * width;
+    EXPECT_TRUE(mesh->NearestWalkablePoint({0.9f * limit, 0.0f, 0.0f}).has_value());
+    for (glm::vec3 far : {glm::vec3(1.2f * limit, 0.0f, 0.0f), glm::vec3(1e9f, 0.0f, -27.0f),
+                          glm::vec3(std::numeric_limits<float>::infinity(), 0.0f, 0.0f)})
+        EXPECT_FALSE(mesh->NearestWalkablePoint(far).has_value()) << far.x;
+}
+
 TEST(NavMesh, FlatGroundComesOutAtItsTrueHeight) {
     struct Case {
         float height;
