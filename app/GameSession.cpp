@@ -4,18 +4,19 @@
 #include <cstdio>
 #include <memory>
 
+#include "Bot.h"
+#include "EngineSystems.h"
+#include "RunReport.h"
+#include "TraceWriter.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "Bot.h"
-#include "EngineSystems.h"
-#include "RunReport.h"
-#include "TraceWriter.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 
@@ -50,8 +51,11 @@ int RunGameSession(const LaunchOptions& options) {
     } catch (const engine::LoadError& error) {
         return Fail(error.what());
     }
-    // A reload builds the same ground again, so the mesh built here serves every later load too.
-    if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
+    // A reload builds the same ground again, so the mesh made here serves every later load too. The
+    // scene's bake is loaded instead of building while it still matches the scene's ground.
+    engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
+    nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(options.scenePath));
+    if (std::string error = nav.Rebuild(); !error.empty())
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
     Game* game = app.GetScene().FindObjectOfType<Game>();

@@ -19,6 +19,8 @@ struct LaunchOptions {
     float screenshotAt = 0.0f;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
+    // `tool bake-nav SCENE`: bake that scene's navigation mesh instead of playing.
+    std::string bakeNavScene;
 
     float RunSeconds() const { return seconds.value_or(headless ? 60.0f : 0.0f); }
 };

@@ -2,6 +2,7 @@
 
 #include "GameSession.h"
 #include "LaunchOptions.h"
+#include "NavBakeTool.h"
 
 int main(int argc, char** argv) {
     std::string error, help;
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ferris-park: %s\n", error.c_str());
         return 2;
     }
+    if (!options->bakeNavScene.empty()) return RunNavBakeTool(options->bakeNavScene);
     return RunGameSession(*options);
 }
