@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineSystems.h"
+#include "engine/app/Application.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavMeshSerializer.h"
+#include "engine/nav/NavSystem.h"
+#include "game/GameComponents.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -37,6 +42,24 @@ TEST(NavBakeTool, SceneWithoutGroundOrNoSceneIsOneLineAndStatusTwo) {
         ProgramResult result = RunFerrisPark(arguments);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+TEST(NavBakeTool, ShippedScenesCarryBakesThatStillMatchTheirGround) {
+    RegisterGameComponents();
+    for (const char* name : {"Main", "Guests", "Stress"}) {
+        SCOPED_TRACE(name);
+        const std::string scene = std::string(FERRIS_ASSET_DIR) + "/scenes/" + name + ".scene.json";
+        engine::ApplicationSettings settings;
+        settings.headless = true;
+        settings.needsDisplay = false;
+        engine::Application app(settings);
+        AddEngineSystems(app);
+        engine::SceneLoader::LoadSceneFile(app.GetScene(), scene);
+        engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
+        nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(scene));
+        ASSERT_EQ(nav.Rebuild(), "");
+        EXPECT_TRUE(nav.MeshCameFromBake()) << "stale: run ferris-park tool bake-nav " << scene;
     }
 }
 }  // namespace
