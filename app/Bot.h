@@ -26,6 +26,7 @@ public:
 
 private:
     std::optional<glm::vec2> ButtonPoint(engine::Button& button);
+    std::optional<glm::vec2> SearchScreenFor(engine::Button& button);
     engine::Button* ButtonToPress();
 
     BotKind _kind;
