@@ -37,6 +37,7 @@ int RunGameSession(const LaunchOptions& options) {
     engine::ApplicationSettings settings;
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
+    settings.samples = options.samples;
     settings.needsDisplay = !options.headless || !options.screenshotPath.empty();
     engine::Application app(settings);
     if (settings.needsDisplay) {

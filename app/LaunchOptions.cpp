@@ -45,6 +45,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--safe-area", safeArea, "safe-area insets in pixels: TOP,BOTTOM,LEFT,RIGHT");
     app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--samples", options.samples, "multisampling of the drawn frames, 1 for none (default 4)")
+        ->check(CLI::Range(1, 16));
     auto* tool = app.add_subcommand("tool", "scene tools instead of playing")->require_subcommand(1);
     tool->add_subcommand("bake-nav", "bake the navigation mesh of a scene and write it beside the scene file")
         ->add_option("SCENE", options.bakeNavScene, "scene file")

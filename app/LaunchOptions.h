@@ -19,6 +19,7 @@ struct LaunchOptions {
     float screenshotAt = 0.0f;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
+    int samples = 4;  // multisampling of the drawn frames; 1 for none
     // `tool bake-nav SCENE`: bake that scene's navigation mesh instead of playing.
     std::string bakeNavScene;
 
