@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (!context) return 1;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // leaves no imgui.ini behind
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     DrawFrame();
