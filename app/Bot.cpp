@@ -1,9 +1,14 @@
 #include "Bot.h"
 
+#include <array>
+
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
@@ -68,7 +73,20 @@ std::optional<glm::vec2> Bot::ReachablePoint(engine::Button& button) {
 }
 
 std::optional<glm::vec2> Bot::ButtonPoint(engine::Button& button) {
-    // Searches the screen the way a finger would: the middle of the points that reach the button.
+    // Where the button is drawn, as long as a press there reaches it; else a search of the screen.
+    if (auto* rect = button.Object().GetComponent<engine::RectTransform>()) {
+        const std::array<glm::vec3, 4> corners = rect->WorldCorners();
+        const engine::Canvas* canvas = engine::Canvas::Of(button.Object());
+        const auto centre =
+            canvas ? canvas->WorldToScreenPoint(0.5f * (corners[0] + corners[2])) : std::nullopt;
+        if (centre && !centre->behindCamera && _ui.ButtonAt(centre->position) == &button)
+            return centre->position;
+    }
+    return SearchScreenFor(button);
+}
+
+std::optional<glm::vec2> Bot::SearchScreenFor(engine::Button& button) {
+    // The way a finger would: the middle of the points that reach the button.
     glm::vec2 size = engine::Screen::Size();
     glm::vec2 sum(0.0f);
     int hits = 0;

@@ -35,6 +35,7 @@ private:
     // is searched for again only after a tap interval.
     std::optional<glm::vec2> ReachablePoint(engine::Button& button);
     std::optional<glm::vec2> ButtonPoint(engine::Button& button);
+    std::optional<glm::vec2> SearchScreenFor(engine::Button& button);
     engine::Button* ButtonToPress();
     glm::vec2 TapPoint();
 

@@ -22,6 +22,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/render/GlContext.h"
 #include "engine/ui/UiSystem.h"
@@ -55,6 +56,7 @@ int RunGameSession(const LaunchOptions& options) {
     engine::ApplicationSettings settings;
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
+    settings.samples = options.samples;
     settings.needsDisplay =
         !options.headless || !options.screenshotPath.empty() || !options.recordPath.empty();
     std::string ffmpeg;
@@ -87,8 +89,11 @@ int RunGameSession(const LaunchOptions& options) {
     } catch (const engine::LoadError& error) {
         return Fail(error.what());
     }
-    // A reload builds the same ground again, so the mesh built here serves every later load too.
-    if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
+    // A reload builds the same ground again, so the mesh made here serves every later load too. The
+    // scene's bake is loaded instead of building while it still matches the scene's ground.
+    engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
+    nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(options.scenePath));
+    if (std::string error = nav.Rebuild(); !error.empty())
         return Fail(options.scenePath + ": navigation mesh: " + error);
 
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.

@@ -124,15 +124,16 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--safe-area", safeArea, "safe-area insets in pixels: TOP,BOTTOM,LEFT,RIGHT");
     app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
-    auto* tool =
-        app.add_subcommand("tool", "design-time tools that edit a scene file")->require_subcommand(1);
+    app.add_option("--samples", options.samples, "multisampling of the drawn frames, 1 for none (default 4)")
+        ->check(CLI::Range(1, 16));
+    auto* tool = app.add_subcommand("tool", "design-time tools that work on a scene file")->require_subcommand(1);
     for (auto [name, kind, what] :
          {std::tuple{"layout", SceneToolKind::Layout, "lay out every wheel stand"},
-          std::tuple{"colors", SceneToolKind::Colors, "colour every gondola row"}}) {
+          std::tuple{"colors", SceneToolKind::Colors, "colour every gondola row"},
+          std::tuple{"bake-nav", SceneToolKind::BakeNav,
+                     "bake the navigation mesh of a scene and write it beside the scene file"}}) {
         auto* command = tool->add_subcommand(name, what);
-        command->add_option("SCENE", options.toolScenePath, "scene file to edit")
-            ->required()
-            ->check(CLI::ExistingFile);
+        command->add_option("SCENE", options.toolScenePath, "scene file")->required()->check(CLI::ExistingFile);
         command->callback([&options, kind = kind] { options.tool = kind; });
     }
     try {

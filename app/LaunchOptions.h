@@ -27,7 +27,9 @@ struct LaunchOptions {
     float recordSeconds = 5.0f;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
-    std::optional<SceneToolKind> tool;  // `tool layout|colors SCENE`: edit the scene file instead of playing
+    int samples = 4;  // multisampling of the drawn frames; 1 for none
+    // `tool layout|colors|bake-nav SCENE`: work on the scene file instead of playing
+    std::optional<SceneToolKind> tool;
     std::string toolScenePath;
 
     // Game seconds to run: --seconds, else 60 headless; none means until the window closes.

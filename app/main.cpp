@@ -2,6 +2,7 @@
 
 #include "GameSession.h"
 #include "LaunchOptions.h"
+#include "NavBakeTool.h"
 
 int main(int argc, char** argv) {
     std::string error, help;
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ferris-park: %s\n", error.c_str());
         return 2;
     }
+    if (options->tool == SceneToolKind::BakeNav) return RunNavBakeTool(options->toolScenePath);
     if (options->tool) return RunSceneTool(*options->tool, options->toolScenePath);
     return RunGameSession(*options);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "EngineSystems.h"
 #include "engine/app/Application.h"
@@ -53,6 +54,11 @@ public:
     }
 
     void Frame() { Frames(1); }
+    // A frame drawn and waited for until the GPU side has finished it.
+    void FinishedFrame() {
+        bool once = true;
+        app.Run({[&] { return std::exchange(once, false); }, nullptr, [&] { app.Gl()->Finish(); }});
+    }
     void Frames(int count) {
         int left = count;
         app.Run({[&] { return left-- > 0; }, nullptr, nullptr});

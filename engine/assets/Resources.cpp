@@ -12,8 +12,9 @@ std::string& RootDirectory() {
     return root;
 }
 
-std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& ParsedFiles() {
-    static std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> files;
+// Templates are immutable, so one per file serves every lookup.
+std::map<std::string, std::shared_ptr<const Template>, std::less<>>& ParsedFiles() {
+    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> files;
     return files;
 }
 }  // namespace
@@ -41,9 +42,10 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     if (it == parsed.end()) {
         if (!std::filesystem::is_regular_file(file)) return nullptr;
         auto document = std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));
-        it = parsed.emplace(file, std::move(document)).first;
+        it = parsed.emplace(file, std::make_shared<const Template>(std::string(resourcePath), std::move(document)))
+                 .first;
     }
-    return std::make_shared<const Template>(std::string(resourcePath), it->second);
+    return it->second;
 }
 
 void Resources::ForgetParsedFiles() { ParsedFiles().clear(); }

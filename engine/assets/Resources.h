@@ -9,8 +9,8 @@
 namespace engine {
 
 // The resource set shipped in the assets folder. "Prefabs/Gondola" is the file
-// <root>/Prefabs/Gondola.prefab.json. Parsed files are indexed once; every lookup hands out a new
-// Template handle over them.
+// <root>/Prefabs/Gondola.prefab.json. Files are parsed into templates once; every lookup of a path
+// hands out the same template.
 class Resources {
 public:
     static void SetRoot(std::string directory);

@@ -61,6 +61,7 @@ private:
     std::unique_ptr<EventStream<Unit>> _updateStream;
     std::unique_ptr<EventStream<Unit>> _fixedUpdateStream;
     std::uint64_t _registrationOrder = 0;  // set by the scene; later components have larger ones
+    size_t _sceneIndex = 0;  // in the scene's component list
     bool _updateIsBase = false;  // the base class's empty Update ran: there is nothing to call
     bool _fixedUpdateIsBase = false;
     bool _enabled = true;

@@ -38,6 +38,7 @@ Scene* Scene::Active() { return SceneList().empty() ? nullptr : SceneList().fron
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *_objects.back();
+    object._sceneIndex = _objects.size() - 1;
     if (parent) object.GetTransform().SetParent(parent, false);
     return object;
 }
@@ -45,6 +46,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 SceneObject& Scene::CreateObjectForConstruction(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *_objects.back();
+    object._sceneIndex = _objects.size() - 1;
     object._constructing = true;
     if (parent) object.GetTransform().SetParent(parent, false);
     return object;
@@ -62,6 +64,7 @@ void Scene::FinishConstruction(const std::vector<SceneObject*>& built) {
 }
 
 void Scene::RegisterComponent(Component& component) {
+    component._sceneIndex = _components.size();
     _components.push_back(&component);
     component._registrationOrder = _nextRegistrationOrder++;
     _updateList.Append(component, component._registrationOrder);
@@ -124,7 +127,7 @@ void Scene::MarkKeepAcrossLoads(SceneObject& object) {
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> roots;
     for (auto& object : _objects)
-        if (!object->GetTransform().Parent()) roots.push_back(object.get());
+        if (object && !object->GetTransform().Parent()) roots.push_back(object.get());
     return roots;
 }
 
@@ -204,19 +207,18 @@ void Scene::DestroyNow(SceneObject& object) {
             if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
     object.GetTransform().SetParent(nullptr, false);
 
-    std::unordered_set<const SceneObject*> doomed(subtree.begin(), subtree.end());
     std::unordered_set<const Component*> doomedComponents;
     for (SceneObject* o : subtree)
-        for (auto& c : o->_components) doomedComponents.insert(c.get());
-    for (Component*& c : _components)
-        if (c && doomedComponents.count(c)) c = nullptr;
+        for (auto& c : o->_components) {
+            doomedComponents.insert(c.get());
+            _components[c->_sceneIndex] = nullptr;
+        }
     _updateList.Remove(doomedComponents);
     _fixedUpdateList.Remove(doomedComponents);
-    // Moved out first so that destructors see a consistent object list.
+    // Moved out first so that destructors see a consistent object list; the holes close in Compact.
     std::vector<std::unique_ptr<SceneObject>> released;
-    for (auto& owned : _objects)
-        if (doomed.count(owned.get())) released.push_back(std::move(owned));
-    std::erase_if(_objects, [](const auto& owned) { return owned == nullptr; });
+    for (SceneObject* o : subtree) released.push_back(std::move(_objects[o->_sceneIndex]));
+    _removedObjects += released.size();
     released.clear();
 }
 
@@ -227,7 +229,16 @@ void Scene::FlushDestroyed() {
         for (auto& ref : queue)
             if (SceneObject* object = ref.Get()) DestroyNow(*object);
     }
+    Compact();
+}
+
+void Scene::Compact() {
+    if (_removedObjects == 0) return;
+    std::erase(_objects, nullptr);
+    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_sceneIndex = i;
     std::erase(_components, nullptr);
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_sceneIndex = i;
+    _removedObjects = 0;
 }
 
 }  // namespace engine

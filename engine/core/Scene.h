@@ -41,7 +41,7 @@ public:
     void MarkKeepAcrossLoads(SceneObject& object);
 
     std::vector<SceneObject*> RootObjects() const;
-    size_t ObjectCount() const { return _objects.size(); }
+    size_t ObjectCount() const { return _objects.size() - _removedObjects; }
 
     template <class T>
     T* FindObjectOfType() const {
@@ -82,6 +82,8 @@ private:
     void DisableComponent(Component& component);
     void QueueStart(Component& component);
     void FlushDestroyed();
+    // Closes the holes destroyed objects and components left in the lists, keeping their order.
+    void Compact();
     void DestroyNow(SceneObject& object);
     void Reload();
 
@@ -91,8 +93,10 @@ private:
     };
 
     std::string _name = "Scene";
+    // Both in creation order; each entry knows its index. Destroying leaves null holes until Compact.
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<Component*> _components;  // creation order; null once removed
+    std::vector<Component*> _components;
+    size_t _removedObjects = 0;  // holes in _objects
     std::uint64_t _nextRegistrationOrder = 0;
     HookList _updateList;
     HookList _fixedUpdateList;

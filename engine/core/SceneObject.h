@@ -102,6 +102,7 @@ private:
 
     Scene& _scene;
     std::uint64_t _creationOrder;
+    size_t _sceneIndex = 0;  // in the scene's object list
     std::string _name;
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;

@@ -67,8 +67,11 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
 }
 
 void Transform::RefreshMatrix() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale, put together directly rather than as three 4x4 products.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    glm::mat4 local(1.0f);
+    for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(rotation[axis] * _localScale[axis], 0.0f);
+    local[3] = glm::vec4(_localPosition, 1.0f);
     if (_parent) {
         if (_parent->_stale & MatrixStale) _parent->RefreshMatrix();
         _localToWorld = _parent->_localToWorld * local;

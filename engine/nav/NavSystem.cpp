@@ -5,8 +5,10 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSerializer.h"
 #include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
@@ -51,18 +53,29 @@ std::string NavSystem::Rebuild() {
             if (obstacle->Enabled()) obstacle->AddTo(builder);
     }
     NavMeshResult built;
+    bool fromBake = false;
     if (surfaces > 0) {
-        built = builder.Build();
+        built = LoadBake(builder.InputHash());
+        fromBake = static_cast<bool>(built);
+        if (!built) built = builder.Build();
         if (!built) return built.error;
     }
     for (NavAgent* agent : _agents) agent->Leave(_crowd.get());
     _crowd.reset();
     _mesh = std::move(built.mesh);
+    _meshFromBake = fromBake;
     if (!_mesh) return {};
     _crowd = std::make_unique<NavCrowd>(_mesh);
     RegisterAgentsOf(_scene);
     for (NavAgent* agent : _agents) agent->Join(*_crowd);
     return {};
+}
+
+NavMeshResult NavSystem::LoadBake(std::uint64_t inputHash) const {
+    if (_bakeFile.empty()) return {};
+    const std::optional<std::vector<std::uint8_t>> bytes = NavMeshBakeFile::Read(_bakeFile);
+    if (!bytes) return {};
+    return NavMeshSerializer::Deserialize(*bytes, inputHash);
 }
 
 void NavSystem::RegisterAgentsOf(Scene& scene) {

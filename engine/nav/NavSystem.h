@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSettings.h"
 
 namespace engine {
@@ -34,6 +36,12 @@ public:
     // its agents wait off the mesh; that is not an error. Returns an empty text on success, else
     // why Recast could not build; the previous mesh, if any, stays in use then.
     std::string Rebuild();
+    // A file that may hold this scene's baked mesh (see NavMeshBakeFile). Rebuild loads it instead
+    // of building when it was baked from the same surfaces, obstacles and settings; a missing,
+    // corrupt or stale bake is passed over and the mesh is built.
+    void SetBakeFile(std::string path) { _bakeFile = std::move(path); }
+    // Whether the mesh in use came from the bake file rather than from Recast.
+    bool MeshCameFromBake() const { return _meshFromBake; }
 
     bool HasMesh() const { return _mesh != nullptr; }
     const NavMesh* Mesh() const { return _mesh.get(); }
@@ -51,11 +59,15 @@ private:
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
     void RegisterAgentsOf(Scene& scene);
+    // The bake file's mesh if it was baked from input with this hash; none otherwise.
+    NavMeshResult LoadBake(std::uint64_t inputHash) const;
 
     Scene& _scene;
     NavMeshSettings _settings;
     std::shared_ptr<NavMesh> _mesh;
     std::unique_ptr<NavCrowd> _crowd;
+    std::string _bakeFile;
+    bool _meshFromBake = false;
     // Enabled agents of the scene, joined or waiting to join. An agent removes itself when it is
     // disabled or destroyed; this system dying first leaves them waiting off the mesh.
     std::vector<NavAgent*> _agents;

@@ -5,17 +5,43 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, 6> ShapeNames = {"Box", "Cylinder", "Sphere", "Capsule", "Torus", "Plane"};
-std::vector<Renderer*>& VisibleList() {
-    static std::vector<Renderer*> visible;
+// In the order enabled; a renderer switched off leaves a null hole, closed before the list is
+// handed out or once holes make up half of it, so switching many off costs no scan each.
+struct VisibleRenderers {
+    std::vector<Renderer*> list;
+    std::size_t holes = 0;
+};
+
+VisibleRenderers& VisibleList() {
+    static VisibleRenderers visible;
     return visible;
 }
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::Visible() { return VisibleList(); }
+void Renderer::CloseHoles() {
+    VisibleRenderers& visible = VisibleList();
+    if (visible.holes == 0) return;
+    std::erase(visible.list, nullptr);
+    for (std::size_t i = 0; i < visible.list.size(); ++i) visible.list[i]->_visibleIndex = i;
+    visible.holes = 0;
+}
 
-void Renderer::OnEnable() { VisibleList().push_back(this); }
+const std::vector<Renderer*>& Renderer::Visible() {
+    CloseHoles();
+    return VisibleList().list;
+}
 
-void Renderer::OnDisable() { std::erase(VisibleList(), this); }
+void Renderer::OnEnable() {
+    VisibleRenderers& visible = VisibleList();
+    _visibleIndex = visible.list.size();
+    visible.list.push_back(this);
+}
+
+void Renderer::OnDisable() {
+    VisibleRenderers& visible = VisibleList();
+    visible.list[_visibleIndex] = nullptr;
+    if (++visible.holes > visible.list.size() / 2) CloseHoles();
+}
 
 Renderer::Renderer() : _material(std::make_shared<Material>()) {
     _material->SetColor(Material::ColorProperty, glm::vec4(1.0f));

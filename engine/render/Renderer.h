@@ -31,6 +31,9 @@ public:
     static const std::vector<Renderer*>& Visible();
 
 private:
+    static void CloseHoles();
+
+    std::size_t _visibleIndex = 0;  // place in the visible list while enabled
     MeshDesc _mesh;
     glm::vec3 _offset{0.0f};
     std::shared_ptr<Material> _material;

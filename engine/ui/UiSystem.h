@@ -33,6 +33,8 @@ public:
     // The button a press at the point would go to, interactable or not.
     Button* ButtonAt(glm::vec2 screenPoint);
     UiDrawList BuildDrawList();
+    // What draws the UI; null headless.
+    const CanvasRenderer* Renderer() const { return _renderer.get(); }
 
 private:
     void RefreshLayout();

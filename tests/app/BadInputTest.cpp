@@ -158,7 +158,7 @@ std::vector<SceneCase> BadScenes() {
          },
          "object 'Corner 1' / position: expected a number, got \"Infinity\""},
         {"float overflow", [](json& s) { Tuning(s)["_guestSpeed"] = 1e300; },
-         "object 'Parameters' / Parameters / _guestSpeed: expected a finite number, got 1e+300"},
+         "object 'Parameters' / Parameters / _guestSpeed: expected a number within float range, got 1e+300"},
         {"zero hue cycle", [](json& s) { Tuning(s)["_gondolaGradationCycle"] = 0; },
          "object 'Parameters' / Parameters / _gondolaGradationCycle: expected an integer >= 1, got 0"},
         {"unknown ease", [](json& s) { Tuning(s)["_mergeEase1"] = "Bouncy"; },

@@ -1,9 +1,10 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 namespace {
 int LineCount(const std::string& text) {
@@ -23,6 +24,7 @@ TEST(CommandLine, BadOptionsGiveOneLineAndStatusTwo) {
         {"--headless", "--scene", "/no/such/scene.json"},
         {"--headless", "--screenshot-at", "2"},
         {"--headless", "--random-taps"},
+        {"--headless", "--samples", "0"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.back());
@@ -50,4 +52,19 @@ TEST(CommandLine, HelpListsTheOptions) {
     for (const char* option : {"--headless", "--seconds", "--seed", "--bot", "--report", "--trace",
                                "--screenshot", "--screenshot-at", "--safe-area", "--scene", "--random-taps"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, SamplesOptionDrawsWithOrWithoutMultisampling) {
+    std::string shots[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string samples = i == 0 ? "1" : "4";
+        const std::string path = TestTempDir() + "/samples-" + samples + ".png";
+        ProgramResult result =
+            RunFerrisPark({"--headless", "--samples", samples, "--screenshot", path, "--screenshot-at", "0"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        std::ifstream file(path, std::ios::binary);
+        shots[i].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(shots[i].empty());
+    }
+    EXPECT_NE(shots[0], shots[1]) << "multisampled edges blend";
 }

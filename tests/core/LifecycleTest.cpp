@@ -94,6 +94,29 @@ TEST_F(Lifecycle, DestroyingAParentTakesItsChildren) {
     EXPECT_EQ(scene->ObjectCount(), 0u);
 }
 
+TEST_F(Lifecycle, ObjectsLeftAfterDestroysKeepTheirOrderAndAreStillFound) {
+    std::vector<SceneObject*> made;
+    for (const char* name : {"a", "b", "c", "d", "e"}) made.push_back(&Make(name));
+    Make("b child", made[1]).AddComponent<Recorder>("b child");
+    made[3]->AddComponent<Recorder>("d");
+    scene->Destroy(*made[1]);
+    scene->Destroy(*made[2]);
+    scene->Destroy(*made[4]);
+    RunFrames(1);
+    EXPECT_EQ(scene->ObjectCount(), 2u);
+    EXPECT_EQ(scene->RootObjects(), (std::vector<SceneObject*>{made[0], made[3]}));
+    EXPECT_EQ(&scene->FindObjectOfType<Recorder>()->Object(), made[3]);
+
+    SceneObject& later = Make("later");
+    scene->Destroy(*made[0]);
+    RunFrames(1);
+    EXPECT_EQ(scene->RootObjects(), (std::vector<SceneObject*>{made[3], &later}));
+    scene->Destroy(*made[3]);
+    RunFrames(1);
+    EXPECT_EQ(scene->FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(scene->ObjectCount(), 1u);
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
     Ref<SceneObject> ref(&Make("a"));
     scene->Destroy(*ref, 0.5f);

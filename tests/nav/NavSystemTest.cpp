@@ -1,11 +1,14 @@
+#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <limits>
 
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "nav/NavWorld.h"
 
 using engine::NavAgent;
@@ -203,4 +206,41 @@ TEST_F(NavSystemTest, AngularSpeedTurnsTheObjectTowardItsMotionAtThatRate) {
         scene->Destroy(agent.Object());
         RunFrames(1);
     }
+}
+
+TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOtherwise) {
+    const std::string bake = (std::filesystem::path(TestTempDir()) / "nav-system-test.navmesh").string();
+    std::filesystem::remove(bake);
+    AddGround();
+    engine::NavMeshObstacle& obstacle = AddObstacle();
+    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(engine::NavMeshBakeFile::Write(bake, *nav->Mesh()), "");
+    const int polygons = nav->Mesh()->PolygonCount();
+
+    nav->SetBakeFile(bake);
+    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_TRUE(nav->MeshCameFromBake());
+    EXPECT_EQ(nav->Mesh()->PolygonCount(), polygons);
+    EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, 8})) << "the baked obstacle";
+
+    obstacle.GetTransform().SetPosition({0, 1, -8});
+    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_FALSE(nav->MeshCameFromBake()) << "stale: the obstacle moved";
+    EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, 8}));
+    EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, -8}));
+
+    obstacle.GetTransform().SetPosition({0, 1, 8});
+    std::filesystem::resize_file(bake, 100);
+    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_FALSE(nav->MeshCameFromBake()) << "a corrupt bake is passed over";
+    EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, 8}));
+    std::filesystem::remove(bake);
+    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_FALSE(nav->MeshCameFromBake()) << "no bake at all";
+}
+
+TEST(NavMeshBakeFile, LivesBesideTheSceneFileUnderTheScenesName) {
+    EXPECT_EQ(engine::NavMeshBakeFile::PathFor("assets/scenes/Main.scene.json"),
+              "assets/scenes/Main.navmesh");
+    EXPECT_EQ(engine::NavMeshBakeFile::PathFor("/tmp/Level.json"), "/tmp/Level.navmesh");
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class NavMesh;
+
+// Where a scene's baked navigation mesh lives and how it goes to and from disk: beside the scene
+// file, "Main.scene.json" -> "Main.navmesh", as NavMeshSerializer bytes.
+class NavMeshBakeFile {
+public:
+    static std::string PathFor(const std::string& scenePath);
+    // None when the file is missing or unreadable.
+    static std::optional<std::vector<std::uint8_t>> Read(const std::string& path);
+    // Empty on success, else one line saying why not.
+    static std::string Write(const std::string& path, const NavMesh& mesh);
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "support/TestTempDir.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "EngineSystems.h"
+#include "engine/app/Application.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/nav/NavMeshBakeFile.h"
+#include "engine/nav/NavMeshSerializer.h"
+#include "engine/nav/NavSystem.h"
+#include "game/GameComponents.h"
+#include "support/RunProgram.h"
+
+namespace {
+std::string Scene(const std::string& name, const std::string& objects) {
+    const std::string path = TestTempDir() + "/" + name + ".scene.json";
+    std::ofstream(path) << R"({"objects": [)" << objects << "]}";
+    return path;
+}
+
+TEST(NavBakeTool, WritesTheScenesMeshBesideItAndSaysWhere) {
+    const std::string scene = Scene("baked", R"({"id": 1, "name": "Ground", "components": [
+        {"type": "NavMeshSurface", "shape": "Plane", "size": [30, 1, 30]}]})");
+    const std::string bake = engine::NavMeshBakeFile::PathFor(scene);
+    std::filesystem::remove(bake);
+    ProgramResult result = RunFerrisPark({"tool", "bake-nav", scene});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(bake), std::string::npos) << result.out;
+    const auto bytes = engine::NavMeshBakeFile::Read(bake);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(engine::NavMeshSerializer::Deserialize(*bytes)) << "a mesh the program can load";
+    EXPECT_EQ(RunFerrisPark({"--headless", "--seconds", "0.5", "--scene", scene}).exitCode, 0);
+}
+
+TEST(NavBakeTool, SceneWithoutGroundOrNoSceneIsOneLineAndStatusTwo) {
+    const std::string bare = Scene("bare", R"({"id": 1, "name": "Nothing"})");
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"tool", "bake-nav", bare}, {"tool", "bake-nav", "/no/such.scene.json"}, {"tool", "bake-nav"}}) {
+        SCOPED_TRACE(arguments.back());
+        ProgramResult result = RunFerrisPark(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+TEST(NavBakeTool, ShippedScenesCarryBakesThatStillMatchTheirGround) {
+    RegisterGameComponents();
+    for (const char* name : {"Main", "Guests", "Stress"}) {
+        SCOPED_TRACE(name);
+        const std::string scene = std::string(FERRIS_ASSET_DIR) + "/scenes/" + name + ".scene.json";
+        engine::ApplicationSettings settings;
+        settings.headless = true;
+        settings.needsDisplay = false;
+        engine::Application app(settings);
+        AddEngineSystems(app);
+        engine::SceneLoader::LoadSceneFile(app.GetScene(), scene);
+        engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
+        nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(scene));
+        ASSERT_EQ(nav.Rebuild(), "");
+        EXPECT_TRUE(nav.MeshCameFromBake()) << "stale: run ferris-park tool bake-nav " << scene;
+    }
+}
+}  // namespace
