@@ -31,11 +31,13 @@ void Launch(benchmark::State& state, const std::vector<std::string>& command) {
 
 std::string Output(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
+// Argument: multisample count; the bare window draws without multisampling.
 void BM_LaunchFerrisPark(benchmark::State& state) {
-    Launch(state, {ChildProcess::Sibling("ferris-park"), "--headless", "--screenshot",
-                   Output("ferris-launch.png"), "--screenshot-at", "0"});
+    Launch(state,
+           {ChildProcess::Sibling("ferris-park"), "--headless", "--samples", std::to_string(state.range(0)),
+            "--screenshot", Output("ferris-launch.png"), "--screenshot-at", "0"});
 }
-BENCHMARK(BM_LaunchFerrisPark)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchFerrisPark)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LaunchBareWindow(benchmark::State& state) {
     Launch(state, {ChildProcess::Sibling("bare_window"), Output("bare-launch.png")});

@@ -9,9 +9,19 @@
 #include "engine/physics/PhysicsHinge.h"
 
 namespace engine {
+namespace {
+// Bullet preallocates 4096 contact manifolds and collision algorithms (about 4 MB); a park has a few
+// dozen touching pairs at most, and the pools grow from the heap when they run out.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : _collisionConfiguration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _collisionConfiguration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_collisionConfiguration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -18,10 +18,13 @@ void ImGuiGlBackend::UploadFonts() {
         // Makes the shaders and buffers, and the font texture with them.
         ImGui_ImplOpenGL3_CreateDeviceObjects();
         _deviceObjectsMade = true;
-        return;
+    } else {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
     }
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    // The texture has the pixels now; the atlas's own copies (several MB) are only needed again
+    // when it is rebuilt, which makes them anew.
+    ImGui::GetIO().Fonts->ClearTexData();
 }
 
 void ImGuiGlBackend::Present(ImDrawData& data) {
