@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldTapePlayer.h"
+#include "engine/assets/FieldTapeRecorder.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
@@ -21,18 +24,35 @@ struct ObjectRecord {
     const json* source;
     int64_t id;
     SceneObject* object = nullptr;
+    // As the file gives it: the transform normalises it, and normalising again may move a last bit.
+    std::optional<glm::quat> rotation;
 };
+
+// Objects of one build, each before its children, siblings in order, starting from those directly
+// under `parent`.
+std::vector<SceneObject*> DepthFirst(const std::vector<SceneObject*>& objects, Transform* parent) {
+    std::vector<SceneObject*> ordered;
+    std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
+        ordered.push_back(&object);
+        for (Transform* child : object.GetTransform().Children()) visit(child->Object());
+    };
+    for (SceneObject* object : objects)
+        if (object->GetTransform().Parent() == parent) visit(*object);
+    return ordered;
+}
 
 class Builder {
 public:
-    Builder(Scene& scene, const std::string& sourceName, std::shared_ptr<const json> document = nullptr)
-        : _scene(scene), _source(sourceName), _document(std::move(document)) {}
+    Builder(Scene& scene, const std::string& sourceName, std::shared_ptr<const json> document = nullptr,
+            TemplateRecording* recording = nullptr)
+        : _scene(scene), _source(sourceName), _document(std::move(document)), _recording(recording) {}
 
     // Builds without waking anything; the caller finishes construction of everything at once.
     std::vector<SceneObject*> Build(const json& document, Transform* parent) {
         try {
             Construct(document, parent);
             FillAllFields();
+            if (_recording) _recording->complete = true;
         } catch (...) {
             DestroyBuilt();
             throw;
@@ -67,6 +87,7 @@ private:
         for (const json& object : *objects) Declare(object);
         for (auto& record : _records) Create(record, parent);
         for (auto& record : _records) Place(record);
+        RecordObjects();
         for (auto& record : _records) AddComponents(record);
         for (auto& record : _records) ApplyOverrides(record);
     }
@@ -115,6 +136,7 @@ private:
         // An instance of a template: its root stands for this object, named as the scene says.
         std::shared_ptr<const nlohmann::json> document = LoadTemplateDocument(templatePath);
         if (!document) reader.Fail("template", "no template at \"" + templatePath + "\"");
+        _recording = nullptr;  // a build with template instances inside is not recorded
         _templates.push_back(std::make_unique<Builder>(_scene, templatePath, document));
         Builder& nested = *_templates.back();
         nested.Construct(*document, parent);
@@ -128,6 +150,7 @@ private:
     void ApplyOverrides(ObjectRecord& record) {
         auto overrides = record.source->find("overrides");
         if (overrides == record.source->end()) return;
+        _recording = nullptr;
         std::string context = ObjectContext(record);
         if (!overrides->is_object() || !record.source->contains("template"))
             throw LoadError(context + " / overrides: expected {\"Type\": {fields}} on a template instance");
@@ -161,21 +184,18 @@ private:
         reader.Field("scale", scale, {});
         object.GetTransform().SetLocalPosition(position);
         object.GetTransform().SetLocalScale(scale);
-        ReadRotation(reader, source, object);
+        record.rotation = ReadRotation(reader, source);
+        if (record.rotation) object.GetTransform().SetLocalRotation(*record.rotation);
     }
 
-    void ReadRotation(JsonFieldReader& reader, const json& source, SceneObject& object) {
+    static std::optional<glm::quat> ReadRotation(JsonFieldReader& reader, const json& source) {
         std::vector<float> rotation;
         reader.Field("rotation", rotation, {});
-        if (rotation.empty() && !source.contains("rotation")) return;
-        if (rotation.size() == 3)
-            object.GetTransform().SetLocalRotation(
-                QuaternionFromEulerDegrees({rotation[0], rotation[1], rotation[2]}));
-        else if (rotation.size() == 4)
-            object.GetTransform().SetLocalRotation(
-                glm::quat(rotation[3], rotation[0], rotation[1], rotation[2]));
-        else
-            reader.Fail("rotation", "expected 3 Euler angles or a quaternion [x, y, z, w]");
+        if (rotation.empty() && !source.contains("rotation")) return std::nullopt;
+        if (rotation.size() == 3) return QuaternionFromEulerDegrees({rotation[0], rotation[1], rotation[2]});
+        if (rotation.size() == 4) return glm::quat(rotation[3], rotation[0], rotation[1], rotation[2]);
+        reader.Fail("rotation", "expected 3 Euler angles or a quaternion [x, y, z, w]");
+        return std::nullopt;
     }
 
     void AddComponents(ObjectRecord& record) {
@@ -199,6 +219,8 @@ private:
         if (!entry) throw LoadError(context + ": unknown component type \"" + type + "\"");
         std::unique_ptr<Component> created = entry->create();
         _pendingFields.push_back({created.get(), &component, context + " / " + type, false});
+        if (_recording)
+            _recording->objects[&record - _records.data()].components.push_back({entry->create, {}});
         record.object->AttachComponent(std::move(created));
     }
 
@@ -213,8 +235,47 @@ private:
     void FillFields(const PendingFields& pending) {
         JsonFieldReader reader(
             *pending.source, pending.context, [this](int64_t id) { return Lookup(id); }, pending.partial);
-        pending.component->Reflect(reader);
+        if (_recording) {
+            FieldTapeRecorder recorder(reader, *RecordedFieldsOf(*pending.component),
+                                       [this](const SceneObject* object) { return IndexOf(object); });
+            pending.component->Reflect(recorder);
+        } else {
+            pending.component->Reflect(reader);
+        }
         reader.CheckAllKeysUsed({"type"});
+    }
+
+    // Names, parents and placements as the file gives them, before any component reads its fields.
+    void RecordObjects() {
+        if (!_recording) return;
+        for (const ObjectRecord& record : _records) {
+            const SceneObject& object = *record.object;
+            const Transform& transform = object.GetTransform();
+            const Transform* parent = transform.Parent();
+            _recording->objects.push_back({object.Name(),
+                                           parent ? IndexOf(&parent->Object()) : -1,
+                                           object.IsActiveSelf(),
+                                           transform.LocalPosition(),
+                                           record.rotation,
+                                           transform.LocalScale(),
+                                           {}});
+        }
+    }
+
+    FieldTape* RecordedFieldsOf(const Component& component) {
+        const int object = IndexOf(&component.Object());
+        const auto& components = component.Object().Components();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (components[i].get() == &component)
+                return &_recording->objects.at(object).components.at(i).fields;
+        throw LoadError(_source + ": a component outside the build");
+    }
+
+    // The index of a built object, or -1 for none or an object from elsewhere.
+    int IndexOf(const SceneObject* object) const {
+        for (size_t i = 0; i < _records.size(); ++i)
+            if (_records[i].object == object) return static_cast<int>(i);
+        return -1;
     }
 
     SceneObject* Lookup(int64_t id) const {
@@ -223,16 +284,9 @@ private:
     }
 
     std::vector<SceneObject*> DepthFirst(Transform* parent) const {
-        std::vector<SceneObject*> ordered;
-        std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-            ordered.push_back(&object);
-            for (Transform* child : object.GetTransform().Children()) visit(child->Object());
-        };
-        for (const auto& record : _records) {
-            Transform* up = record.object->GetTransform().Parent();
-            if (up == parent) visit(*record.object);
-        }
-        return ordered;
+        std::vector<SceneObject*> objects;
+        for (const auto& record : _records) objects.push_back(record.object);
+        return engine::DepthFirst(objects, parent);
     }
 
     Scene& _scene;
@@ -242,6 +296,7 @@ private:
     std::vector<ObjectRecord> _records;
     std::vector<PendingFields> _pendingFields;
     std::map<int64_t, size_t> _index;
+    TemplateRecording* _recording;  // null when not recording, or once the build cannot be recorded
 };
 }  // namespace
 
@@ -264,8 +319,39 @@ json SceneLoader::ReadJsonFile(const std::string& path) {
 }
 
 std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document,
-                                             const std::string& sourceName, Transform* parent) {
-    return Builder(scene, sourceName).Run(document, parent);
+                                             const std::string& sourceName, Transform* parent,
+                                             TemplateRecording* recording) {
+    return Builder(scene, sourceName, nullptr, recording).Run(document, parent);
+}
+
+std::vector<SceneObject*> SceneLoader::BuildRecorded(Scene& scene, const TemplateRecording& recording,
+                                                     Transform* parent) {
+    std::vector<SceneObject*> objects;
+    for (const auto& recorded : recording.objects)
+        objects.push_back(&scene.CreateObjectForConstruction(recorded.name, parent));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const auto& recorded = recording.objects[i];
+        Transform& transform = objects[i]->GetTransform();
+        if (recorded.parent >= 0) transform.SetParent(&objects[recorded.parent]->GetTransform(), false);
+        objects[i]->SetActive(recorded.active);
+        transform.SetLocalPosition(recorded.position);
+        transform.SetLocalScale(recorded.scale);
+        if (recorded.rotation) transform.SetLocalRotation(*recorded.rotation);
+    }
+    std::vector<std::pair<Component*, const FieldTape*>> filled;
+    for (size_t i = 0; i < objects.size(); ++i)
+        for (const auto& component : recording.objects[i].components) {
+            std::unique_ptr<Component> created = component.create();
+            filled.emplace_back(created.get(), &component.fields);
+            objects[i]->AttachComponent(std::move(created));
+        }
+    for (auto [component, fields] : filled) {
+        FieldTapePlayer player(*fields, objects);
+        component->Reflect(player);
+    }
+    std::vector<SceneObject*> built = DepthFirst(objects, parent);
+    scene.FinishConstruction(built);
+    return built;
 }
 
 std::vector<std::pair<int64_t, SceneObject*>> SceneLoader::BuildWithIds(Scene& scene, const json& document,

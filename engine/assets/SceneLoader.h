@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/TemplateRecording.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -20,9 +21,14 @@ public:
     // Reads and parses a file; LoadError when it is missing or is not valid JSON.
     static nlohmann::json ReadJsonFile(const std::string& path);
 
-    // Adds the objects of a document to the scene, under parent. Returns them parents first.
+    // Adds the objects of a document to the scene, under parent. Returns them parents first. With a
+    // recording, also records the build for BuildRecorded (complete only when it could be).
     static std::vector<SceneObject*> Build(Scene& scene, const nlohmann::json& document,
-                                           const std::string& sourceName, Transform* parent = nullptr);
+                                           const std::string& sourceName, Transform* parent = nullptr,
+                                           TemplateRecording* recording = nullptr);
+    // Adds a copy of a recorded build, as Build would have made it from the same document.
+    static std::vector<SceneObject*> BuildRecorded(Scene& scene, const TemplateRecording& recording,
+                                                   Transform* parent);
 
     // Builds a document at the scene's root and returns its own objects with their ids, in file order,
     // so tools can write changes back to the objects they came from.

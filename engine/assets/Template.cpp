@@ -23,7 +23,10 @@ Template::Template(std::string path, std::shared_ptr<const nlohmann::json> docum
 SceneObject& Template::Instantiate(Transform* parent) const {
     Scene* scene = parent ? &parent->Object().GetScene() : Scene::Active();
     if (!scene) throw LoadError(_path + ": no scene to instantiate into");
-    std::vector<SceneObject*> built = SceneLoader::Build(*scene, *_document, _path, parent);
+    if (_recording) return *SceneLoader::BuildRecorded(*scene, *_recording, parent).front();
+    auto recording = std::make_unique<TemplateRecording>();
+    std::vector<SceneObject*> built = SceneLoader::Build(*scene, *_document, _path, parent, recording.get());
+    if (recording->complete) _recording = std::move(recording);
     return *built.front();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TemplateRecording.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -22,13 +23,17 @@ public:
             if (ComponentRegistry::Instance().IsA<T>(type)) return true;
         return false;
     }
-    // Builds a copy under parent (the active scene's root when parent is null) and wakes it.
+    // Builds a copy under parent (the active scene's root when parent is null) and wakes it. The first
+    // copy is built from the file and recorded; later ones are built from the recording.
     SceneObject& Instantiate(Transform* parent) const;
+    // Whether copies now come from a recording; templates with template instances inside never do.
+    bool BuildsFromRecording() const { return _recording != nullptr; }
 
 private:
     std::string _path;
     std::shared_ptr<const nlohmann::json> _document;
     std::vector<std::string> _rootComponentTypes;
+    mutable std::unique_ptr<const TemplateRecording> _recording;
 };
 
 // A template whose root is known to carry T; empty when the lookup found nothing fitting.
