@@ -4,31 +4,41 @@
 
 #include <set>
 
+namespace {
+using engine::Key;
+constexpr std::pair<ImGuiKey_, Key> NamedKeys[] = {{ImGuiKey_Tab, Key::Tab},
+                                                   {ImGuiKey_LeftArrow, Key::Left},
+                                                   {ImGuiKey_RightArrow, Key::Right},
+                                                   {ImGuiKey_UpArrow, Key::Up},
+                                                   {ImGuiKey_DownArrow, Key::Down},
+                                                   {ImGuiKey_PageUp, Key::PageUp},
+                                                   {ImGuiKey_PageDown, Key::PageDown},
+                                                   {ImGuiKey_Home, Key::Home},
+                                                   {ImGuiKey_End, Key::End},
+                                                   {ImGuiKey_Insert, Key::Insert},
+                                                   {ImGuiKey_Delete, Key::Delete},
+                                                   {ImGuiKey_Backspace, Key::Backspace},
+                                                   {ImGuiKey_Space, Key::Space},
+                                                   {ImGuiKey_Enter, Key::Enter},
+                                                   {ImGuiKey_Escape, Key::Escape},
+                                                   {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
+                                                   {ImGuiKey_A, Key::A},
+                                                   {ImGuiKey_C, Key::C},
+                                                   {ImGuiKey_V, Key::V},
+                                                   {ImGuiKey_X, Key::X},
+                                                   {ImGuiKey_Y, Key::Y},
+                                                   {ImGuiKey_Z, Key::Z}};
+}  // namespace
+
+bool ImGuiInputQueue::Mapped(engine::Key key) {
+    if (key == Key::Ctrl || key == Key::Shift || key == Key::Alt || key == Key::Super) return true;
+    for (const auto& named : NamedKeys)
+        if (named.second == key) return true;
+    return false;
+}
+
 void ImGuiInputQueue::MapKeys(ImGuiIO& io) {
-    using engine::Key;
-    const std::pair<ImGuiKey_, Key> keys[] = {{ImGuiKey_Tab, Key::Tab},
-                                              {ImGuiKey_LeftArrow, Key::Left},
-                                              {ImGuiKey_RightArrow, Key::Right},
-                                              {ImGuiKey_UpArrow, Key::Up},
-                                              {ImGuiKey_DownArrow, Key::Down},
-                                              {ImGuiKey_PageUp, Key::PageUp},
-                                              {ImGuiKey_PageDown, Key::PageDown},
-                                              {ImGuiKey_Home, Key::Home},
-                                              {ImGuiKey_End, Key::End},
-                                              {ImGuiKey_Insert, Key::Insert},
-                                              {ImGuiKey_Delete, Key::Delete},
-                                              {ImGuiKey_Backspace, Key::Backspace},
-                                              {ImGuiKey_Space, Key::Space},
-                                              {ImGuiKey_Enter, Key::Enter},
-                                              {ImGuiKey_Escape, Key::Escape},
-                                              {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
-                                              {ImGuiKey_A, Key::A},
-                                              {ImGuiKey_C, Key::C},
-                                              {ImGuiKey_V, Key::V},
-                                              {ImGuiKey_X, Key::X},
-                                              {ImGuiKey_Y, Key::Y},
-                                              {ImGuiKey_Z, Key::Z}};
-    for (const auto& [imguiKey, key] : keys) io.KeyMap[imguiKey] = static_cast<int>(key);
+    for (const auto& [imguiKey, key] : NamedKeys) io.KeyMap[imguiKey] = static_cast<int>(key);
 }
 
 void ImGuiInputQueue::MouseMove(glm::vec2 position) {
@@ -46,7 +56,7 @@ void ImGuiInputQueue::Wheel(glm::vec2 notches) {
 }
 
 void ImGuiInputQueue::Key(engine::Key key, bool down) {
-    if (key == engine::Key::Other) return;  // ImGui has no use for it; its text comes as Text
+    if (!Mapped(key)) return;  // ImGui has no use for it; what it typed comes as Text
     Entry entry{Kind::Key};
     entry.key = key;
     entry.down = down;
@@ -83,7 +93,7 @@ void ImGuiInputQueue::Apply(ImGuiIO& io) {
         io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
         _releaseAll = false;
     }
-    bool buttonChanged = false, keyChanged = false, textTyped = false;
+    bool buttonChanged = false, keyPressed = false, textTyped = false;
     std::set<engine::Key> keysChanged;
     while (!_pending.empty()) {
         const Entry& entry = _pending.front();
@@ -99,14 +109,14 @@ void ImGuiInputQueue::Apply(ImGuiIO& io) {
             io.MouseWheelH += entry.value.x;
             io.MouseWheel += entry.value.y;
         } else if (entry.kind == Kind::Key) {
-            // Widgets read the frame's text before its keys, so a key after typed text waits.
-            if (keysChanged.count(entry.key) || textTyped) break;
+            // Widgets read the frame's text before its keys, so a key pressed after typed text waits.
+            if (keysChanged.count(entry.key) || (textTyped && entry.down)) break;
             if (ApplyKey(io, entry.key, entry.down)) {
                 keysChanged.insert(entry.key);
-                keyChanged = true;
+                keyPressed |= entry.down;
             }
         } else {
-            if (keyChanged) break;
+            if (keyPressed) break;
             io.AddInputCharactersUTF8(entry.text.c_str());
             textTyped = true;
         }

@@ -38,6 +38,7 @@ private:
         bool down = false;
         std::string text;
     };
+    static bool Mapped(engine::Key key);
     static bool ApplyKey(ImGuiIO& io, engine::Key key, bool down);
 
     std::deque<Entry> _pending;

@@ -50,6 +50,8 @@ TuningPanel::TuningPanel(engine::Scene& scene, std::string scenePath,
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
     ImGuiInputQueue::MapKeys(ImGui::GetIO());
+    // A drag on the panel's body is meant for a value; only the title bar moves the window.
+    ImGui::GetIO().ConfigWindowsMoveFromTitleBarOnly = true;
     ImGui::SetCurrentContext(previous);
 }
 
