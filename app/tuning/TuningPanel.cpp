@@ -201,20 +201,23 @@ void TuningPanel::DrawWindow() {
     ImGui::SetNextWindowSize({engine::Screen::Size().x - 16, engine::Screen::Size().y * 0.7f},
                              ImGuiCond_FirstUseEver);
     ImGui::Begin("Tuning (F1)");
-    // Long field names with unit and range need more room than the editors.
-    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.38f);
-    Game* game = _scene.FindObjectOfType<Game>();
-    if (game) DrawEconomy(*game);
-    if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
-    if (game && game->ActiveField())
-        if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
-            DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
-    ImGui::Separator();
+    // Save and Revert stay in sight above the fields, which scroll on a phone-sized screen.
     if (ImGui::Button("Save")) Save();
     ImGui::SameLine();
     if (ImGui::Button("Revert")) Revert();
     if (!_status.empty()) ImGui::TextWrapped("%s", _status.c_str());
+    ImGui::Separator();
+    ImGui::BeginChild("fields");
+    // Long field names with unit and range need more room than the editors.
+    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.34f);
+    Game* game = _scene.FindObjectOfType<Game>();
+    if (game) DrawEconomy(*game);
+    if (game && game->ActiveField())
+        if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
+            DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
+    if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
     ImGui::PopItemWidth();
+    ImGui::EndChild();
     ImGui::End();
 }
 

@@ -107,9 +107,10 @@ protected:
         return collector.Values();
     }
 
-    // Ctrl+clicks down the editor column until a field turns into a text box; its y, or -1.
+    // Ctrl+clicks down the editor column, from below the Parameters header and its first checkbox,
+    // until a field turns into a text box; its y, or -1.
     float OpenFirstTextField() {
-        for (float y = 80; y < 400; y += 5) {
+        for (float y = 110; y < 400; y += 5) {
             Frame({KeyEvent(Key::Ctrl, true), Pointer(InputEventKind::PointerDown, {60, y}),
                    Pointer(InputEventKind::PointerUp, {60, y}), KeyEvent(Key::Ctrl, false)});
             Frame({});
