@@ -6,57 +6,51 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "EngineSystems.h"
 #include "engine/app/Application.h"
-#include "engine/assets/JsonTextEditor.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/tuning/JsonFieldCollector.h"
+#include "engine/tuning/JsonTextPatch.h"
 #include "game/GameComponents.h"
 #include "wheel/GondolaColorSetter.h"
 #include "wheel/WheelStand.h"
 
 namespace {
-using engine::JsonTextEditor;
+using engine::JsonPath;
+using nlohmann::json;
 
-// What the tools may change on one object of the file, to compare before and after.
+// What the tools may change on one object, in the form it is written in, so a value that reads back
+// the same compares the same and a second run finds nothing to write.
 struct ObjectState {
-    glm::vec3 position, scale;
-    std::vector<std::pair<glm::vec4, glm::vec4>> colors;  // _Color and _EmissionColor per Renderer
+    json position, scale;
+    std::vector<json> colors;  // {"_Color", "_EmissionColor"} per Renderer, in component order
 };
 
+json Vector(glm::vec3 v) {
+    using engine::JsonFieldCollector;
+    return {JsonFieldCollector::ShortestDouble(v.x), JsonFieldCollector::ShortestDouble(v.y),
+            JsonFieldCollector::ShortestDouble(v.z)};
+}
+
 ObjectState Capture(engine::SceneObject& object) {
-    ObjectState state{object.GetTransform().LocalPosition(), object.GetTransform().LocalScale(), {}};
-    for (engine::Renderer* renderer : object.GetComponents<engine::Renderer>())
-        state.colors.emplace_back(
-            renderer->SharedMaterial()->GetColor(engine::Material::ColorProperty),
-            renderer->SharedMaterial()->GetColor(engine::Material::EmissionColorProperty));
+    using engine::JsonFieldCollector;
+    using engine::Material;
+    ObjectState state{
+        Vector(object.GetTransform().LocalPosition()), Vector(object.GetTransform().LocalScale()), {}};
+    for (engine::Renderer* renderer : object.GetComponents<engine::Renderer>()) {
+        const Material& material = *renderer->SharedMaterial();
+        state.colors.push_back(
+            {{"_Color", JsonFieldCollector::ColorText(material.GetColor(Material::ColorProperty))},
+             {"_EmissionColor",
+              JsonFieldCollector::ColorText(material.GetColor(Material::EmissionColorProperty))}});
+    }
     return state;
-}
-
-// The shortest text that reads back as the same float.
-std::string Number(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string Vector(glm::vec3 v) {
-    return "[" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + "]";
-}
-
-std::string HexColor(glm::vec4 color) {
-    auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-    char text[16];
-    if (byte(color.a) == 255)
-        std::snprintf(text, sizeof text, "\"#%02X%02X%02X\"", byte(color.r), byte(color.g), byte(color.b));
-    else
-        std::snprintf(text, sizeof text, "\"#%02X%02X%02X%02X\"", byte(color.r), byte(color.g), byte(color.b),
-                      byte(color.a));
-    return text;
 }
 
 void Visit(engine::SceneObject& object, const std::function<void(engine::SceneObject&)>& action) {
@@ -64,12 +58,32 @@ void Visit(engine::SceneObject& object, const std::function<void(engine::SceneOb
     for (engine::Transform* child : object.GetTransform().Children()) Visit(child->Object(), action);
 }
 
-void ApplyTool(SceneToolKind kind, const std::vector<std::pair<int64_t, engine::SceneObject*>>& objects) {
-    for (const auto& [id, object] : objects) {
-        if (object->GetTransform().Parent()) continue;
-        Visit(*object, [kind](engine::SceneObject& o) {
+// The layout sets the wheel's local scale from a radius measured in world units, so a wheel under a
+// scaled parent comes out that much too large or small (a template instance scaled as a whole).
+void WarnOfScaledParent(WheelStand& stand) {
+    if (!stand.Wheel()) return;
+    const engine::Transform* parent = stand.Wheel()->GetTransform().Parent();
+    if (!parent) return;
+    const glm::vec3 scale = parent->LossyScale();
+    if (glm::all(glm::lessThan(glm::abs(scale - glm::vec3(1.0f)), glm::vec3(1e-4f)))) return;
+    const engine::Transform* up = stand.GetTransform().Parent();
+    const std::string name = (up ? up->Object().Name() + " / " : std::string()) + stand.Object().Name();
+    std::fprintf(
+        stderr,
+        "ferris-park: %s: the wheel's parent is scaled [%g, %g, %g], so its rim is that much off the "
+        "radius the markers give; scale the stand with _scale instead\n",
+        name.c_str(), scale.x, scale.y, scale.z);
+}
+
+void ApplyTool(SceneToolKind kind, const std::vector<engine::SceneLoader::BuiltObject>& objects) {
+    for (const engine::SceneLoader::BuiltObject& built : objects) {
+        if (built.object->GetTransform().Parent()) continue;
+        Visit(*built.object, [kind](engine::SceneObject& o) {
             if (kind == SceneToolKind::Layout)
-                for (WheelStand* stand : o.GetComponents<WheelStand>()) stand->ApplyLayout();
+                for (WheelStand* stand : o.GetComponents<WheelStand>()) {
+                    stand->ApplyLayout();
+                    WarnOfScaledParent(*stand);
+                }
             if (kind == SceneToolKind::Colors)
                 for (GondolaColorSetter* setter : o.GetComponents<GondolaColorSetter>())
                     setter->ApplyColors();
@@ -77,35 +91,79 @@ void ApplyTool(SceneToolKind kind, const std::vector<std::pair<int64_t, engine::
     }
 }
 
-// Writes into the document only what differs from the loaded state. Objects from templates are not
-// in the file; their own template file is where they are laid out.
-int WriteChanges(JsonTextEditor& editor, const nlohmann::json& document, size_t index,
-                 const ObjectState& before, const ObjectState& after) {
+// One object as the tool found it and where its values go in the file: its own entry, or for an
+// object of a template instance the instance's overrides.
+struct Target {
+    engine::SceneObject* object;
+    std::string name;  // for messages
+    JsonPath placement;  // the object holding "position" and "scale"
+    std::vector<JsonPath> renderers;  // the object holding each Renderer's colours; empty path: none
+    ObjectState before;
+};
+
+std::vector<JsonPath> FileRenderers(const json& source, JsonPath object) {
+    std::vector<JsonPath> paths;
+    const json& components = source.contains("components") ? source["components"] : json::array();
+    for (size_t j = 0; j < components.size(); ++j)
+        if (components[j].value("type", "") == "Renderer") {
+            JsonPath path = object;
+            path.insert(path.end(), {std::string("components"), j});
+            paths.push_back(path);
+        }
+    return paths;
+}
+
+// Overrides name one component per type, so the colours of an object with two Renderers cannot be
+// written there; such renderers get an empty path.
+std::vector<JsonPath> OverrideRenderers(engine::SceneObject& object, JsonPath overrides) {
+    const size_t count = object.GetComponents<engine::Renderer>().size();
+    overrides.push_back(std::string("Renderer"));
+    return std::vector<JsonPath>(count, count == 1 ? overrides : JsonPath{});
+}
+
+std::vector<Target> Targets(const json& document,
+                            const std::vector<engine::SceneLoader::BuiltObject>& objects) {
+    std::vector<Target> targets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const json& source = document["objects"][i];
+        const JsonPath own{std::string("objects"), i};
+        const engine::SceneLoader::BuiltObject& built = objects[i];
+        const std::string name = built.object->Name();
+        if (!source.contains("template")) {
+            targets.push_back({built.object, name, own, FileRenderers(source, own), Capture(*built.object)});
+            continue;
+        }
+        JsonPath overrides = own;
+        overrides.push_back(std::string("overrides"));
+        targets.push_back(
+            {built.object, name, own, OverrideRenderers(*built.object, overrides), Capture(*built.object)});
+        std::map<std::string, int> uses;
+        for (const auto& [inner, object] : built.templateObjects) ++uses[inner];
+        for (const auto& [inner, object] : built.templateObjects) {
+            if (uses[inner] > 1) continue;  // the loader refuses overrides of such a name
+            JsonPath path = overrides;
+            path.insert(path.end(), {std::string("objects"), inner});
+            const std::string label = name + " / " + inner;
+            targets.push_back({object, label, path, OverrideRenderers(*object, path), Capture(*object)});
+        }
+    }
+    return targets;
+}
+
+int WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
+    const ObjectState after = Capture(*target.object);
     int changes = 0;
-    JsonTextEditor::Path object{std::string("objects"), index};
-    auto set = [&](JsonTextEditor::Path path, const std::string& value) {
-        if (editor.Set(path, value)) ++changes;
+    auto set = [&](const JsonPath& path, const std::string& key, const json& value) {
+        patch.SetMember(path, key, value);
+        ++changes;
     };
-    if (after.position != before.position)
-        set({object[0], object[1], std::string("position")}, Vector(after.position));
-    if (after.scale != before.scale) set({object[0], object[1], std::string("scale")}, Vector(after.scale));
-    const nlohmann::json& source = document["objects"][index];
-    if (source.contains("template") || !source.contains("components")) return changes;
-    size_t renderer = 0;
-    for (size_t j = 0; j < source["components"].size() && renderer < after.colors.size(); ++j) {
-        if (source["components"][j].value("type", "") != "Renderer") continue;
-        JsonTextEditor::Path component{object[0], object[1], std::string("components"), j};
-        auto [color, emission] = after.colors[renderer];
-        if (color != before.colors[renderer].first) {
-            component.push_back(std::string("_Color"));
-            set(component, HexColor(color));
-            component.pop_back();
-        }
-        if (emission != before.colors[renderer].second) {
-            component.push_back(std::string("_EmissionColor"));
-            set(component, HexColor(emission));
-        }
-        ++renderer;
+    if (after.position != target.before.position) set(target.placement, "position", after.position);
+    if (after.scale != target.before.scale) set(target.placement, "scale", after.scale);
+    for (size_t r = 0; r < after.colors.size() && r < target.renderers.size(); ++r) {
+        if (target.renderers[r].empty()) continue;
+        for (const char* key : {"_Color", "_EmissionColor"})
+            if (after.colors[r][key] != target.before.colors[r][key])
+                set(target.renderers[r], key, after.colors[r][key]);
     }
     return changes;
 }
@@ -145,22 +203,20 @@ int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
         if (!in) return Fail(scenePath + ": cannot be read");
         text << in.rdbuf();
     }
-    std::vector<std::pair<int64_t, engine::SceneObject*>> objects;
-    nlohmann::json document;
+    std::vector<engine::SceneLoader::BuiltObject> objects;
+    json document;
     try {
         document = engine::SceneLoader::ReadJsonFile(scenePath);
         objects = engine::SceneLoader::BuildWithIds(app.GetScene(), document, scenePath);
     } catch (const engine::LoadError& error) {
         return Fail(error.what());
     }
-    std::vector<ObjectState> before;
-    for (const auto& entry : objects) before.push_back(Capture(*entry.second));
+    const std::vector<Target> targets = Targets(document, objects);
     ApplyTool(kind, objects);
-    JsonTextEditor editor(text.str());
+    engine::JsonTextPatch patch(text.str());
     int changes = 0;
-    for (size_t i = 0; i < objects.size(); ++i)
-        changes += WriteChanges(editor, document, i, before[i], Capture(*objects[i].second));
-    if (changes > 0 && !WriteAtomically(scenePath, editor.Text()))
+    for (const Target& target : targets) changes += WriteChanges(patch, target);
+    if (changes > 0 && !WriteAtomically(scenePath, patch.Text()))
         return Fail(scenePath + ": cannot be written");
     std::printf("%s: %d value%s changed\n", scenePath.c_str(), changes, changes == 1 ? "" : "s");
     return 0;

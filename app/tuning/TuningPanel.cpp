@@ -1,6 +1,7 @@
 #include "tuning/TuningPanel.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -48,6 +49,9 @@ TuningPanel::TuningPanel(engine::Scene& scene, std::string scenePath,
     ImGui::SetCurrentContext(_context);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
+    ImGuiInputQueue::MapKeys(ImGui::GetIO());
+    // A drag on the panel's body is meant for a value; only the title bar moves the window.
+    ImGui::GetIO().ConfigWindowsMoveFromTitleBarOnly = true;
     ImGui::SetCurrentContext(previous);
 }
 
@@ -59,27 +63,136 @@ TuningPanel::~TuningPanel() {
     ImGui::DestroyContext(_context);
 }
 
-void TuningPanel::LateFrame(float) {
-    if (engine::Input::KeyPressedThisFrame(engine::Key::F1) || engine::Input::FingerCountReachedThisFrame(3))
-        _open = !_open;
+void TuningPanel::SetOpen(bool open) {
+    if (open && !_open) _input.Restart(_pointer);
+    if (!open) {
+        _pointerOwned = false;
+        _ownedFingers.clear();
+        _windows.clear();
+        _popupOpen = false;
+        _editingField = false;
+    }
+    _open = open;
+}
+
+bool TuningPanel::Filter(const engine::InputEvent& event) {
+    using Kind = engine::InputEventKind;
+    if (event.kind == Kind::FingerDown) {
+        _fingers.insert(event.finger);
+        _fingerCountReached = std::max(_fingerCountReached, static_cast<int>(_fingers.size()));
+    }
+    if (event.kind == Kind::FingerUp) _fingers.erase(event.finger);
+    if (!_open) {
+        if (event.kind == Kind::PointerDown || event.kind == Kind::PointerMove ||
+            event.kind == Kind::PointerUp)
+            _pointer = event.position;
+        return false;
+    }
+    switch (event.kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            _input.Key(event.key, event.kind == Kind::KeyDown);
+            return _editingField && event.key != engine::Key::F1;
+        case Kind::Text:
+            _input.Text(event.text);
+            return _editingField;
+        case Kind::Wheel:
+            _input.Wheel(event.wheel);
+            return OverPanel(_pointer);
+        default:
+            return FilterPointer(event);
+    }
+}
+
+// ImGui follows the mouse and the first finger; the game keeps every press that did not start on
+// the panel.
+bool TuningPanel::FilterPointer(const engine::InputEvent& event) {
+    using Kind = engine::InputEventKind;
+    const bool primary = event.kind == Kind::PointerDown || event.kind == Kind::PointerMove ||
+                         event.kind == Kind::PointerUp || event.finger == _primaryFinger ||
+                         (event.kind == Kind::FingerDown && _primaryFinger < 0);
+    if (primary) {
+        _pointer = event.position;
+        _input.MouseMove(event.position);
+    }
+    const bool catches = OverPanel(event.position) || _popupOpen;
+    switch (event.kind) {
+        case Kind::PointerDown:
+            _input.MouseButton(true);
+            _pointerOwned = catches;
+            return _pointerOwned;
+        case Kind::PointerUp: {
+            _input.MouseButton(false);
+            const bool owned = _pointerOwned;
+            _pointerOwned = false;
+            return owned;
+        }
+        case Kind::FingerDown:
+            if (primary) {
+                _primaryFinger = event.finger;
+                _input.MouseButton(true);
+            }
+            if (catches) _ownedFingers.insert(event.finger);
+            return catches;
+        case Kind::FingerUp:
+            if (primary) {
+                _primaryFinger = -1;
+                _input.MouseButton(false);
+            }
+            return _ownedFingers.erase(event.finger) > 0;
+        case Kind::FingerMove:
+            return _ownedFingers.count(event.finger) > 0;
+        default:
+            return _pointerOwned;
+    }
+}
+
+bool TuningPanel::OverPanel(glm::vec2 point) const {
+    return std::any_of(_windows.begin(), _windows.end(), [point](const Rect& rect) {
+        return point.x >= rect.min.x && point.y >= rect.min.y && point.x < rect.max.x && point.y < rect.max.y;
+    });
+}
+
+// Read from ImGui's own window list, so combo popups and a collapsed panel count with their real size.
+void TuningPanel::RememberWindows() {
+    ImGuiContext& context = *ImGui::GetCurrentContext();
+    _windows.clear();
+    for (ImGuiWindow* window : context.Windows) {
+        if (!(window->Active || window->WasActive) || window->Hidden || window->IsFallbackWindow) continue;
+        if (window->Flags & (ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_NoMouseInputs)) continue;
+        _windows.push_back({{window->Pos.x, window->Pos.y},
+                            {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}});
+    }
+    _popupOpen = context.OpenPopupStack.Size > 0;
+    _editingField = ImGui::IsAnyItemActive();
+}
+
+void TuningPanel::LateFrame(float deltaTime) {
+    _deltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
+    // The fingers are counted here: those on the panel never reach Input.
+    const bool toggle = engine::Input::KeyPressedThisFrame(engine::Key::F1) || _fingerCountReached == 3;
+    _fingerCountReached = 0;
+    if (toggle) SetOpen(!_open);
 }
 
 void TuningPanel::Render(float) {
     if (!_open) return;
     ContextScope scope(_context);
-    if (_backend && !_fontsUploaded) {
-        _backend->UploadFonts();
+    ImGuiIO& io = ImGui::GetIO();
+    if (!_fontsUploaded) {
+        if (_backend)
+            _backend->UploadFonts();
+        else
+            io.Fonts->Build();  // drawn nowhere, but ImGui still lays its text out
         _fontsUploaded = true;
     }
-    ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {std::max(engine::Screen::Size().x, 1.0f), std::max(engine::Screen::Size().y, 1.0f)};
-    io.DeltaTime = 1.0f / 60.0f;
-    const glm::vec2 pointer = engine::Input::PointerPosition();
-    io.MousePos = {pointer.x, pointer.y};
-    io.MouseDown[0] = engine::Input::PointerHeld();
+    io.DeltaTime = _deltaTime;
+    _input.Apply(io);
     ImGui::NewFrame();
     DrawWindow();
     ImGui::Render();
+    RememberWindows();
     if (_backend) _backend->Present(*ImGui::GetDrawData());
 }
 
@@ -88,20 +201,23 @@ void TuningPanel::DrawWindow() {
     ImGui::SetNextWindowSize({engine::Screen::Size().x - 16, engine::Screen::Size().y * 0.7f},
                              ImGuiCond_FirstUseEver);
     ImGui::Begin("Tuning (F1)");
-    // Long field names with unit and range need more room than the editors.
-    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.38f);
-    Game* game = _scene.FindObjectOfType<Game>();
-    if (game) DrawEconomy(*game);
-    if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
-    if (game && game->ActiveField())
-        if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
-            DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
-    ImGui::Separator();
+    // Save and Revert stay in sight above the fields, which scroll on a phone-sized screen.
     if (ImGui::Button("Save")) Save();
     ImGui::SameLine();
     if (ImGui::Button("Revert")) Revert();
     if (!_status.empty()) ImGui::TextWrapped("%s", _status.c_str());
+    ImGui::Separator();
+    ImGui::BeginChild("fields");
+    // Long field names with unit and range need more room than the editors.
+    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.34f);
+    Game* game = _scene.FindObjectOfType<Game>();
+    if (game) DrawEconomy(*game);
+    if (game && game->ActiveField())
+        if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
+            DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
+    if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
     ImGui::PopItemWidth();
+    ImGui::EndChild();
     ImGui::End();
 }
 

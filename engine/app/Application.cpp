@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 
 #include "engine/core/AppServices.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputFilter.h"
 #include "engine/core/Screen.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Screenshot.h"
@@ -22,6 +24,58 @@ Key ToKey(SDL_Keycode code) {
             return Key::Escape;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_INSERT:
+            return Key::Insert;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_c:
+            return Key::C;
+        case SDLK_v:
+            return Key::V;
+        case SDLK_x:
+            return Key::X;
+        case SDLK_y:
+            return Key::Y;
+        case SDLK_z:
+            return Key::Z;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Ctrl;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return Key::Alt;
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+            return Key::Super;
         default:
             return Key::Other;
     }
@@ -30,6 +84,62 @@ Key ToKey(SDL_Keycode code) {
 // Touch coordinates come normalised; the UI works in window pixels like the mouse.
 glm::vec2 TouchToWindow(const SDL_TouchFingerEvent& finger, glm::ivec2 windowSize) {
     return {finger.x * static_cast<float>(windowSize.x), finger.y * static_cast<float>(windowSize.y)};
+}
+
+InputEvent Pointer(InputEventKind kind, glm::vec2 position) {
+    InputEvent input;
+    input.kind = kind;
+    input.position = position;
+    return input;
+}
+
+// The mouse as it moves with a touch is left out: the finger events already stand for it.
+std::optional<InputEvent> ToInputEvent(const SDL_Event& event, glm::vec2 toPixels, glm::ivec2 drawable) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+            return Pointer(
+                event.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp,
+                glm::vec2(event.button.x, event.button.y) * toPixels);
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            return Pointer(InputEventKind::PointerMove, glm::vec2(event.motion.x, event.motion.y) * toPixels);
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            InputEvent input = Pointer(InputEventKind::Wheel, glm::vec2(0.0f));
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.wheel = glm::vec2(event.wheel.x, event.wheel.y) * flip;
+            return input;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const InputEventKind kind = event.type == SDL_FINGERDOWN ? InputEventKind::FingerDown
+                                        : event.type == SDL_FINGERUP ? InputEventKind::FingerUp
+                                                                     : InputEventKind::FingerMove;
+            InputEvent input = Pointer(kind, TouchToWindow(event.tfinger, drawable));
+            input.finger = event.tfinger.fingerId;
+            return input;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            InputEvent input;
+            input.kind = event.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+            input.key = ToKey(event.key.keysym.sym);
+            input.repeat = event.key.repeat != 0;
+            return input;
+        }
+        case SDL_TEXTINPUT: {
+            InputEvent input;
+            input.kind = InputEventKind::Text;
+            input.text = event.text.text;
+            return input;
+        }
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -63,6 +173,12 @@ void Application::AddSystem(std::unique_ptr<FrameSystem> system) {
     _systems.push_back(std::move(system));
 }
 
+void Application::DeliverInput(const InputEvent& event) {
+    for (const auto& system : _systems)
+        if (auto* filter = dynamic_cast<InputFilter*>(system.get()); filter && filter->Filter(event)) return;
+    Input::Feed(event);
+}
+
 void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
@@ -77,33 +193,13 @@ bool Application::PumpEvents() {
     glm::vec2 toPixels = glm::vec2(_gl->DrawableSize()) / glm::max(glm::vec2(window), glm::vec2(1));
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (std::optional<InputEvent> input = ToInputEvent(event, toPixels, _gl->DrawableSize())) {
+            DeliverInput(*input);
+            continue;
+        }
         switch (event.type) {
             case SDL_QUIT:
                 return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                    Input::PointerDown(glm::vec2(event.button.x, event.button.y) * toPixels);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                    Input::PointerUp(glm::vec2(event.button.x, event.button.y) * toPixels);
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::PointerMove(glm::vec2(event.motion.x, event.motion.y) * toPixels);
-                break;
-            case SDL_FINGERDOWN:
-                Input::FingerDown(event.tfinger.fingerId);
-                Input::PointerDown(TouchToWindow(event.tfinger, _gl->DrawableSize()));
-                break;
-            case SDL_FINGERMOTION: Input::PointerMove(TouchToWindow(event.tfinger, _gl->DrawableSize())); break;
-            case SDL_FINGERUP:
-                Input::FingerUp(event.tfinger.fingerId);
-                Input::PointerUp(TouchToWindow(event.tfinger, _gl->DrawableSize()));
-                break;
-            case SDL_KEYDOWN:
-                if (!event.key.repeat) Input::KeyDown(ToKey(event.key.keysym.sym));
-                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 
@@ -44,6 +45,10 @@ public:
             if (auto* found = dynamic_cast<T*>(system.get())) return found;
         return nullptr;
     }
+
+    // Hands a platform event to the systems that filter input, in the order they were added, and to
+    // Input unless one of them kept it. The window's events come this way; tests may send their own.
+    void DeliverInput(const InputEvent& event);
 
     struct FrameCallbacks {
         std::function<bool()> keepRunning;  // asked before every frame

@@ -20,12 +20,15 @@ std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& re
 namespace {
 using nlohmann::json;
 
+class Builder;
+
 struct ObjectRecord {
     const json* source;
     int64_t id;
     SceneObject* object = nullptr;
     // As the file gives it: the transform normalises it, and normalising again may move a last bit.
     std::optional<glm::quat> rotation;
+    Builder* instanceOf = nullptr;  // a template instance's own builder, which _templates owns
 };
 
 // Objects of one build, each before its children, siblings in order, starting from those directly
@@ -39,6 +42,15 @@ std::vector<SceneObject*> DepthFirst(const std::vector<SceneObject*>& objects, T
     for (SceneObject* object : objects)
         if (object->GetTransform().Parent() == parent) visit(*object);
     return ordered;
+}
+
+// The keys of an entry of "overrides" / "objects" that place the object instead of naming a component.
+constexpr const char* PlacementKeys[] = {"active", "position", "rotation", "scale"};
+
+bool IsPlacementKey(const std::string& key) {
+    for (const char* placement : PlacementKeys)
+        if (key == placement) return true;
+    return false;
 }
 
 class Builder {
@@ -66,10 +78,17 @@ public:
         return built;
     }
 
-    // The document's own objects by their ids; objects built from templates have no id here.
-    std::vector<std::pair<int64_t, SceneObject*>> Ids() const {
-        std::vector<std::pair<int64_t, SceneObject*>> ids;
-        for (const auto& record : _records) ids.emplace_back(record.id, record.object);
+    // The document's own objects by their ids; objects built from templates have no id here, but
+    // come with their instance under the names its overrides use.
+    std::vector<SceneLoader::BuiltObject> Ids() const {
+        std::vector<SceneLoader::BuiltObject> ids;
+        for (const auto& record : _records) {
+            ids.push_back({record.id, record.object, {}});
+            if (record.instanceOf)
+                for (const auto& inner : record.instanceOf->_records)
+                    if (inner.object != record.object)
+                        ids.back().templateObjects.emplace_back(inner.object->Name(), inner.object);
+        }
         return ids;
     }
 
@@ -139,6 +158,7 @@ private:
         _recording = nullptr;  // a build with template instances inside is not recorded
         _templates.push_back(std::make_unique<Builder>(_scene, templatePath, document));
         Builder& nested = *_templates.back();
+        record.instanceOf = &nested;
         nested.Construct(*document, parent);
         std::vector<SceneObject*> roots = nested.DepthFirst(parent);
         if (roots.empty()) reader.Fail("template", "\"" + templatePath + "\" has no objects");
@@ -146,23 +166,79 @@ private:
         if (record.source->contains("name")) record.object->SetName(name);
     }
 
-    // Field values of a template instance's root components, by component type.
+    // Field values of a template instance's root components, by component type, and under
+    // "objects" the placement and component fields of the template's other objects, by name.
     void ApplyOverrides(ObjectRecord& record) {
         auto overrides = record.source->find("overrides");
         if (overrides == record.source->end()) return;
         _recording = nullptr;
         std::string context = ObjectContext(record);
-        if (!overrides->is_object() || !record.source->contains("template"))
+        if (!overrides->is_object() || !record.instanceOf)
             throw LoadError(context + " / overrides: expected {\"Type\": {fields}} on a template instance");
         for (auto it = overrides->begin(); it != overrides->end(); ++it) {
-            Component* target = nullptr;
-            for (const auto& component : record.object->Components())
-                if (ComponentRegistry::Instance().NameOf(*component) == it.key()) target = component.get();
-            if (!target) throw LoadError(context + " / overrides: the template root has no " + it.key());
-            if (!it.value().is_object())
-                throw LoadError(context + " / overrides / " + it.key() + ": expected an object {...}");
-            _pendingFields.push_back({target, &it.value(), context + " / " + it.key(), true});
+            if (it.key() == "objects") {
+                ApplyObjectOverrides(record, it.value(), context + " / overrides / objects");
+                continue;
+            }
+            OverrideComponent(*record.object, it.key(), it.value(), context + " / overrides",
+                              "the template root", context);
         }
+    }
+
+    void ApplyObjectOverrides(ObjectRecord& record, const json& objects, const std::string& context) {
+        if (!objects.is_object())
+            throw LoadError(context + ": expected {\"Object name\": {fields}}, got " + DescribeJson(objects));
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            const std::string where = context + " / " + it.key();
+            SceneObject& target = record.instanceOf->TemplateObjectNamed(it.key(), where);
+            if (!it.value().is_object()) throw LoadError(where + ": expected an object {...}");
+            JsonFieldReader reader(
+                it.value(), where, [](int64_t) { return nullptr; }, true);
+            PlaceOverride(reader, it.value(), target);
+            for (auto field = it.value().begin(); field != it.value().end(); ++field)
+                if (!IsPlacementKey(field.key()))
+                    OverrideComponent(target, field.key(), field.value(), where, "the object", where);
+        }
+    }
+
+    SceneObject& TemplateObjectNamed(const std::string& name, const std::string& context) const {
+        SceneObject* found = nullptr;
+        for (const auto& record : _records) {
+            if (record.object->Name() != name) continue;
+            if (found) throw LoadError(context + ": the template has two objects of this name");
+            found = record.object;
+        }
+        if (!found) throw LoadError(context + ": the template has no object of this name");
+        return *found;
+    }
+
+    void PlaceOverride(JsonFieldReader& reader, const json& source, SceneObject& object) {
+        Transform& transform = object.GetTransform();
+        bool active = object.IsActiveSelf();
+        glm::vec3 position = transform.LocalPosition(), scale = transform.LocalScale();
+        reader.Field("active", active, {});
+        reader.Field("position", position, {});
+        reader.Field("scale", scale, {});
+        object.SetActive(active);
+        transform.SetLocalPosition(position);
+        transform.SetLocalScale(scale);
+        if (const std::optional<glm::quat> rotation = ReadRotation(reader, source))
+            transform.SetLocalRotation(*rotation);
+    }
+
+    // One component of the type is overridden; with two of them the file could not say which.
+    void OverrideComponent(SceneObject& object, const std::string& type, const json& fields,
+                           const std::string& context, const char* owner, const std::string& fieldContext) {
+        Component* target = nullptr;
+        for (const auto& component : object.Components()) {
+            if (ComponentRegistry::Instance().NameOf(*component) != type) continue;
+            if (target)
+                throw LoadError(context + ": " + owner + " has two " + type + "; neither can be overridden");
+            target = component.get();
+        }
+        if (!target) throw LoadError(context + ": " + owner + " has no " + type);
+        if (!fields.is_object()) throw LoadError(context + " / " + type + ": expected an object {...}");
+        _pendingFields.push_back({target, &fields, fieldContext + " / " + type, true});
     }
 
     void Place(ObjectRecord& record) {
@@ -354,8 +430,8 @@ std::vector<SceneObject*> SceneLoader::BuildRecorded(Scene& scene, const Templat
     return built;
 }
 
-std::vector<std::pair<int64_t, SceneObject*>> SceneLoader::BuildWithIds(Scene& scene, const json& document,
-                                                                        const std::string& sourceName) {
+std::vector<SceneLoader::BuiltObject> SceneLoader::BuildWithIds(Scene& scene, const json& document,
+                                                                const std::string& sourceName) {
     Builder builder(scene, sourceName);
     builder.Run(document, nullptr);
     return builder.Ids();

@@ -14,6 +14,9 @@ namespace engine {
 //   {"objects": [{"id": 1, "name": "Wheel", "parent": 0, "active": true,
 //                 "position": [x, y, z], "rotation": [x, y, z] (Euler degrees) or [x, y, z, w],
 //                 "scale": [x, y, z], "components": [{"type": "Wheel", "_field": value, ...}]}]}
+// An object may instead be an instance of a template, "template": "Prefabs/Ferris Wheel", with
+// "overrides": {"RootComponentType": {fields}, "objects": {"Template object name": {"position":
+// [x, y, z], "scale": ..., "rotation": ..., "active": ..., "ComponentType": {fields}}}}.
 // References between components are object ids local to the file. Every field is checked; the
 // first problem throws LoadError naming file, object, component and field, and nothing built stays.
 class SceneLoader {
@@ -30,11 +33,16 @@ public:
     static std::vector<SceneObject*> BuildRecorded(Scene& scene, const TemplateRecording& recording,
                                                    Transform* parent);
 
+    struct BuiltObject {
+        int64_t id;
+        SceneObject* object;
+        // A template instance's other objects under the names its "overrides" / "objects" use.
+        std::vector<std::pair<std::string, SceneObject*>> templateObjects;
+    };
     // Builds a document at the scene's root and returns its own objects with their ids, in file order,
     // so tools can write changes back to the objects they came from.
-    static std::vector<std::pair<int64_t, SceneObject*>> BuildWithIds(Scene& scene,
-                                                                      const nlohmann::json& document,
-                                                                      const std::string& sourceName);
+    static std::vector<BuiltObject> BuildWithIds(Scene& scene, const nlohmann::json& document,
+                                                 const std::string& sourceName);
 
     // Loads a scene file into the scene and remembers it as the scene's loader for reloads.
     static void LoadSceneFile(Scene& scene, const std::string& path);

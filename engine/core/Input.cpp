@@ -11,12 +11,44 @@ void Input::BeginFrame() {
     s_fingerCountReached = 0;
 }
 
+void Input::Feed(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEventKind::PointerDown:
+            PointerDown(event.position);
+            break;
+        case InputEventKind::PointerMove:
+        case InputEventKind::FingerMove:
+            PointerMove(event.position);
+            break;
+        case InputEventKind::PointerUp:
+            PointerUp(event.position);
+            break;
+        case InputEventKind::FingerDown:
+            FingerDown(event.finger);
+            PointerDown(event.position);
+            break;
+        case InputEventKind::FingerUp:
+            FingerUp(event.finger);
+            PointerUp(event.position);
+            break;
+        case InputEventKind::KeyDown:
+            if (!event.repeat) KeyDown(event.key);
+            break;
+        case InputEventKind::KeyUp:
+        case InputEventKind::Wheel:
+        case InputEventKind::Text:
+            break;
+    }
+}
+
 void Input::FingerDown(int64_t finger) {
     s_fingers.insert(finger);
     s_fingerCountReached = std::max(s_fingerCountReached, static_cast<int>(s_fingers.size()));
 }
 
-void Input::FingerUp(int64_t finger) { s_fingers.erase(finger); }
+void Input::FingerUp(int64_t finger) {
+    s_fingers.erase(finger);
+}
 
 void Input::PointerDown(glm::vec2 position) {
     s_position = position;
@@ -24,7 +56,9 @@ void Input::PointerDown(glm::vec2 position) {
     s_held = true;
 }
 
-void Input::PointerMove(glm::vec2 position) { s_position = position; }
+void Input::PointerMove(glm::vec2 position) {
+    s_position = position;
+}
 
 void Input::PointerUp(glm::vec2 position) {
     s_position = position;
@@ -32,7 +66,9 @@ void Input::PointerUp(glm::vec2 position) {
     s_held = false;
 }
 
-void Input::KeyDown(Key key) { s_keysPressed.insert(key); }
+void Input::KeyDown(Key key) {
+    s_keysPressed.insert(key);
+}
 
 void Input::Reset() {
     BeginFrame();

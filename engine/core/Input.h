@@ -1,12 +1,13 @@
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <set>
 
-namespace engine {
+#include "engine/core/InputEvent.h"
+#include "engine/core/Key.h"
 
-enum class Key { R, F1, Escape, Space, Other };
+namespace engine {
 
 // Input of the current frame, filled by the application before the frame's hooks run. The primary
 // pointer is the left mouse button or the first finger; positions are in window pixels, y down.
@@ -23,6 +24,8 @@ public:
 
     // Feeding, by the application or a test.
     static void BeginFrame();  // clears the this-frame edges
+    // One event as the platform reported it: a finger also drives the primary pointer.
+    static void Feed(const InputEvent& event);
     static void PointerDown(glm::vec2 position);
     static void PointerMove(glm::vec2 position);
     static void PointerUp(glm::vec2 position);

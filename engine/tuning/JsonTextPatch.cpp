@@ -1,5 +1,6 @@
 #include "engine/tuning/JsonTextPatch.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -16,16 +17,42 @@ void JsonTextPatch::SetMember(const JsonPath& objectPath, const std::string& key
     }
     if (_text[object.begin] != '{')
         throw std::runtime_error("json patch: \"" + key + "\" is not in an object");
-    const std::string written = value.dump();
+    const std::string written = ValueText(value);
     Span member{};
     if (FindMember(object, key, member)) {
         _text.replace(member.begin, member.end - member.begin, written);
         return;
     }
+    // After the last member, on its line, so a closing bracket on a line of its own stays there.
     const size_t close = object.end - 1;
     const bool empty = SkipSpace(object.begin + 1) == close;
+    size_t at = close;
+    while (!empty && at > object.begin &&
+           std::string_view(" \n\r\t").find(_text[at - 1]) != std::string_view::npos)
+        --at;
     const std::string entry = nlohmann::json(key).dump() + ": " + written;
-    _text.insert(close, empty ? entry : ", " + entry);
+    _text.insert(at, empty ? entry : ", " + entry);
+}
+
+std::string JsonTextPatch::ValueText(const nlohmann::json& value) {
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::abs(number) < 1e15 && number == std::floor(number) && !(number == 0 && std::signbit(number)))
+            return std::to_string(static_cast<int64_t>(number));
+        return value.dump();
+    }
+    std::string text;
+    if (value.is_array()) {
+        for (const nlohmann::json& element : value) text += (text.empty() ? "" : ", ") + ValueText(element);
+        return "[" + text + "]";
+    }
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            text +=
+                (text.empty() ? "" : ", ") + nlohmann::json(it.key()).dump() + ": " + ValueText(it.value());
+        return "{" + text + "}";
+    }
+    return value.dump();
 }
 
 bool JsonTextPatch::Locate(const JsonPath& path, Span& span) const {

@@ -26,6 +26,10 @@ public:
 
     const std::string& Text() const { return _text; }
 
+    // A value in the one-line style of the scene files: ", " between elements, ": " after keys, and
+    // whole floats without a fraction ([0, 12, 0], {"x": 1.5}).
+    static std::string ValueText(const nlohmann::json& value);
+
 private:
     struct Span {
         size_t begin;

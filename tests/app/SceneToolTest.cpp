@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/JsonTextEditor.h"
 #include "engine/core/ColorHsv.h"
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 #include "wheel/Wheel.h"
 
 namespace {
@@ -166,38 +165,4 @@ TEST(SceneTool, BadSceneLeavesTheFileAloneWithOneLine) {
     EXPECT_EQ(ReadText(path), original);
 }
 
-TEST(JsonTextEditor, ReplacesAndAddsValuesLeavingTheRestOfTheTextAlone) {
-    struct Case {
-        const char* text;
-        engine::JsonTextEditor::Path path;
-        const char* value;
-        const char* expected;
-    } cases[] = {
-        {R"({"a": [1, 2],  "b": {"c": "x"}})", {std::string("a")}, "[3]", R"({"a": [3],  "b": {"c": "x"}})"},
-        {R"({"a": 1, "b": {"c": "x,}"}})",
-         {std::string("b"), std::string("c")},
-         "\"y\"",
-         R"({"a": 1, "b": {"c": "y"}})"},
-        {R"({"a": 1, "b": {"c": "x"}})",
-         {std::string("b"), std::string("d")},
-         "2",
-         R"({"a": 1, "b": {"c": "x", "d": 2}})"},
-        {R"({"l": [{"k": 1}, {}]})",
-         {std::string("l"), size_t{1}, std::string("k")},
-         "5",
-         R"({"l": [{"k": 1}, {"k": 5}]})"},
-        {"{\n \"q\": \"a\\\"b\",\n \"r\": 1\n}",
-         {std::string("r")},
-         "2",
-         "{\n \"q\": \"a\\\"b\",\n \"r\": 2\n}"},
-    };
-    for (const Case& c : cases) {
-        engine::JsonTextEditor editor(c.text);
-        EXPECT_TRUE(editor.Set(c.path, c.value)) << c.text;
-        EXPECT_EQ(editor.Text(), c.expected);
-    }
-    engine::JsonTextEditor editor(R"({"l": [1]})");
-    EXPECT_FALSE(editor.Set({std::string("l"), size_t{4}}, "2")) << "no element to replace or key to add";
-    EXPECT_EQ(editor.Text(), R"({"l": [1]})");
-}
 }  // namespace

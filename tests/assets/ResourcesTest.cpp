@@ -1,15 +1,17 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/LoadError.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/EulerAngles.h"
 #include "framework/OrvoResourceCommon.h"
+#include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -47,6 +49,7 @@ protected:
     ~ResourcesTest() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
     std::string _root;
 };
+
 }  // namespace
 
 TEST_F(ResourcesTest, LoadFindsTheTemplateWhateverTheLoadType) {
@@ -81,12 +84,15 @@ TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
     std::ofstream(_root + "/Prefabs/Tuned.prefab.json")
         << R"({"objects": [{"id": 1, "name": "Tuned", "components": [{"type": "Tunable", "_speed": 1}]},
                            {"id": 2, "name": "Inner", "parent": 1}]})";
-    nlohmann::json scene = {
-        {"objects",
-         {{{"id", 1}, {"name", "Holder"}},
-          {{"id", 2}, {"name", "Fast"}, {"parent", 1}, {"template", "Prefabs/Tuned"}, {"position", {3, 0, 0}},
-           {"overrides", {{"Tunable", {{"_speed", 5}}}}}},
-          {{"id", 3}, {"name", "Plain"}, {"template", "Prefabs/Tuned"}}}}};
+    nlohmann::json scene = {{"objects",
+                             {{{"id", 1}, {"name", "Holder"}},
+                              {{"id", 2},
+                               {"name", "Fast"},
+                               {"parent", 1},
+                               {"template", "Prefabs/Tuned"},
+                               {"position", {3, 0, 0}},
+                               {"overrides", {{"Tunable", {{"_speed", 5}}}}}},
+                              {{"id", 3}, {"name", "Plain"}, {"template", "Prefabs/Tuned"}}}}};
     auto built = engine::SceneLoader::Build(*this->scene, scene, "test");
     ASSERT_EQ(built[0]->GetTransform().ChildCount(), 1);
     engine::SceneObject* fast = &built[0]->GetTransform().Child(0)->Object();
@@ -99,7 +105,8 @@ TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[1]->GetComponent<Tunable>()->_speed, 1);
 
-    nlohmann::json bad = {{"objects", {{{"id", 1}, {"template", "Prefabs/Tuned"}, {"overrides", {{"Other", {}}}}}}}};
+    nlohmann::json bad = {
+        {"objects", {{{"id", 1}, {"template", "Prefabs/Tuned"}, {"overrides", {{"Other", {}}}}}}}};
     EXPECT_THROW(engine::SceneLoader::Build(*this->scene, bad, "test"), engine::LoadError);
     nlohmann::json missing = {{"objects", {{{"id", 1}, {"template", "Prefabs/Nope"}}}}};
     EXPECT_THROW(engine::SceneLoader::Build(*this->scene, missing, "test"), engine::LoadError);
@@ -115,4 +122,77 @@ TEST_F(ResourcesTest, TemplateInstanceFieldsAreReadOnceEveryComponentOfTheSceneE
     auto built = engine::SceneLoader::Build(*this->scene, scene, "test");
     ASSERT_EQ(built.size(), 2u);
     EXPECT_TRUE(built[0]->GetComponent<MarkerSeeker>()->sawMarker);
+}
+
+namespace {
+// A root with a tunable child "Arm", a plain child "Hand" under it, and two children both named "Twin".
+class ObjectOverridesTest : public ResourcesTest {
+protected:
+    ObjectOverridesTest() {
+        engine::ComponentRegistry::Instance().Register<Tunable>("Tunable");
+        std::ofstream(_root + "/Prefabs/Rig.prefab.json") << R"({"objects": [
+            {"id": 1, "name": "Rig", "components": [{"type": "Tunable", "_speed": 1}]},
+            {"id": 2, "name": "Arm", "parent": 1, "position": [1, 2, 3], "components": [{"type": "Tunable", "_speed": 2}]},
+            {"id": 3, "name": "Hand", "parent": 2, "scale": [2, 2, 2]},
+            {"id": 4, "name": "Twin", "parent": 1}, {"id": 5, "name": "Twin", "parent": 1}]})";
+    }
+    static nlohmann::json Instance(nlohmann::json overrides) {
+        return {{"objects",
+                 {{{"id", 7}, {"name", "Mine"}, {"template", "Prefabs/Rig"}, {"overrides", overrides}}}}};
+    }
+    std::string ErrorOf(const nlohmann::json& overrides) {
+        try {
+            engine::SceneLoader::Build(*scene, Instance(overrides), "test");
+        } catch (const engine::LoadError& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+};
+}  // namespace
+
+TEST_F(ObjectOverridesTest, NamedTemplateObjectsTakeTheirPlacementAndFieldsFromTheInstance) {
+    nlohmann::json overrides = {{"Tunable", {{"_speed", 10}}},
+                                {"objects",
+                                 {{"Arm", {{"position", {0, 5, 0}}, {"Tunable", {{"_speed", 20}}}}},
+                                  {"Hand", {{"rotation", {0, 90, 0}}, {"active", false}}}}}};
+    auto built = engine::SceneLoader::BuildWithIds(*scene, Instance(overrides), "test");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].object->GetComponent<Tunable>()->_speed, 10);
+    std::map<std::string, engine::SceneObject*> named;
+    for (const auto& [name, object] : built[0].templateObjects) named[name] = object;
+    ASSERT_EQ(named.count("Arm") + named.count("Hand"), 2u);
+    EXPECT_EQ(named.count("Rig"), 0u) << "the root is the instance itself";
+    EXPECT_EQ(named["Arm"]->GetComponent<Tunable>()->_speed, 20);
+    EXPECT_EQ(named["Arm"]->GetTransform().LocalPosition(), glm::vec3(0, 5, 0));
+    EXPECT_EQ(named["Hand"]->GetTransform().LocalScale(), glm::vec3(2)) << "what is not overridden stays";
+    EXPECT_FALSE(named["Hand"]->IsActiveSelf());
+    const glm::quat turned = engine::QuaternionFromEulerDegrees({0, 90, 0});
+    EXPECT_NEAR(std::abs(glm::dot(named["Hand"]->GetTransform().LocalRotation(), turned)), 1.0f, 1e-5f);
+
+    auto plain = engine::SceneLoader::BuildWithIds(*scene, Instance(nlohmann::json::object()), "test");
+    for (const auto& [name, object] : plain[0].templateObjects) {
+        if (name != "Arm") continue;
+        EXPECT_EQ(object->GetComponent<Tunable>()->_speed, 2) << "another instance keeps the template's";
+    }
+}
+
+TEST_F(ObjectOverridesTest, OverridesThatCannotBePlacedNameTheInstanceAndTheObject) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"objects": {"Leg": {"position": [0, 1, 0]}}})",
+         "object 'Mine' / overrides / objects / Leg: the template has no object of this name"},
+        {R"({"objects": {"Twin": {"position": [0, 1, 0]}}})",
+         "object 'Mine' / overrides / objects / Twin: the template has two objects of this name"},
+        {R"({"objects": {"Hand": {"Tunable": {"_speed": 3}}}})",
+         "object 'Mine' / overrides / objects / Hand: the object has no Tunable"},
+        {R"({"objects": {"Arm": {"Tunable": {"_sped": 3}}}})",
+         "objects / Arm / Tunable / _sped: unknown field"},
+        {R"({"objects": {"Arm": {"position": "up"}}})", "objects / Arm / position"},
+        {R"({"objects": [1, 2]})",
+         "object 'Mine' / overrides / objects: expected {\"Object name\": {fields}}"},
+    };
+    for (const auto& [overrides, expected] : cases) {
+        const std::string error = ErrorOf(nlohmann::json::parse(overrides));
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
 }

@@ -33,7 +33,7 @@ TEST(JsonTextPatch, SetsMembersTouchingOnlyTheirOwnBytes) {
          {std::string("o"), std::string("ov")},
          "k",
          2.5,
-         "{\"o\": {\"t\": 1, \"ov\": {\"k\":2.5}}}"},
+         "{\"o\": {\"t\": 1, \"ov\": {\"k\": 2.5}}}"},
         {"skips brackets and quotes inside strings",
          "{\"s\": \"}]\\\"{\", \"y\": 1}",
          {},

@@ -1,15 +1,16 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/tuning/JsonFieldCollector.h"
 #include "engine/tuning/SceneTuningSaver.h"
 #include "game/GameComponents.h"
 #include "game/Parameters.h"
+#include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 #include "wheel/FerrisWheelContainer.h"
 
@@ -114,4 +115,36 @@ TEST_F(SceneTuningSaverTest, WheelOfATemplateInstanceIsWrittenIntoItsOverridesLi
         Replaced(text, "{\"_maxGondolaCount\": 16, \"_rotationSpeed\": 11}",
                  "{\"_maxGondolaCount\": 16, \"_rotationSpeed\": 11, \"_weightRadius\": 0.9}");
     EXPECT_EQ(saver.Patched(text), expected);
+}
+
+TEST_F(SceneTuningSaverTest, InstanceWithoutOverridesGetsThemAndReloadsToTheTunedWheel) {
+    const std::string text =
+        "{\"objects\": [\n"
+        "    {\"id\": 1, \"name\": \"Parameters\", \"components\": [{\"type\": \"Parameters\"}]},\n"
+        "    {\"id\": 2, \"name\": \"Wheel A\", \"template\": \"Prefabs/Ferris Wheel\"}\n"
+        "]}\n";
+    const std::filesystem::path path = std::filesystem::path(TestTempDir()) / "tuning-instance.scene.json";
+    std::ofstream(path, std::ios::binary) << text;
+    auto built = engine::SceneLoader::Build(*scene, nlohmann::json::parse(text), "test");
+    FerrisWheelContainer& wheel = *built.at(1)->GetComponent<FerrisWheelContainer>();
+    engine::SceneTuningSaver saver(path.string());
+    saver.Track("Wheel A", wheel);
+    const nlohmann::json edited = {{"_rotationSpeed", 7.5}};
+    engine::JsonFieldReader edit(edited, "edit", [](int64_t) { return nullptr; }, true);
+    wheel.Reflect(edit);
+    EXPECT_EQ(saver.Save(), 1);
+
+    std::stringstream written;
+    written << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(written.str(), Replaced(text, "\"Prefabs/Ferris Wheel\"}",
+                                      "\"Prefabs/Ferris Wheel\", \"overrides\": {\"FerrisWheelContainer\": "
+                                      "{\"_rotationSpeed\": 7.5}}}"));
+    engine::Scene reloaded;
+    auto again = engine::SceneLoader::Build(reloaded, nlohmann::json::parse(written.str()), "test");
+    engine::JsonFieldCollector before, after;
+    wheel.Reflect(before);
+    again.at(1)->GetComponent<FerrisWheelContainer>()->Reflect(after);
+    EXPECT_EQ(after.Values(), before.Values());
+    EXPECT_EQ(again.at(1)->GetComponent<FerrisWheelContainer>()->RotationSpeed(), 7.5f);
+    std::filesystem::remove(path);
 }
