@@ -159,12 +159,15 @@ void DrawLines(std::ostream& out, const ChartData& data, const Scales& s) {
         << Segments(money) << "</g>\n";
 }
 
+// Each mark sits where the money stood before it was spent, on top of the drop it causes, so the
+// saving up to every purchase reads as a climb to its mark.
 void DrawPurchases(std::ostream& out, const ChartData& data, const Scales& s) {
     for (const auto& p : data.purchases) {
         std::ostringstream attributes;
         attributes << "class=\"purchase\" data-t=\"" << p.t << "\" data-kind=\"" << PurchaseKindName(p.kind)
                    << "\" data-price=\"" << p.price << "\"";
-        out << Marker(p.kind, s.X(p.t), s.MoneyY(static_cast<double>(p.money)), attributes.str()) << "\n";
+        out << Marker(p.kind, s.X(p.t), s.MoneyY(static_cast<double>(p.money + p.price)), attributes.str())
+            << "\n";
     }
 }
 

@@ -182,6 +182,12 @@ TEST(ChartSvg, AxesShowShortDollarsAndEveryKindHasItsOwnShapeAndColour) {
     EXPECT_EQ(marks[2].tag, "polygon");
     EXPECT_NE(marks[0].attributes["fill"], marks[1].attributes["fill"]);
     EXPECT_NE(marks[1].attributes["fill"], marks[2].attributes["fill"]);
+    // Marks stand at the money before the purchase: the Expand's $1.5K above the Merge's $1.4K, though
+    // the Merge left more money behind.
+    const double mergeCenter = std::stod(marks[1].attributes["y"]) + std::stod(marks[1].attributes["height"]) / 2;
+    const std::string& apex = marks[2].attributes["points"];
+    const double expandCenter = std::stod(apex.substr(apex.find(',') + 1)) + 7.0;
+    EXPECT_LT(expandCenter, mergeCenter);
     for (const char* legend : {">Add<", ">Merge<", ">Expand<", ">money<", ">income per second<"})
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;
 }
