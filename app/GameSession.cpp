@@ -13,6 +13,7 @@
 #include "ChartSvg.h"
 #include "EngineSystems.h"
 #include "RunReport.h"
+#include "ToolSupport.h"
 #include "TraceWriter.h"
 #include "VideoRecorder.h"
 #include "engine/app/Application.h"
@@ -35,10 +36,6 @@
 #endif
 
 namespace {
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
-    return 2;
-}
 
 std::optional<uint64_t> TapSeed(const LaunchOptions& options) {
     if (!options.randomTaps) return std::nullopt;
@@ -63,14 +60,14 @@ int RunGameSession(const LaunchOptions& options) {
     if (!options.recordPath.empty()) {
         ffmpeg = VideoRecorder::FindFfmpeg();
         if (ffmpeg.empty())
-            return Fail("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
+            return FailWithOneLine("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
         std::string error;
-        if (!RunReport::CheckWritable(options.recordPath, error)) return Fail(error);
+        if (!RunReport::CheckWritable(options.recordPath, error)) return FailWithOneLine(error);
     }
     engine::Application app(settings);
     if (settings.needsDisplay) {
         std::string error;
-        if (!app.OpenDisplay(error)) return Fail("no display: " + error);
+        if (!app.OpenDisplay(error)) return FailWithOneLine("no display: " + error);
     }
     engine::Screen::SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom, options.safeAreaLeft,
                                       options.safeAreaRight);
@@ -87,14 +84,14 @@ int RunGameSession(const LaunchOptions& options) {
     try {
         engine::SceneLoader::LoadSceneFile(app.GetScene(), options.scenePath);
     } catch (const engine::LoadError& error) {
-        return Fail(error.what());
+        return FailWithOneLine(error.what());
     }
     // A reload builds the same ground again, so the mesh made here serves every later load too. The
     // scene's bake is loaded instead of building while it still matches the scene's ground.
     engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
     nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(options.scenePath));
     if (std::string error = nav.Rebuild(); !error.empty())
-        return Fail(options.scenePath + ": navigation mesh: " + error);
+        return FailWithOneLine(options.scenePath + ": navigation mesh: " + error);
 
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
     engine::PlayerPrefs::Shared();
@@ -103,16 +100,16 @@ int RunGameSession(const LaunchOptions& options) {
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
                              !options.tracePath.empty() || !options.chartPath.empty();
     if (watchesGame && !game)
-        return Fail(options.scenePath + ": --bot, --report, --trace and --chart need a scene with a Game");
+        return FailWithOneLine(options.scenePath + ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
     for (const std::string& path : {options.reportPath, options.chartPath, options.screenshotPath}) {
         std::string error;
-        if (!path.empty() && !RunReport::CheckWritable(path, error)) return Fail(error);
+        if (!path.empty() && !RunReport::CheckWritable(path, error)) return FailWithOneLine(error);
     }
     TraceWriter trace;
     if (!options.tracePath.empty()) {
         std::string error;
-        if (!trace.Open(options.tracePath, error)) return Fail(error);
+        if (!trace.Open(options.tracePath, error)) return FailWithOneLine(error);
         trace.Attach(*game, app.GetScene().Name());
     }
     RunReport report;
@@ -130,7 +127,7 @@ int RunGameSession(const LaunchOptions& options) {
     const bool recording = !options.recordPath.empty();
     if (recording) {
         std::string error;
-        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error)) return Fail(error);
+        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error)) return FailWithOneLine(error);
     }
     auto recordingDue = [&] {
         return recording && video.FramesWritten() < recordFrames &&
@@ -170,21 +167,21 @@ int RunGameSession(const LaunchOptions& options) {
     auto wallStart = std::chrono::steady_clock::now();
     app.Run({keepRunning, beforeFrame, afterFrame});
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!app.CaptureError().empty()) return Fail(app.CaptureError());
-    if (!screenshotDone) return Fail("the run ended before --screenshot-at");
+    if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
+    if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     app.SetFrameSink(nullptr);
-    if (recording && !video.Close()) return Fail(options.recordPath + ": ffmpeg could not write the video");
+    if (recording && !video.Close()) return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
     if (recording && video.FramesWritten() < recordFrames)
-        return Fail("the run ended before the recording did");
-    if (!options.tracePath.empty() && !trace.Close()) return Fail(options.tracePath + ": cannot be written");
+        return FailWithOneLine("the run ended before the recording did");
+    if (!options.tracePath.empty() && !trace.Close()) return FailWithOneLine(options.tracePath + ": cannot be written");
     if (!options.chartPath.empty()) {
         std::string error;
         chart.Finish(*game);
-        if (!ChartSvg::Write(options.chartPath, chart.Data(), error)) return Fail(error);
+        if (!ChartSvg::Write(options.chartPath, chart.Data(), error)) return FailWithOneLine(error);
     }
     if (!options.reportPath.empty()) {
         std::string error;
-        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error)) return Fail(error);
+        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error)) return FailWithOneLine(error);
     }
     return 0;
 }

@@ -9,7 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "EngineSystems.h"
+#include "AtomicFile.h"
+#include "ToolSupport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -17,7 +18,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/tuning/JsonFieldCollector.h"
 #include "engine/tuning/JsonTextPatch.h"
-#include "game/GameComponents.h"
 #include "wheel/GondolaColorSetter.h"
 #include "wheel/WheelStand.h"
 
@@ -168,39 +168,15 @@ int WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
     return changes;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::remove(temporary.c_str());
-    return !error;
-}
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
-    return 2;
-}
 }  // namespace
 
 int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
-    RegisterGameComponents();
-    engine::ApplicationSettings settings;
-    settings.headless = true;
-    settings.needsDisplay = false;
-    engine::Application app(settings);
-    AddEngineSystems(app);
+    std::unique_ptr<engine::Application> tool = MakeToolApplication();
+    engine::Application& app = *tool;
     std::stringstream text;
     {
         std::ifstream in(scenePath, std::ios::binary);
-        if (!in) return Fail(scenePath + ": cannot be read");
+        if (!in) return FailWithOneLine(scenePath + ": cannot be read");
         text << in.rdbuf();
     }
     std::vector<engine::SceneLoader::BuiltObject> objects;
@@ -209,15 +185,15 @@ int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
         document = engine::SceneLoader::ReadJsonFile(scenePath);
         objects = engine::SceneLoader::BuildWithIds(app.GetScene(), document, scenePath);
     } catch (const engine::LoadError& error) {
-        return Fail(error.what());
+        return FailWithOneLine(error.what());
     }
     const std::vector<Target> targets = Targets(document, objects);
     ApplyTool(kind, objects);
     engine::JsonTextPatch patch(text.str());
     int changes = 0;
     for (const Target& target : targets) changes += WriteChanges(patch, target);
-    if (changes > 0 && !WriteAtomically(scenePath, patch.Text()))
-        return Fail(scenePath + ": cannot be written");
+    if (std::string error; changes > 0 && !WriteFileAtomically(scenePath, patch.Text(), error))
+        return FailWithOneLine(error);
     std::printf("%s: %d value%s changed\n", scenePath.c_str(), changes, changes == 1 ? "" : "s");
     return 0;
 }

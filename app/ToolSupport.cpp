@@ -1,0 +1,21 @@
+#include "ToolSupport.h"
+
+#include <cstdio>
+
+#include "EngineSystems.h"
+#include "game/GameComponents.h"
+
+int FailWithOneLine(const std::string& message) {
+    std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
+    return 2;
+}
+
+std::unique_ptr<engine::Application> MakeToolApplication() {
+    RegisterGameComponents();
+    engine::ApplicationSettings settings;
+    settings.headless = true;
+    settings.needsDisplay = false;
+    auto app = std::make_unique<engine::Application>(settings);
+    AddEngineSystems(*app);
+    return app;
+}
