@@ -10,7 +10,6 @@
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
 
-
 int RunNavBakeTool(const std::string& scenePath) {
     std::unique_ptr<engine::Application> tool = MakeToolApplication();
     engine::Application& app = *tool;
