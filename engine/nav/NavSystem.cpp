@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
@@ -57,6 +58,9 @@ std::string NavSystem::Rebuild() {
     if (surfaces > 0) {
         built = LoadBake(builder.InputHash());
         fromBake = static_cast<bool>(built);
+        // A bake that is there but does not fit means a slower launch until it is baked again.
+        if (!built && !built.error.empty())
+            Log::Warning(_bakeFile + ": " + built.error + "; the mesh is built from the scene instead");
         if (!built) built = builder.Build();
         if (!built) return built.error;
     }

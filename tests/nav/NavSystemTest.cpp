@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -223,20 +224,30 @@ TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOt
     EXPECT_EQ(nav->Mesh()->PolygonCount(), polygons);
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, 8})) << "the baked obstacle";
 
+    // Whoever launches the scene hears of a bake that no longer fits, but not of a missing one.
+    const bool logging = engine::Log::IsEnabled();
+    engine::Log::SetEnabled(true);
+    auto rebuildSaying = [&] {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(nav->Rebuild(), "");
+        return testing::internal::GetCapturedStderr();
+    };
     obstacle.GetTransform().SetPosition({0, 1, -8});
-    ASSERT_EQ(nav->Rebuild(), "");
+    const std::string staleWarning = rebuildSaying();
+    EXPECT_NE(staleWarning.find("nav-system-test.navmesh: navmesh bytes: stale"), std::string::npos) << staleWarning;
     EXPECT_FALSE(nav->MeshCameFromBake()) << "stale: the obstacle moved";
     EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, 8}));
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, -8}));
 
     obstacle.GetTransform().SetPosition({0, 1, 8});
     std::filesystem::resize_file(bake, 100);
-    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_NE(rebuildSaying().find("navmesh bytes: truncated"), std::string::npos);
     EXPECT_FALSE(nav->MeshCameFromBake()) << "a corrupt bake is passed over";
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, 8}));
     std::filesystem::remove(bake);
-    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_EQ(rebuildSaying(), "");
     EXPECT_FALSE(nav->MeshCameFromBake()) << "no bake at all";
+    engine::Log::SetEnabled(logging);
 }
 
 TEST(NavMeshBakeFile, LivesBesideTheSceneFileUnderTheScenesName) {
