@@ -32,4 +32,5 @@ void WanderingGuests::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("_count", _count, {.min = 0, .unit = "guests"});
     visitor.Field("_areaSize", _areaSize, {.unit = "units"});
     visitor.Field("_arrivalRadius", _arrivalRadius, {.min = 0.01, .unit = "units"});
+    Parameters::RequireIn(visitor);
 }

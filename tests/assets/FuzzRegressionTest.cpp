@@ -37,6 +37,8 @@ const FuzzCase Cases[] = {
     {"hud-reference-height-half-a-pixel.json",
      "HUD Canvas' / Canvas / referenceResolution: expected a width and height of at least 1 px"},
     {"guests-two-billion-times-their-size.json", ""},
+    {"wandering-guests-without-parameters.json",
+     "WanderingGuests / Parameters: needs one active in the scene"},
 };
 
 const std::string CaseDirectory = FERRIS_ASSET_DIR "/../tests/data/fuzz/";
