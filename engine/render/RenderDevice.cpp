@@ -35,11 +35,11 @@ FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& cam
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    _sky.Draw(environment, stats);
     // A mirrored view (negative determinant, as a left-handed world gives) turns the winding round.
     glFrontFace(glm::determinant(camera.view) < 0.0f ? GL_CW : GL_CCW);
 
@@ -50,7 +50,11 @@ FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& cam
         if (batch.shape == ParticleShape::Cube)
             _batcher.AddParticleCubes(_particleCube, batch.particles, batch.blend);
     }
-    _meshPass.Draw(_meshes, _batcher, camera, environment, stats);
+    _meshPass.Upload(_batcher);
+    _meshPass.Draw(_meshes, _batcher, MeshPass::Groups::Opaque, camera, environment, stats);
+    // After the opaque meshes, so the depth test spares the sky's work wherever they cover it.
+    _sky.Draw(environment, stats);
+    _meshPass.Draw(_meshes, _batcher, MeshPass::Groups::Blended, camera, environment, stats);
     _spritePass.Draw(particles, camera, environment, stats);
     _lastFrame = stats;
     return stats;

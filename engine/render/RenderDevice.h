@@ -17,7 +17,7 @@
 
 namespace engine {
 
-// Forward renderer for plain frame data: sky gradient, then opaque meshes, blended meshes and
+// Forward renderer for plain frame data: opaque meshes, the sky gradient behind them, blended meshes and
 // particles, all lit by one sun with hemisphere ambient and faded into distance fog. Items wholly
 // outside the view are not drawn, and each copy of a round mesh is drawn with as many faces as it
 // shows on screen (MeshDetail); copies that come out alike still share a draw call. Needs the GL context

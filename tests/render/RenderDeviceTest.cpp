@@ -37,6 +37,17 @@ TEST_F(RenderDeviceTest, SkyRunsFromTheTopColourDownToTheBottomColour) {
     EXPECT_TRUE(ColorNear(frame.At(10, FrameSize.y - 1), environment.skyBottom, 3));
 }
 
+TEST_F(RenderDeviceTest, AMirroredViewStillShowsTheSkyAndItsMeshes) {
+    RenderCamera mirrored = FrontCamera();
+    mirrored.view = glm::scale(glm::mat4(1.0f), {-1, 1, 1}) * mirrored.view;
+    DrawItem box = Item(Box(1.0f), glm::vec3(0.0f), {1, 0, 0, 1});
+    // A sky no other test uses, so last frame's pixels cannot pass for it.
+    const glm::vec3 sky{0.3f, 0.8f, 0.2f};
+    Image frame = Draw(std::span(&box, 1), PlainEnvironment(sky), {}, mirrored);
+    EXPECT_TRUE(ColorNear(frame.At(0, 0), sky, 1));
+    EXPECT_TRUE(ColorNear(frame.At(FrameSize.x / 2, FrameSize.y / 2), {0.9f, 0, 0}, 2));
+}
+
 TEST_F(RenderDeviceTest, CopiesOfOneMeshCostOneDrawCall) {
     MeshDesc cylinder;
     cylinder.shape = MeshShape::Cylinder;
@@ -158,6 +169,13 @@ TEST_F(RenderDeviceTest, BlendedItemsShowWhatLiesBehindWhateverOrderTheyComeIn) 
     std::vector<DrawItem> glassFirst{glass, wall};
     Image frame = Draw(glassFirst, PlainEnvironment(Black));
     EXPECT_TRUE(ColorNear(frame.At(FrameSize.x / 2, FrameSize.y / 2), {0.5f, 0.5f, 0}, 3));
+}
+
+TEST_F(RenderDeviceTest, BlendedItemsInFrontOfTheSkyShowTheSkyThrough) {
+    DrawItem glass = Item(Box(1.0f), {0, 0, 1}, {0, 0, 0, 0.5f}, {1, 0, 0});
+    Image frame = Draw(std::span(&glass, 1), PlainEnvironment(Blue));
+    EXPECT_TRUE(
+        ColorNear(frame.At(FrameSize.x / 2, FrameSize.y / 2), 0.5f * glm::vec3(1, 0, 0) + 0.5f * Blue, 3));
 }
 
 TEST_F(RenderDeviceTest, ItemsNamingAMeshFromElsewhereAreSkipped) {
