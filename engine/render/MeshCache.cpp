@@ -1,7 +1,9 @@
 #include "engine/render/MeshCache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <glm/geometric.hpp>
 
 #include "engine/render/MeshBuilder.h"
 
@@ -39,13 +41,18 @@ MeshId MeshCache::Get(const MeshDesc& desc) {
     auto found = _ids.find(desc);
     if (found != _ids.end()) return found->second;
     MeshId id{_serial, static_cast<std::uint32_t>(_meshes.size())};
-    _meshes.emplace_back(MeshBuilder::Build(desc));
+    const MeshData data = MeshBuilder::Build(desc);
+    float radius = 0.0f;
+    for (const MeshVertex& vertex : data.vertices) radius = std::max(radius, glm::length(vertex.position));
+    _meshes.emplace_back(data);
+    _descs.push_back(desc);
+    _radii.push_back(radius);
     _ids.emplace(desc, id);
     return id;
 }
 
 const GpuMesh* MeshCache::Find(MeshId id) const {
-    if (id.cache != _serial || id.index >= _meshes.size()) return nullptr;
+    if (!Issued(id)) return nullptr;
     return &_meshes[id.index];
 }
 

@@ -26,12 +26,20 @@ public:
     MeshId Get(const MeshDesc& desc);
     // Null for a handle this cache did not issue.
     const GpuMesh* Find(MeshId id) const;
+    bool Issued(MeshId id) const { return id.cache == _serial && id.index < _meshes.size(); }
+    // For a handle this cache issued: the description it was built from, and the radius of the
+    // sphere about the mesh's origin that holds all of it, in the mesh's own units.
+    MeshId IdAt(std::uint32_t index) const { return {_serial, index}; }
+    const MeshDesc& Desc(MeshId id) const { return _descs[id.index]; }
+    float BoundingRadius(MeshId id) const { return _radii[id.index]; }
     size_t Count() const { return _meshes.size(); }
 
 private:
     std::uint32_t _serial;
     std::unordered_map<MeshDesc, MeshId, MeshDescHash> _ids;
-    std::vector<GpuMesh> _meshes;  // indexed by MeshId::index
+    std::vector<GpuMesh> _meshes;  // indexed by MeshId::index, as are the two below
+    std::vector<MeshDesc> _descs;
+    std::vector<float> _radii;
 };
 
 }  // namespace engine

@@ -28,17 +28,22 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &_instanceBuffer);
 }
 
-void MeshPass::Draw(const MeshCache& meshes, const InstanceBatcher& batch, const RenderCamera& camera,
-                    const RenderEnvironment& environment, FrameStats& stats) {
+void MeshPass::Upload(const InstanceBatcher& batch) {
     const auto& instances = batch.Instances();
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     // A fresh store each frame, so the driver need not wait for last frame's draws to finish with it.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
                  instances.data(), GL_STREAM_DRAW);
+}
+
+void MeshPass::Draw(const MeshCache& meshes, const InstanceBatcher& batch, Groups which,
+                    const RenderCamera& camera, const RenderEnvironment& environment, FrameStats& stats) {
+    if (batch.Instances().empty()) return;
     SetUniforms(camera, environment);
     glm::vec3 fog = environment.fogColor;
     for (const InstanceGroup& group : batch.Groups()) {
+        if ((group.blend == BlendMode::Opaque) != (which == Groups::Opaque)) continue;
         const GpuMesh* mesh = meshes.Find(group.mesh);
         if (mesh == nullptr || group.count == 0 || mesh->VertexCount() == 0) continue;
         glm::vec3 groupFog = group.blend == BlendMode::Additive ? glm::vec3(0.0f) : environment.fogColor;

@@ -11,15 +11,20 @@
 namespace engine {
 
 // Draws a batcher's instance groups with the lit, fogged mesh shader, one instanced call per group.
-// All of a frame's instances go up in one buffer upload.
+// All of a frame's instances go up in one buffer upload, then the opaque groups and the blended ones
+// are drawn apart, so the sky can fill in between them only what no opaque mesh covers.
 class MeshPass {
 public:
+    enum class Groups { Opaque, Blended };
+
     explicit MeshPass(GlslDialect dialect);
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    void Draw(const MeshCache& meshes, const InstanceBatcher& batch, const RenderCamera& camera,
+    void Upload(const InstanceBatcher& batch);
+    // The batch last uploaded.
+    void Draw(const MeshCache& meshes, const InstanceBatcher& batch, Groups which, const RenderCamera& camera,
               const RenderEnvironment& environment, FrameStats& stats);
 
 private:

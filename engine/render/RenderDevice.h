@@ -17,9 +17,11 @@
 
 namespace engine {
 
-// Forward renderer for plain frame data: sky gradient, then opaque meshes, blended meshes and
-// particles, all lit by one sun with hemisphere ambient and faded into distance fog. Needs the GL
-// context current for its whole life and draws into whatever framebuffer is bound.
+// Forward renderer for plain frame data: opaque meshes, the sky gradient behind them, blended meshes and
+// particles, all lit by one sun with hemisphere ambient and faded into distance fog. Items wholly
+// outside the view are not drawn, and each copy of a round mesh is drawn with as many faces as it
+// shows on screen (MeshDetail); copies that come out alike still share a draw call. Needs the GL context
+// current for its whole life and draws into whatever framebuffer is bound.
 class RenderDevice {
 public:
     // Throws std::runtime_error when a shader does not compile for the dialect.
@@ -36,7 +38,11 @@ public:
     const FrameStats& LastFrameStats() const { return _lastFrame; }
 
 private:
+    // Fills _visible with the items that can reach the screen, each naming the mesh of its detail.
+    void SelectVisible(glm::ivec2 viewportSize, const RenderCamera& camera, std::span<const DrawItem> items);
+
     MeshCache _meshes;
+    std::vector<DrawItem> _visible;
     MeshId _particleCube;
     InstanceBatcher _batcher;
     SkyPass _sky;

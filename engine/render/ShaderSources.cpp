@@ -3,6 +3,9 @@
 namespace engine {
 
 std::string_view ShaderSources::MeshVertex() {
+    // Lit here rather than per fragment: every mesh is flat-shaded, so a triangle's three corners carry
+    // the same normal and the colour is the same as lighting each fragment, for a third of the work
+    // and fewer values to interpolate.
     return R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,10 +16,13 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec3 aEmission;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+out vec4 vLit;
+out vec3 vFromCamera;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -27,10 +33,12 @@ void main() {
     vec3 c2 = aModel2.xyz;
     mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
     float handedness = dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0;
-    vNormal = cofactor * aNormal * handedness;
-    vWorldPosition = world.xyz;
-    vColor = aColor;
-    vEmission = aEmission;
+    vec3 n = normalize(cofactor * aNormal * handedness);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vLit = vec4(aColor.rgb * (ambient + uLightColor * diffuse) + aEmission, aColor.a);
+    // Fog stays per fragment: distance is not linear across a triangle, and the ground is two big ones.
+    vFromCamera = world.xyz - uCameraPosition;
     gl_Position = uViewProjection * world;
 }
 )glsl";
@@ -38,25 +46,14 @@ void main() {
 
 std::string_view ShaderSources::MeshFragment() {
     return R"glsl(
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
+in vec4 vLit;
+in vec3 vFromCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorldPosition, uCameraPosition));
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(vFromCamera));
+    fragColor = vec4(mix(vLit.rgb, uFogColor, fog), vLit.a);
 }
 )glsl";
 }

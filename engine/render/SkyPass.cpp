@@ -21,12 +21,17 @@ void SkyPass::Draw(const RenderEnvironment& environment, FrameStats& stats) cons
     _program.Use();
     glUniform3fv(_top, 1, &environment.skyTop.x);
     glUniform3fv(_bottom, 1, &environment.skyBottom.x);
-    glDisable(GL_DEPTH_TEST);
+    // The triangle lies on the far plane: it passes only where the depth buffer is still clear.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    // Drawn after a mirrored view has turned the winding round, which would cull the triangle.
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(_emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     stats.drawCalls++;
     stats.triangles++;

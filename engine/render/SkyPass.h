@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Fills the screen with the vertical sky gradient, behind everything and without touching depth.
+// Fills whatever no opaque mesh covers with the vertical sky gradient, without writing depth. Needs a
+// depth buffer cleared to the far plane.
 class SkyPass {
 public:
     explicit SkyPass(GlslDialect dialect);

@@ -66,9 +66,9 @@ protected:
     }
 
     Image Draw(std::span<const DrawItem> items, const RenderEnvironment& environment,
-               std::span<const ParticleBatch> particles = {}) {
+               std::span<const ParticleBatch> particles = {}, const RenderCamera& camera = FrontCamera()) {
         _context->BeginFrame();
-        _stats = _device->Render(FrameSize, FrontCamera(), environment, items, particles);
+        _stats = _device->Render(FrameSize, camera, environment, items, particles);
         _context->EndFrame();
         return Screenshot::Capture(FrameSize);
     }

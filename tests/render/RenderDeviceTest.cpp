@@ -4,6 +4,7 @@
 
 #include "HeadlessGl.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -36,10 +37,23 @@ TEST_F(RenderDeviceTest, SkyRunsFromTheTopColourDownToTheBottomColour) {
     EXPECT_TRUE(ColorNear(frame.At(10, FrameSize.y - 1), environment.skyBottom, 3));
 }
 
+TEST_F(RenderDeviceTest, AMirroredViewStillShowsTheSkyAndItsMeshes) {
+    RenderCamera mirrored = FrontCamera();
+    mirrored.view = glm::scale(glm::mat4(1.0f), {-1, 1, 1}) * mirrored.view;
+    DrawItem box = Item(Box(1.0f), glm::vec3(0.0f), {1, 0, 0, 1});
+    // A sky no other test uses, so last frame's pixels cannot pass for it.
+    const glm::vec3 sky{0.3f, 0.8f, 0.2f};
+    Image frame = Draw(std::span(&box, 1), PlainEnvironment(sky), {}, mirrored);
+    EXPECT_TRUE(ColorNear(frame.At(0, 0), sky, 1));
+    EXPECT_TRUE(ColorNear(frame.At(FrameSize.x / 2, FrameSize.y / 2), {0.9f, 0, 0}, 2));
+}
+
 TEST_F(RenderDeviceTest, CopiesOfOneMeshCostOneDrawCall) {
     MeshDesc cylinder;
     cylinder.shape = MeshShape::Cylinder;
     cylinder.size = glm::vec3(0.1f);
+    // Already as coarse as any mesh gets, so its triangles do not depend on its size on screen.
+    cylinder.segments = MeshDetail::LeastSegments;
     MeshId box = Box(0.1f);
     MeshId post = _device->Mesh(cylinder);
     std::vector<DrawItem> items;
@@ -54,6 +68,43 @@ TEST_F(RenderDeviceTest, CopiesOfOneMeshCostOneDrawCall) {
     EXPECT_EQ(_stats.triangles, 1 + (boxes + 1) * MeshBuilder::Build(MeshDesc{}).TriangleCount() +
                                     posts * MeshBuilder::Build(cylinder).TriangleCount());
     EXPECT_EQ(_device->LastFrameStats().drawCalls, _stats.drawCalls);
+}
+
+TEST_F(RenderDeviceTest, CopiesWhollyOutsideTheViewAreNotDrawn) {
+    MeshId box = Box(0.5f);
+    // The camera at z 5 sees about 1.3 units to each side at the origin; behind it, nothing.
+    std::vector<DrawItem> items{Item(box, {0, 0, 0}, {1, 0, 0, 1}), Item(box, {4, 0, 0}, {1, 0, 0, 1}),
+                                Item(box, {0, 0, 8}, {1, 0, 0, 1}), Item(box, {0, 0, 0.5f}, {1, 0, 0, 0.5f}),
+                                Item(box, {0, -6, 0}, {1, 0, 0, 0.5f})};
+    Draw(items, PlainEnvironment(Blue));
+    EXPECT_EQ(_stats.instances, 2);
+    EXPECT_EQ(_stats.triangles, 1 + 2 * 12);
+    std::vector<DrawItem> allOutside{items[1], items[2], items[4]};
+    Draw(allOutside, PlainEnvironment(Blue));
+    EXPECT_EQ(_stats.drawCalls, 1) << "only the sky";
+}
+
+TEST_F(RenderDeviceTest, EachCopyOfARoundMeshHasAsManyFacesAsItShowsOnScreen) {
+    MeshDesc ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = glm::vec3(0.4f);
+    ball.segments = 64;
+    const MeshId mesh = _device->Mesh(ball);
+    // 160 px high with 50 degrees of view: 0.4 units 4 units away is about 17 px, 40 units away 1.7 px.
+    const DrawItem near = Item(mesh, {0, 0, 1}, {1, 1, 1, 1}), far = Item(mesh, {0, 0, -35}, {1, 1, 1, 1});
+    auto meshTriangles = [&](std::vector<DrawItem> items) {
+        Draw(items, PlainEnvironment(Blue));
+        return _stats.triangles - 1;
+    };
+    const long farAlone = meshTriangles({far});
+    const long nearAlone = meshTriangles({near});
+    EXPECT_EQ(farAlone, MeshBuilder::Build(MeshDetail::ForScreen(ball, 0.0f)).TriangleCount());
+    EXPECT_GT(nearAlone, farAlone);
+    EXPECT_LT(nearAlone, MeshBuilder::Build(ball).TriangleCount());
+    EXPECT_EQ(meshTriangles({far, near}), farAlone + nearAlone);
+    EXPECT_EQ(_stats.drawCalls, 3) << "sky, then one call per detail";
+    EXPECT_EQ(meshTriangles({far, far, far}), 3 * farAlone);
+    EXPECT_EQ(_stats.drawCalls, 2) << "copies that come out alike share a call";
 }
 
 TEST_F(RenderDeviceTest, EachInstanceKeepsItsOwnColourAndPlace) {
@@ -118,6 +169,13 @@ TEST_F(RenderDeviceTest, BlendedItemsShowWhatLiesBehindWhateverOrderTheyComeIn) 
     std::vector<DrawItem> glassFirst{glass, wall};
     Image frame = Draw(glassFirst, PlainEnvironment(Black));
     EXPECT_TRUE(ColorNear(frame.At(FrameSize.x / 2, FrameSize.y / 2), {0.5f, 0.5f, 0}, 3));
+}
+
+TEST_F(RenderDeviceTest, BlendedItemsInFrontOfTheSkyShowTheSkyThrough) {
+    DrawItem glass = Item(Box(1.0f), {0, 0, 1}, {0, 0, 0, 0.5f}, {1, 0, 0});
+    Image frame = Draw(std::span(&glass, 1), PlainEnvironment(Blue));
+    EXPECT_TRUE(
+        ColorNear(frame.At(FrameSize.x / 2, FrameSize.y / 2), 0.5f * glm::vec3(1, 0, 0) + 0.5f * Blue, 3));
 }
 
 TEST_F(RenderDeviceTest, ItemsNamingAMeshFromElsewhereAreSkipped) {

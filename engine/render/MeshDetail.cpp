@@ -1,0 +1,44 @@
+#include "engine/render/MeshDetail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+int MeshDetail::SegmentsFor(float diameterPixels, int authored) {
+    if (authored <= LeastSegments) return authored;
+    const float faces = std::numbers::pi_v<float> * diameterPixels / FacePixels;
+    if (!(faces < static_cast<float>(authored))) return authored;
+    // Even counts keep shapes symmetric left to right and give spheres whole rings.
+    const int even = 2 * static_cast<int>(std::lround(faces * 0.5f));
+    return std::clamp(even, LeastSegments, authored);
+}
+
+MeshDesc MeshDetail::ForScreen(const MeshDesc& authored, float pixelsPerUnit) {
+    MeshDesc detail = authored;
+    const glm::vec3 size = authored.size * pixelsPerUnit;
+    switch (authored.shape) {
+        case MeshShape::Cylinder:
+        case MeshShape::Capsule:
+            detail.segments = SegmentsFor(size.x, authored.segments);
+            break;
+        case MeshShape::Sphere:
+            detail.segments = SegmentsFor(std::max({size.x, size.y, size.z}), authored.segments);
+            break;
+        case MeshShape::Torus: {
+            // A part ring needs only its share of a full ring's faces along the arc.
+            const float arcShare = std::clamp(authored.arcDegrees / 360.0f, 0.0f, 1.0f);
+            detail.segments = SegmentsFor(size.x * arcShare, authored.segments);
+            detail.tubeSegments =
+                SegmentsFor(2.0f * authored.tubeRadius * pixelsPerUnit, authored.tubeSegments);
+            break;
+        }
+        case MeshShape::Box:
+        case MeshShape::Plane:
+            break;
+    }
+    return detail;
+}
+
+}  // namespace engine

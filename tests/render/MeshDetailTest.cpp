@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/render/MeshDetail.h"
+
+namespace engine {
+namespace {
+
+MeshDesc Shape(MeshShape shape, glm::vec3 size, int segments) {
+    MeshDesc desc;
+    desc.shape = shape;
+    desc.size = size;
+    desc.segments = segments;
+    return desc;
+}
+
+TEST(MeshDetail, RoundShapesGetFacesByTheirWidthOnScreenWithinTheAuthoredCount) {
+    struct Case {
+        const char* what;
+        MeshDesc authored;
+        float pixelsPerUnit;
+        int segments;
+    } cases[] = {
+        // A face per FacePixels around: pi * 10 / 5 = 6.3 faces, to the nearest even count.
+        {"head 10 px across", Shape(MeshShape::Sphere, glm::vec3(1), 16), 10.0f, 6},
+        {"hand 2 px across", Shape(MeshShape::Sphere, glm::vec3(1), 8), 2.0f, MeshDetail::LeastSegments},
+        {"roof 40 px across keeps its authored 14", Shape(MeshShape::Sphere, glm::vec3(1), 14), 40.0f, 14},
+        // Stretched spheres go by their widest extent, capsules and cylinders by their diameter only.
+        {"flat sphere", Shape(MeshShape::Sphere, {1, 0.2f, 0.5f}, 32), 12.0f, 8},
+        {"long capsule", Shape(MeshShape::Capsule, {0.1f, 3, 0.1f}, 8), 30.0f, MeshDetail::LeastSegments},
+        {"cylinder", Shape(MeshShape::Cylinder, {2, 0.1f, 2}, 32), 10.0f, 12},
+        {"authored below the floor stays", Shape(MeshShape::Cylinder, {1, 1, 1}, 3), 0.5f, 3},
+        {"on the camera plane", Shape(MeshShape::Sphere, glm::vec3(1), 12),
+         std::numeric_limits<float>::infinity(), 12},
+    };
+    for (const Case& c : cases) {
+        const MeshDesc detail = MeshDetail::ForScreen(c.authored, c.pixelsPerUnit);
+        EXPECT_EQ(detail.segments, c.segments) << c.what;
+        MeshDesc rest = detail;
+        rest.segments = c.authored.segments;
+        EXPECT_EQ(rest, c.authored) << c.what << ": only the segments may change";
+    }
+}
+
+TEST(MeshDetail, TorusRingAndTubeAreCountedApartAndPartRingsNeedTheirShareOfFaces) {
+    MeshDesc wheel = Shape(MeshShape::Torus, {18, 18, 1}, 64);
+    wheel.tubeSegments = 8;
+    wheel.tubeRadius = 0.1f;
+    // Ring 36 px across: pi * 36 / 5 = 22.6 faces; tube 0.4 px: the floor.
+    MeshDesc detail = MeshDetail::ForScreen(wheel, 2.0f);
+    EXPECT_EQ(detail.segments, 22);
+    EXPECT_EQ(detail.tubeSegments, MeshDetail::LeastSegments);
+    wheel.arcDegrees = 90.0f;
+    EXPECT_EQ(MeshDetail::ForScreen(wheel, 2.0f).segments, 6);
+    EXPECT_EQ(MeshDetail::ForScreen(wheel, 100.0f), wheel);
+}
+
+TEST(MeshDetail, BoxesAndPlanesAreLeftAsTheyAre) {
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Plane}) {
+        const MeshDesc authored = Shape(shape, {3, 1, 2}, 12);
+        EXPECT_EQ(MeshDetail::ForScreen(authored, 0.01f), authored);
+    }
+}
+
+}  // namespace
+}  // namespace engine
