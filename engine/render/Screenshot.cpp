@@ -2,8 +2,29 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// stb's own deflate is the slow part of writing a game frame; the PNGs go through zlib at its fastest
+// level instead (the first frame of the main scene: 90 KB, against 70 KB at zlib's default level).
+// The buffer is malloc'd: stb frees it.
+unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS ZlibCompress
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 

@@ -1,7 +1,9 @@
 #include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "HeadlessGl.h"
 #include "engine/render/Screenshot.h"
@@ -37,6 +39,21 @@ TEST_F(ScreenshotTest, PngKeepsTheTopOfTheFrameOnTop) {
     EXPECT_EQ(pixel(3, 0).a, 255);
     stbi_image_free(png);
     std::filesystem::remove(path);
+}
+
+TEST_F(ScreenshotTest, PngGivesBackEveryPixelOfANoisyFrame) {
+    // Noise defeats every filter and most of the compression: the whole deflate path is exercised.
+    Image noisy{64, 48, std::vector<std::uint8_t>(64 * 48 * 4)};
+    std::mt19937 random(7);
+    for (std::uint8_t& byte : noisy.pixels) byte = static_cast<std::uint8_t>(random());
+    std::string path = (std::filesystem::path(TestTempDir()) / "noisy.png").string();
+    ASSERT_TRUE(Screenshot::WritePng(noisy, path));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(width * height * 4, static_cast<int>(noisy.pixels.size()));
+    EXPECT_TRUE(std::equal(noisy.pixels.begin(), noisy.pixels.end(), png));
+    stbi_image_free(png);
 }
 
 TEST_F(ScreenshotTest, WritingIntoAMissingFolderFails) {
