@@ -1,7 +1,5 @@
 #include "ChartSvg.h"
 
-#include "AtomicFile.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "util/NumberUtil.h"
 
 namespace {

@@ -75,8 +75,8 @@ int RunGameSession(const LaunchOptions& options) {
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {
-        auto panel = std::make_unique<TuningPanel>(app.GetScene(), options.scenePath,
-                                                   std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()));
+        auto panel = std::make_unique<TuningPanel>(
+            app.GetScene(), options.scenePath, std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()));
         panel->SetOpen(options.tuningPanel);
         app.AddSystem(std::move(panel));
     }
@@ -100,7 +100,8 @@ int RunGameSession(const LaunchOptions& options) {
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
                              !options.tracePath.empty() || !options.chartPath.empty();
     if (watchesGame && !game)
-        return FailWithOneLine(options.scenePath + ": --bot, --report, --trace and --chart need a scene with a Game");
+        return FailWithOneLine(options.scenePath +
+                               ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
     for (const std::string& path : {options.reportPath, options.chartPath, options.screenshotPath}) {
         std::string error;
@@ -127,7 +128,8 @@ int RunGameSession(const LaunchOptions& options) {
     const bool recording = !options.recordPath.empty();
     if (recording) {
         std::string error;
-        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error)) return FailWithOneLine(error);
+        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error))
+            return FailWithOneLine(error);
     }
     auto recordingDue = [&] {
         return recording && video.FramesWritten() < recordFrames &&
@@ -170,10 +172,12 @@ int RunGameSession(const LaunchOptions& options) {
     if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
     if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     app.SetFrameSink(nullptr);
-    if (recording && !video.Close()) return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
+    if (recording && !video.Close())
+        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
     if (recording && video.FramesWritten() < recordFrames)
         return FailWithOneLine("the run ended before the recording did");
-    if (!options.tracePath.empty() && !trace.Close()) return FailWithOneLine(options.tracePath + ": cannot be written");
+    if (!options.tracePath.empty() && !trace.Close())
+        return FailWithOneLine(options.tracePath + ": cannot be written");
     if (!options.chartPath.empty()) {
         std::string error;
         chart.Finish(*game);
@@ -181,7 +185,8 @@ int RunGameSession(const LaunchOptions& options) {
     }
     if (!options.reportPath.empty()) {
         std::string error;
-        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error)) return FailWithOneLine(error);
+        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error))
+            return FailWithOneLine(error);
     }
     return 0;
 }

@@ -86,7 +86,8 @@ std::string CheckValues(const CLI::App& app, LaunchOptions& options, const std::
         if (app.count(name) && path->empty())
             return std::string(name) + ": expected a file path, got an empty text";
     if (!options.recordPath.empty() && !options.headless) return "--record needs --headless";
-    if (options.randomTaps && options.bot == BotKind::None) return "--random-taps: needs --bot tapper or greedy";
+    if (options.randomTaps && options.bot == BotKind::None)
+        return "--random-taps: needs --bot tapper or greedy";
     return "";
 }
 }  // namespace
@@ -101,7 +102,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
 #if FERRIS_TUNING_PANEL
-    app.add_flag("--tuning-panel", options.tuningPanel, "open the tuning panel (F1, three-finger tap) at start");
+    app.add_flag("--tuning-panel", options.tuningPanel,
+                 "open the tuning panel (F1, three-finger tap) at start");
 #endif
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
@@ -126,14 +128,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--samples", options.samples, "multisampling of the drawn frames, 1 for none (default 4)")
         ->check(CLI::Range(1, 16));
-    auto* tool = app.add_subcommand("tool", "design-time tools that work on a scene file")->require_subcommand(1);
+    auto* tool =
+        app.add_subcommand("tool", "design-time tools that work on a scene file")->require_subcommand(1);
     for (auto [name, kind, what] :
          {std::tuple{"layout", SceneToolKind::Layout, "lay out every wheel stand"},
           std::tuple{"colors", SceneToolKind::Colors, "colour every gondola row"},
           std::tuple{"bake-nav", SceneToolKind::BakeNav,
                      "bake the navigation mesh of a scene and write it beside the scene file"}}) {
         auto* command = tool->add_subcommand(name, what);
-        command->add_option("SCENE", options.toolScenePath, "scene file")->required()->check(CLI::ExistingFile);
+        command->add_option("SCENE", options.toolScenePath, "scene file")
+            ->required()
+            ->check(CLI::ExistingFile);
         command->callback([&options, kind = kind] { options.tool = kind; });
     }
     try {

@@ -1,7 +1,5 @@
 #include "RunReport.h"
 
-#include "AtomicFile.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "AtomicFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "field/Field.h"
@@ -45,8 +44,9 @@ void RunReport::Attach(Game& game) {
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
     _bag.Add(events.exit.AsObservable().Subscribe([this](int count) { _ridersExited += count; }));
     _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout& p) { _income += p.amount; }));
-    _bag.Add(events.purchase.AsObservable().Subscribe(
-        [this](const Purchase& p) { _purchases.push_back({engine::Time::Now(), p.kind, p.price}); }));
+    _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
+        _purchases.push_back({engine::Time::Now(), p.kind, p.price});
+    }));
 }
 
 void RunReport::SampleFrame(Game& game, const engine::Scene& scene, double frameMilliseconds) {
@@ -66,7 +66,8 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
     InGameModel& model = game.Model();
     nlohmann::json purchases = nlohmann::json::array();
     for (const PurchaseRecord& p : _purchases)
-        purchases.push_back({{"t", p.t}, {"kind", std::string(PurchaseKindName(p.kind))}, {"price", p.price}});
+        purchases.push_back(
+            {{"t", p.t}, {"kind", std::string(PurchaseKindName(p.kind))}, {"price", p.price}});
     nlohmann::json report = {
         {"seconds", engine::Time::FrameTime()},
         {"frames", _frames},

@@ -6,7 +6,9 @@
 #include "game/Game.h"
 
 namespace {
-nlohmann::json Event(const char* name) { return {{"t", engine::Time::Now()}, {"event", name}}; }
+nlohmann::json Event(const char* name) {
+    return {{"t", engine::Time::Now()}, {"event", name}};
+}
 
 nlohmann::json Passage(const char* name, const GondolaPassage& p) {
     nlohmann::json event = Event(name);
@@ -35,8 +37,10 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
     start["scene"] = sceneName;
     Write(start.dump());
     GameEvents& events = game.Events();
-    _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage& p) { Write(Passage("arrive", p).dump()); }));
-    _bag.Add(events.depart.AsObservable().Subscribe([this](const GondolaPassage& p) { Write(Passage("depart", p).dump()); }));
+    _bag.Add(events.arrive.AsObservable().Subscribe(
+        [this](const GondolaPassage& p) { Write(Passage("arrive", p).dump()); }));
+    _bag.Add(events.depart.AsObservable().Subscribe(
+        [this](const GondolaPassage& p) { Write(Passage("depart", p).dump()); }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) {
         nlohmann::json event = Event("board");
         event["gondola"] = b.gondolaId;

@@ -29,7 +29,9 @@ void Launch(benchmark::State& state, const std::vector<std::string>& command) {
     state.counters["peakMegabytes"] = static_cast<double>(peak) / 1024.0;
 }
 
-std::string Output(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string Output(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
 // Argument: multisample count; the bare window draws without multisampling.
 void BM_LaunchFerrisPark(benchmark::State& state) {

@@ -39,7 +39,9 @@ void Rebuild(benchmark::State& state, const std::string& bakeFile, bool expectFr
         state.SkipWithError(expectFromBake ? "the bake was not used: stale or missing" : "a bake was used");
 }
 
-void BM_MainNavFromGround(benchmark::State& state) { Rebuild(state, "", false); }
+void BM_MainNavFromGround(benchmark::State& state) {
+    Rebuild(state, "", false);
+}
 BENCHMARK(BM_MainNavFromGround)->Unit(benchmark::kMillisecond);
 
 void BM_MainNavFromBake(benchmark::State& state) {

@@ -271,8 +271,7 @@ bool Animator::CanFire(const AnimatorTransition& transition) const {
 
 const AnimatorTransition* Animator::ChooseTransition() const {
     for (const AnimatorTransition& t : _transitions)
-        if (t.fromState < 0 && (t.toState != _current || t.testsTrigger) && CanFire(t))
-            return &t;
+        if (t.fromState < 0 && (t.toState != _current || t.testsTrigger) && CanFire(t)) return &t;
     for (const AnimatorTransition& t : _transitions)
         if (t.fromState >= 0 && t.fromState == _current && CanFire(t)) return &t;
     return nullptr;

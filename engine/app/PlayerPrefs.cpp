@@ -50,8 +50,10 @@ void SyncDirectory(const std::string& directory) {
 }  // namespace
 
 std::string PlayerPrefs::DefaultPath() {
-    if (const char* data = std::getenv("FERRIS_PARK_DATA"); data && *data) return std::string(data) + "/prefs.txt";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ferris-park/prefs.txt";
+    if (const char* data = std::getenv("FERRIS_PARK_DATA"); data && *data)
+        return std::string(data) + "/prefs.txt";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/ferris-park/prefs.txt";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/ferris-park/prefs.txt";
 }
@@ -63,7 +65,9 @@ PlayerPrefs& PlayerPrefs::Shared() {
     return *shared;
 }
 
-PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) { Load(); }
+PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) {
+    Load();
+}
 
 void PlayerPrefs::Load() {
     std::ifstream file(_path);

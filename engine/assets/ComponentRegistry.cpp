@@ -6,7 +6,9 @@
 
 namespace engine {
 
-std::string ComponentTypeNameOf(const std::type_info& type) { return ComponentRegistry::Instance().NameOf(type); }
+std::string ComponentTypeNameOf(const std::type_info& type) {
+    return ComponentRegistry::Instance().NameOf(type);
+}
 
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;

@@ -26,7 +26,8 @@ public:
     void Register(const std::string& name) {
         Add(name, typeid(T), [] { return std::make_unique<T>(); });
     }
-    void Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+    void Add(const std::string& name, std::type_index type,
+             std::function<std::unique_ptr<Component>()> create);
 
     const Entry* Find(std::string_view name) const;
     // The registered name of a component's dynamic type, or a readable fallback.

@@ -27,7 +27,8 @@ public:
     virtual void Field(std::string_view name, std::string& value, const FieldOptions& options = {}) = 0;
     virtual void Field(std::string_view name, glm::vec2& value, const FieldOptions& options = {}) = 0;
     virtual void Field(std::string_view name, glm::vec3& value, const FieldOptions& options = {}) = 0;
-    virtual void Field(std::string_view name, std::vector<float>& value, const FieldOptions& options = {}) = 0;
+    virtual void Field(std::string_view name, std::vector<float>& value,
+                       const FieldOptions& options = {}) = 0;
     virtual void Color(std::string_view name, glm::vec4& value, const FieldOptions& options = {}) = 0;
     // An enumeration stored as its index; the file names it by one of names.
     virtual void Enum(std::string_view name, int& value, std::span<const std::string_view> names,
@@ -61,7 +62,7 @@ public:
             [&items, &fields](size_t index, FieldVisitor& visitor) { fields(visitor, items[index]); });
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Enum(std::string_view name, E& value, std::span<const std::string_view> names,
               const FieldOptions& options = {}) {
         int index = static_cast<int>(value);

@@ -68,7 +68,8 @@ const nlohmann::json* JsonFieldReader::Take(std::string_view name, const FieldOp
 
 double JsonFieldReader::Number(std::string_view name, const nlohmann::json& value,
                                const FieldOptions& options) const {
-    if (!value.is_number()) Fail(name, "expected a number" + RangeText(options) + ", got " + DescribeJson(value));
+    if (!value.is_number())
+        Fail(name, "expected a number" + RangeText(options) + ", got " + DescribeJson(value));
     double number = value.get<double>();
     if (!std::isfinite(number)) Fail(name, "expected a finite number, got " + DescribeJson(value));
     // Every number field is a float: a larger value would turn into infinity there.
@@ -88,11 +89,11 @@ float JsonFieldReader::Single(std::string_view name, const nlohmann::json& value
     return static_cast<float>(number);
 }
 
-int64_t JsonFieldReader::Integer(std::string_view name, const nlohmann::json& value, const FieldOptions& options,
-                                 int64_t lowest, int64_t highest) const {
-    bool integral = value.is_number_integer() && (value.is_number_unsigned()
-                                                      ? value.get<uint64_t>() <= static_cast<uint64_t>(highest)
-                                                      : true);
+int64_t JsonFieldReader::Integer(std::string_view name, const nlohmann::json& value,
+                                 const FieldOptions& options, int64_t lowest, int64_t highest) const {
+    bool integral =
+        value.is_number_integer() &&
+        (value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(highest) : true);
     if (!integral) Fail(name, "expected an integer" + RangeText(options) + ", got " + DescribeJson(value));
     int64_t number = value.get<int64_t>();
     if (number < lowest || number > highest || !InRange(static_cast<double>(number), options))
@@ -109,8 +110,8 @@ void JsonFieldReader::Field(std::string_view name, bool& value, const FieldOptio
 
 void JsonFieldReader::Field(std::string_view name, int& value, const FieldOptions& options) {
     if (const nlohmann::json* json = Take(name, options))
-        value = static_cast<int>(Integer(name, *json, options, std::numeric_limits<int>::min(),
-                                         std::numeric_limits<int>::max()));
+        value = static_cast<int>(
+            Integer(name, *json, options, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void JsonFieldReader::Field(std::string_view name, int64_t& value, const FieldOptions& options) {
@@ -213,10 +214,12 @@ void JsonFieldReader::Reference(std::string_view name, ReferenceSlot& slot, cons
     SceneObject* target = Resolve(name, *json, slot.TargetKind());
     if (options.required && !target) Fail(name, "must refer to " + slot.TargetKind() + ", got null");
     if (!slot.Assign(target))
-        Fail(name, "object " + DescribeJson(*json) + " ('" + target->Name() + "') is not " + slot.TargetKind());
+        Fail(name,
+             "object " + DescribeJson(*json) + " ('" + target->Name() + "') is not " + slot.TargetKind());
 }
 
-void JsonFieldReader::ReferenceList(std::string_view name, ReferenceListSlot& slot, const FieldOptions& options) {
+void JsonFieldReader::ReferenceList(std::string_view name, ReferenceListSlot& slot,
+                                    const FieldOptions& options) {
     const nlohmann::json* json = Take(name, options);
     if (!json) return;
     if (!json->is_array()) Fail(name, "expected a list of object ids, got " + DescribeJson(*json));
@@ -251,8 +254,8 @@ void JsonFieldReader::NestedList(std::string_view name, size_t /*size*/,
             Fail(name, "expected every entry to be an object {...}, got " + DescribeJson(item));
     resize(json->size());
     for (size_t i = 0; i < json->size(); ++i) {
-        JsonFieldReader inner((*json)[i], _context + " / " + std::string(name) + "[" + std::to_string(i) + "]",
-                              _lookup);
+        JsonFieldReader inner((*json)[i],
+                              _context + " / " + std::string(name) + "[" + std::to_string(i) + "]", _lookup);
         entry(i, inner);
         inner.CheckAllKeysUsed();
     }

@@ -16,7 +16,8 @@ public:
     using ObjectLookup = std::function<SceneObject*(int64_t id)>;
 
     // A partial reader (overrides of a template instance) leaves absent required fields alone.
-    JsonFieldReader(const nlohmann::json& source, std::string context, ObjectLookup lookup, bool partial = false);
+    JsonFieldReader(const nlohmann::json& source, std::string context, ObjectLookup lookup,
+                    bool partial = false);
 
     // Throws LoadError naming the first key that no field read.
     void CheckAllKeysUsed(std::initializer_list<std::string_view> ignored = {}) const;

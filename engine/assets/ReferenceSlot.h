@@ -27,24 +27,32 @@ class RefSlot final : public ReferenceSlot {
 public:
     explicit RefSlot(Ref<T>& ref) : _ref(ref) {}
     std::string TargetKind() const override {
-        if constexpr (std::is_same_v<T, SceneObject>) return "an object";
-        else if constexpr (std::is_same_v<T, Transform>) return "a transform";
-        else return "an object with " + ComponentTypeNameOf(typeid(T));
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "an object";
+        else if constexpr (std::is_same_v<T, Transform>)
+            return "a transform";
+        else
+            return "an object with " + ComponentTypeNameOf(typeid(T));
     }
     bool Assign(SceneObject* target) override {
         if (!target) {
             _ref = nullptr;
             return true;
         }
-        if constexpr (std::is_same_v<T, SceneObject>) _ref = target;
-        else if constexpr (std::is_same_v<T, Transform>) _ref = &target->GetTransform();
-        else _ref = target->GetComponent<T>();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            _ref = target;
+        else if constexpr (std::is_same_v<T, Transform>)
+            _ref = &target->GetTransform();
+        else
+            _ref = target->GetComponent<T>();
         return static_cast<bool>(_ref);
     }
     SceneObject* Current() const override {
         if (!_ref) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return _ref.Get();
-        else return &_ref->Object();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return _ref.Get();
+        else
+            return &_ref->Object();
     }
 
 private:

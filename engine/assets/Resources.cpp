@@ -24,7 +24,9 @@ void Resources::SetRoot(std::string directory) {
     ForgetParsedFiles();
 }
 
-const std::string& Resources::Root() { return RootDirectory(); }
+const std::string& Resources::Root() {
+    return RootDirectory();
+}
 
 std::string Resources::FilePath(std::string_view resourcePath, std::string_view extension) {
     std::filesystem::path relative{std::string(resourcePath)};
@@ -42,12 +44,16 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     if (it == parsed.end()) {
         if (!std::filesystem::is_regular_file(file)) return nullptr;
         auto document = std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));
-        it = parsed.emplace(file, std::make_shared<const Template>(std::string(resourcePath), std::move(document)))
+        it = parsed
+                 .emplace(file,
+                          std::make_shared<const Template>(std::string(resourcePath), std::move(document)))
                  .first;
     }
     return it->second;
 }
 
-void Resources::ForgetParsedFiles() { ParsedFiles().clear(); }
+void Resources::ForgetParsedFiles() {
+    ParsedFiles().clear();
+}
 
 }  // namespace engine

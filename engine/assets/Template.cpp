@@ -14,7 +14,8 @@ Template::Template(std::string path, std::shared_ptr<const nlohmann::json> docum
         ++roots;
         if (object.contains("components"))
             for (const auto& component : object["components"])
-                if (component.contains("type")) _rootComponentTypes.push_back(component["type"].get<std::string>());
+                if (component.contains("type"))
+                    _rootComponentTypes.push_back(component["type"].get<std::string>());
     }
     if (roots != 1)
         throw LoadError(_path + ": a template needs exactly one root object, found " + std::to_string(roots));

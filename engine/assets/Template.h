@@ -47,8 +47,10 @@ public:
 
     T* Instantiate(Transform* parent = nullptr) const {
         SceneObject& root = _template->Instantiate(parent);
-        if constexpr (std::is_same_v<T, SceneObject>) return &root;
-        else return root.GetComponent<T>();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return &root;
+        else
+            return root.GetComponent<T>();
     }
 
 private:

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _object->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _object->IsActiveInHierarchy();
+}
 
 void Component::Update() {
     _updateIsBase = true;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-glm::quat AngleAxisDegrees(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat AngleAxisDegrees(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 glm::quat QuaternionFromEulerDegrees(glm::vec3 degrees) {
     return AngleAxisDegrees(degrees.y, {0, 1, 0}) * AngleAxisDegrees(degrees.x, {1, 0, 0}) *

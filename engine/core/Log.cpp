@@ -12,9 +12,17 @@ void Write(const char* level, std::string_view message) {
 }
 }  // namespace
 
-void Log::SetEnabled(bool enabled) { s_enabled = enabled; }
-bool Log::IsEnabled() { return s_enabled; }
-void Log::Info(std::string_view message) { Write("info", message); }
-void Log::Warning(std::string_view message) { Write("warning", message); }
+void Log::SetEnabled(bool enabled) {
+    s_enabled = enabled;
+}
+bool Log::IsEnabled() {
+    return s_enabled;
+}
+void Log::Info(std::string_view message) {
+    Write("info", message);
+}
+void Log::Warning(std::string_view message) {
+    Write("warning", message);
+}
 
 }  // namespace engine

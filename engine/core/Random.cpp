@@ -9,7 +9,9 @@ namespace {
 uint64_t s_state = 0x9E3779B97F4A7C15ull;
 }  // namespace
 
-void Random::Seed(uint64_t seed) { s_state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+void Random::Seed(uint64_t seed) {
+    s_state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
 
 void Random::SeedFromClock() {
     Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -21,7 +21,9 @@ void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 constexpr int MaxStartRounds = 64;
 }  // namespace
 
-Scene::Scene() { SceneList().push_back(this); }
+Scene::Scene() {
+    SceneList().push_back(this);
+}
 
 Scene::~Scene() {
     _tearingDown = true;
@@ -31,9 +33,13 @@ Scene::~Scene() {
     scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
 }
 
-const std::vector<Scene*>& Scene::LoadedScenes() { return SceneList(); }
+const std::vector<Scene*>& Scene::LoadedScenes() {
+    return SceneList();
+}
 
-Scene* Scene::Active() { return SceneList().empty() ? nullptr : SceneList().front(); }
+Scene* Scene::Active() {
+    return SceneList().empty() ? nullptr : SceneList().front();
+}
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -186,7 +192,9 @@ void Scene::EndFrame() {
     if (_reloadInFrames >= 0 && _reloadInFrames-- == 0) Reload();
 }
 
-void Scene::RequestReload(bool background) { _reloadInFrames = background ? 1 : 0; }
+void Scene::RequestReload(bool background) {
+    _reloadInFrames = background ? 1 : 0;
+}
 
 void Scene::Reload() {
     _reloadInFrames = -1;

@@ -21,6 +21,8 @@ void Time::BeginFixedStep() {
     s_inFixedStep = true;
 }
 
-void Time::EndFixedStep() { s_inFixedStep = false; }
+void Time::EndFixedStep() {
+    s_inFixedStep = false;
+}
 
 }  // namespace engine

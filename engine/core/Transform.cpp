@@ -8,7 +8,9 @@
 
 namespace engine {
 
-std::weak_ptr<void> LifeTokenOf(const Transform& transform) { return transform.Object().LifeToken(); }
+std::weak_ptr<void> LifeTokenOf(const Transform& transform) {
+    return transform.Object().LifeToken();
+}
 
 void Transform::SetLocalPosition(glm::vec3 position) {
     _localPosition = position;
@@ -31,7 +33,9 @@ void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotati
     MarkStale(AllStale);
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     if (_stale & OrientationStale) RefreshOrientation();
@@ -59,7 +63,9 @@ void Transform::SetForward(glm::vec3 worldDirection, glm::vec3 up) {
     SetRotation(glm::quatLookAtLH(forward, up));
 }
 
-void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) { SetForward(worldTarget - Position(), up); }
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) {
+    SetForward(worldTarget - Position(), up);
+}
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_stale & MatrixStale) RefreshMatrix();

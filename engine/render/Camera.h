@@ -30,8 +30,8 @@ public:
 
 private:
     float _fieldOfView = 50.0f;  // vertical, degrees
-    float _nearPlane = 0.3f;     // world units
-    float _farPlane = 500.0f;    // world units
+    float _nearPlane = 0.3f;  // world units
+    float _farPlane = 500.0f;  // world units
     bool _isMain = true;
 };
 

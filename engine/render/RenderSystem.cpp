@@ -18,10 +18,18 @@ MeshDesc UnitMesh(const MeshDesc& mesh, glm::vec3& scale) {
     MeshDesc unit = mesh;
     switch (mesh.shape) {
         case MeshShape::Box:
-        case MeshShape::Sphere: scale = mesh.size; break;
-        case MeshShape::Plane: scale = {mesh.size.x, 1.0f, mesh.size.z}; break;
-        case MeshShape::Cylinder: scale = {mesh.size.x, mesh.size.y, mesh.size.x}; break;
-        default: scale = glm::vec3(1.0f); return unit;
+        case MeshShape::Sphere:
+            scale = mesh.size;
+            break;
+        case MeshShape::Plane:
+            scale = {mesh.size.x, 1.0f, mesh.size.z};
+            break;
+        case MeshShape::Cylinder:
+            scale = {mesh.size.x, mesh.size.y, mesh.size.x};
+            break;
+        default:
+            scale = glm::vec3(1.0f);
+            return unit;
     }
     unit.size = glm::vec3(1.0f);
     return unit;
@@ -37,7 +45,9 @@ RenderSystem::RenderSystem(GlContext& gl) : _gl(gl), _device(std::make_unique<Re
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::SubmitParticles(ParticleBatch batch) { PendingParticles().push_back(std::move(batch)); }
+void RenderSystem::SubmitParticles(ParticleBatch batch) {
+    PendingParticles().push_back(std::move(batch));
+}
 
 void RenderSystem::Render(float) {
     glm::ivec2 viewport = _gl.DrawableSize();
@@ -54,7 +64,8 @@ void RenderSystem::Render(float) {
         glm::vec3 scale;
         item.mesh = _device->Mesh(UnitMesh(renderer->Mesh(), scale));
         item.model = renderer->GetTransform().LocalToWorldMatrix();
-        if (renderer->MeshOffset() != glm::vec3(0.0f)) item.model = glm::translate(item.model, renderer->MeshOffset());
+        if (renderer->MeshOffset() != glm::vec3(0.0f))
+            item.model = glm::translate(item.model, renderer->MeshOffset());
         if (scale != glm::vec3(1.0f)) item.model = glm::scale(item.model, scale);
         item.color = material.GetColor(Material::ColorProperty);
         item.emission = glm::vec3(material.GetColor(Material::EmissionColorProperty));

@@ -4,7 +4,8 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::string_view, 6> ShapeNames = {"Box", "Cylinder", "Sphere", "Capsule", "Torus", "Plane"};
+constexpr std::array<std::string_view, 6> ShapeNames = {"Box",     "Cylinder", "Sphere",
+                                                        "Capsule", "Torus",    "Plane"};
 // In the order enabled; a renderer switched off leaves a null hole, closed before the list is
 // handed out or once holes make up half of it, so switching many off costs no scan each.
 struct VisibleRenderers {

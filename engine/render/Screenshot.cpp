@@ -1,7 +1,6 @@
 #include "engine/render/Screenshot.h"
 
 #include <epoxy/gl.h>
-
 #include <zlib.h>
 
 #include <algorithm>

@@ -13,9 +13,13 @@ void Field::Reflect(engine::FieldVisitor& v) {
     v.Reference("_activationEffectEmissionPoint", _activationEffectEmissionPoint, {.required = true});
 }
 
-float Field::RotationSpeed() const { return _ferrisWheel->RotationSpeed(); }
+float Field::RotationSpeed() const {
+    return _ferrisWheel->RotationSpeed();
+}
 
-int Field::MaxEarnerCount() const { return _ferrisWheel->MaxGondolaCount(); }
+int Field::MaxEarnerCount() const {
+    return _ferrisWheel->MaxGondolaCount();
+}
 
 void Field::InitializeIfNotYet() {
     if (_isInitialized) return;
@@ -34,7 +38,8 @@ std::pair<glm::vec3, glm::quat> Field::GetEarnerPositionAndRotation(float t) con
     glm::vec3 behind = route.GetPosition(t - h);
     glm::vec3 heading = ahead - behind;
     glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
-    if (glm::dot(heading, heading) > 1e-12f) rotation = glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0));
+    if (glm::dot(heading, heading) > 1e-12f)
+        rotation = glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0));
     return {(ahead + behind) * 0.5f, rotation};
 }
 

@@ -20,15 +20,21 @@ void ProfitPoint::Start() {
     _humanStickman->Object().SetActive(false);
     switch (Parameters::I()->_earnerVariant) {
         case EarnerVariant::Blue:
-        case EarnerVariant::Red: _humanRealistic->Object().SetActive(true); break;
-        case EarnerVariant::Stickman: _humanStickman->Object().SetActive(true); break;
-        default: throw std::logic_error("ProfitPoint: unknown earner variant");
+        case EarnerVariant::Red:
+            _humanRealistic->Object().SetActive(true);
+            break;
+        case EarnerVariant::Stickman:
+            _humanStickman->Object().SetActive(true);
+            break;
+        default:
+            throw std::logic_error("ProfitPoint: unknown earner variant");
     }
 }
 
 void ProfitPoint::PutAnchorOn(glm::vec3 position) {
     if (!_anchor) {
-        auto prefab = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Profit Point Anchor", AssetLoadType::Builtin);
+        auto prefab = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Profit Point Anchor",
+                                                                    AssetLoadType::Builtin);
         _anchor = prefab.Instantiate(&GetTransform());
     }
     engine::Transform& anchor = _anchor->GetTransform();

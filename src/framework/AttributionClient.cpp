@@ -12,7 +12,9 @@ std::unique_ptr<AttributionClient>& SharedClient() {
 }
 }  // namespace
 
-AttributionClient& AttributionClient::GetSharedClient(const std::string& /*apiKey*/) { return *SharedClient(); }
+AttributionClient& AttributionClient::GetSharedClient(const std::string& /*apiKey*/) {
+    return *SharedClient();
+}
 
 void AttributionClient::Install(std::unique_ptr<AttributionClient> client) {
     SharedClient() = client ? std::move(client) : std::make_unique<OfflineAttributionClient>();

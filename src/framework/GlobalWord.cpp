@@ -16,6 +16,7 @@ std::string GlobalWord::ATTRIBUTION_API_KEY() {
 }
 
 bool GlobalWord::IsValidApiKey(const std::string& key) {
-    return key.size() == 32 &&
-           std::all_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
 }

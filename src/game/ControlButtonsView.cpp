@@ -43,8 +43,12 @@ void ControlButtonsView::SetCan(engine::Button& button, engine::Text& label, boo
     label.SetColor(can ? _activeTextColor : _inactiveTextColor);
 }
 
-void ControlButtonsView::SetCanAdd(bool canAdd) { SetCan(*_addButton, *_addRequiredMoneyText, canAdd); }
-void ControlButtonsView::SetCanMerge(bool canMerge) { SetCan(*_mergeButton, *_mergeRequiredMoneyText, canMerge); }
+void ControlButtonsView::SetCanAdd(bool canAdd) {
+    SetCan(*_addButton, *_addRequiredMoneyText, canAdd);
+}
+void ControlButtonsView::SetCanMerge(bool canMerge) {
+    SetCan(*_mergeButton, *_mergeRequiredMoneyText, canMerge);
+}
 void ControlButtonsView::SetCanExpand(bool canExpand) {
     SetCan(*_expandButton, *_expandRequiredMoneyText, canExpand);
 }

@@ -13,7 +13,9 @@
 // reports clicks; the purchase logic lives in the game controller.
 class ControlButtonsView : public engine::Component {
 public:
-    engine::Observable<engine::Unit> OnClickAddButtonAsObservable() const { return _addButton->OnClickAsObservable(); }
+    engine::Observable<engine::Unit> OnClickAddButtonAsObservable() const {
+        return _addButton->OnClickAsObservable();
+    }
     engine::Observable<engine::Unit> OnClickMergeButtonAsObservable() const {
         return _mergeButton->OnClickAsObservable();
     }

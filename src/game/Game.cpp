@@ -57,7 +57,9 @@ bool Game::IsBoosting() const {
     return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
 }
 
-float Game::ProfitSpeed() { return _income.Rate(engine::Time::Now()); }
+float Game::ProfitSpeed() {
+    return _income.Rate(engine::Time::Now());
+}
 
 int Game::ActiveFieldIndex() const {
     for (size_t i = 0; i < _fieldsByLevel.size(); ++i)
@@ -95,15 +97,18 @@ void Game::Bind() {
                  .Subscribe([this](const auto&) { RefreshPriceLabels(); }));
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { RefreshButtonStates(); }));
     BindPurchases();
-    _bag.Add(_exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
+    _bag.Add(
+        _exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
 }
 
 void Game::BindWheelStreams() {
     for (size_t i = 0; i < _fieldsByLevel.size(); ++i) {
         FerrisWheelContainer* wheel = _fieldsByLevel[i]->FerrisWheel();
         int index = static_cast<int>(i);
-        _bag.Add(wheel->OnArriveGondolaAsObservable().Subscribe([this, index](Gondola* g) { OnArrive(index, *g); }));
-        _bag.Add(wheel->OnDepartGondolaAsObservable().Subscribe([this, index](Gondola* g) { OnDepart(index, *g); }));
+        _bag.Add(wheel->OnArriveGondolaAsObservable().Subscribe(
+            [this, index](Gondola* g) { OnArrive(index, *g); }));
+        _bag.Add(wheel->OnDepartGondolaAsObservable().Subscribe(
+            [this, index](Gondola* g) { OnDepart(index, *g); }));
     }
 }
 
@@ -132,7 +137,8 @@ int SlotOf(const Field& field, const Gondola& gondola) {
 }  // namespace
 
 void Game::OnArrive(int fieldIndex, Gondola& gondola) {
-    _events.arrive.Publish({fieldIndex, gondola.TraceId(), SlotOf(*_fieldsByLevel[fieldIndex], gondola), gondola.Passengers});
+    _events.arrive.Publish(
+        {fieldIndex, gondola.TraceId(), SlotOf(*_fieldsByLevel[fieldIndex], gondola), gondola.Passengers});
     if (gondola.Passengers > 0) _events.exit.Publish(gondola.Passengers);
     _exitGuestsController->ExitGondola(gondola.Passengers);
     gondola.Passengers = 0;
@@ -142,7 +148,8 @@ void Game::OnArrive(int fieldIndex, Gondola& gondola) {
 }
 
 void Game::OnDepart(int fieldIndex, Gondola& gondola) {
-    _events.depart.Publish({fieldIndex, gondola.TraceId(), SlotOf(*_fieldsByLevel[fieldIndex], gondola), gondola.Passengers});
+    _events.depart.Publish(
+        {fieldIndex, gondola.TraceId(), SlotOf(*_fieldsByLevel[fieldIndex], gondola), gondola.Passengers});
     std::erase(_arrivingGondolas, engine::Ref<Gondola>(&gondola));
 }
 
@@ -165,7 +172,8 @@ void Game::BoardingStep() {
         if (queue && queue->Capacity() > 0) queues.push_back(queue.Get());
     if (queues.empty()) return;
     std::vector<int> dealt(queues.size(), 0);
-    for (int seat = 0; seat < seats; ++seat) ++dealt[engine::Random::Range(0, static_cast<int>(queues.size()))];
+    for (int seat = 0; seat < seats; ++seat)
+        ++dealt[engine::Random::Range(0, static_cast<int>(queues.size()))];
     int boarded = 0;
     for (size_t k = 0; k < queues.size(); ++k) boarded += queues[k]->PutGuestsOnGondolaIfExist(dealt[k]);
     for (Gondola* gondola : open) {
@@ -179,7 +187,8 @@ void Game::BoardingStep() {
 
 void Game::OpenQueues(int expandLevel) {
     for (size_t i = 0; i < _guestQueues.size(); ++i)
-        _guestQueues[i]->SetQueueCapacity(static_cast<int>(i) <= expandLevel ? Parameters::I()->_guestQueueLength : 0);
+        _guestQueues[i]->SetQueueCapacity(
+            static_cast<int>(i) <= expandLevel ? Parameters::I()->_guestQueueLength : 0);
 }
 
 Field* Game::ActivateField(int index, bool withEffect) {
@@ -203,7 +212,9 @@ Field* Game::ActivateField(int index, bool withEffect) {
     return &field;
 }
 
-void Game::AddEarner(bool withEffect) { _activeField->FerrisWheel()->AddGondola(withEffect); }
+void Game::AddEarner(bool withEffect) {
+    _activeField->FerrisWheel()->AddGondola(withEffect);
+}
 
 bool Game::AddIsMaxLevel() const {
     const FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
@@ -223,10 +234,10 @@ void Game::RefreshPriceLabels() {
 
 void Game::RefreshButtonStates() {
     const int64_t money = _model->Money().Value();
-    ButtonStates now{!AddIsMaxLevel() && money >= _model->RequiredMoneyToAdd().Value(),
-                     money >= _model->RequiredMoneyToMerge().Value() &&
-                         _activeField->FerrisWheel()->GondolasCount() > 2,
-                     !ExpandIsMaxLevel() && money >= _model->RequiredMoneyToExpand().Value()};
+    ButtonStates now{
+        !AddIsMaxLevel() && money >= _model->RequiredMoneyToAdd().Value(),
+        money >= _model->RequiredMoneyToMerge().Value() && _activeField->FerrisWheel()->GondolasCount() > 2,
+        !ExpandIsMaxLevel() && money >= _model->RequiredMoneyToExpand().Value()};
     ControlButtonsView& view = *_controlButtonsView;
     if (!_buttonStatesShown || now.add != _lastButtonStates.add) view.SetCanAdd(now.add);
     if (!_buttonStatesShown || now.merge != _lastButtonStates.merge) view.SetCanMerge(now.merge);

@@ -8,8 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "game/GameEvents.h"
-#include "game/IncomeMeter.h"
 #include "game/InGameModel.h"
+#include "game/IncomeMeter.h"
 
 class ControlButtonsView;
 class ExitGuestsController;

@@ -9,9 +9,9 @@
 // What happens in a game, as streams for whoever watches: the trace writer, the report, tests.
 // The controller publishes; nothing in the game depends on who listens.
 struct GondolaPassage {
-    int field;      // index of the field whose wheel reported it
+    int field;  // index of the field whose wheel reported it
     int gondolaId;  // stable for the gondola's life
-    int slot;       // list index on that wheel
+    int slot;  // list index on that wheel
     int passengers;
 };
 

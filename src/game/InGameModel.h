@@ -21,7 +21,9 @@ public:
 
     const engine::ReadOnlyObservableValue<int>& RequiredMoneyToAdd() const { return _requiredMoneyToAdd; }
     const engine::ReadOnlyObservableValue<int>& RequiredMoneyToMerge() const { return _requiredMoneyToMerge; }
-    const engine::ReadOnlyObservableValue<int>& RequiredMoneyToExpand() const { return _requiredMoneyToExpand; }
+    const engine::ReadOnlyObservableValue<int>& RequiredMoneyToExpand() const {
+        return _requiredMoneyToExpand;
+    }
 
     static int PriceToAdd(int level) { return 20 * level + 250; }
     static int PriceToMerge(int level) { return 150 * level + 650; }

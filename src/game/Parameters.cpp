@@ -1,7 +1,9 @@
 #include "game/Parameters.h"
 
 namespace {
-constexpr engine::FieldOptions NonNegative(const char* unit) { return {.min = 0.0, .unit = unit}; }
+constexpr engine::FieldOptions NonNegative(const char* unit) {
+    return {.min = 0.0, .unit = unit};
+}
 }  // namespace
 
 void Parameters::Reflect(engine::FieldVisitor& v) {
@@ -15,7 +17,8 @@ void Parameters::Reflect(engine::FieldVisitor& v) {
     v.Field("_mergePhysicsForce", _mergePhysicsForce, {.unit = "x"});
     v.Field("_boostDuration", _boostDuration, NonNegative("s"));
     v.Field("_boostMultiplier", _boostMultiplier, NonNegative("x"));
-    v.Field("_gondolaBoardingRangeDegrees", _gondolaBoardingRangeDegrees, {.min = 0.0, .max = 360.0, .unit = "deg"});
+    v.Field("_gondolaBoardingRangeDegrees", _gondolaBoardingRangeDegrees,
+            {.min = 0.0, .max = 360.0, .unit = "deg"});
     v.Field("_gondolaCapacity", _gondolaCapacity, NonNegative("riders"));
     v.Field("_guestSpeed", _guestSpeed, NonNegative("units/s"));
     v.Field("_guestAcceleration", _guestAcceleration, NonNegative("units/s2"));

@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <sstream>
 
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 using nlohmann::json;
 
@@ -211,9 +211,11 @@ std::vector<SceneCase> BadScenes() {
          },
          "navigation mesh: navmesh: the walkable ground has no width or no depth"},
         {"no tuning table", [](json& s) { RemoveObject(s, ParametersId); },
-         "Prefabs/Ferris Wheel: object 'Ferris Wheel' / FerrisWheelContainer / Parameters: needs one active in the scene"},
+         "Prefabs/Ferris Wheel: object 'Ferris Wheel' / FerrisWheelContainer / Parameters: needs one active "
+         "in the scene"},
         {"inactive tuning table", [](json& s) { ObjectWithId(s, ParametersId)["active"] = false; },
-         "Prefabs/Ferris Wheel: object 'Ferris Wheel' / FerrisWheelContainer / Parameters: needs one active in the scene"},
+         "Prefabs/Ferris Wheel: object 'Ferris Wheel' / FerrisWheelContainer / Parameters: needs one active "
+         "in the scene"},
     };
 }
 
@@ -226,8 +228,7 @@ int LineCount(const std::string& text) {
 class BadInputTest : public testing::Test {
 protected:
     BadInputTest() {
-        dir = TestTempDir() + "/bad-input-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = TestTempDir() + "/bad-input-" + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

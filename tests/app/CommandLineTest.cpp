@@ -41,7 +41,8 @@ TEST(CommandLine, BadSceneNamesTheFileObjectAndField) {
         {"type": "Camera", "fieldOfView": "wide"}]}]})";
     ProgramResult result = RunFerrisPark({"--headless", "--seconds", "1", "--scene", path});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find(path + ": object 'Cam' / Camera / fieldOfView: expected a number"), std::string::npos)
+    EXPECT_NE(result.err.find(path + ": object 'Cam' / Camera / fieldOfView: expected a number"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(LineCount(result.err), 1);
 }

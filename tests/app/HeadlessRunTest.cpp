@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 namespace {
 using nlohmann::json;

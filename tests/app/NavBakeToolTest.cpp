@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/nav/NavSystem.h"
 #include "game/GameComponents.h"
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 namespace {
 std::string Scene(const std::string& name, const std::string& objects) {

@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +10,7 @@
 #include <random>
 
 #include "engine/app/PlayerPrefs.h"
+#include "support/TestTempDir.h"
 
 namespace {
 class PlayerPrefsTest : public testing::Test {

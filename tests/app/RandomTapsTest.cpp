@@ -1,16 +1,16 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 namespace {
 std::string TraceOf(const std::vector<std::string>& extra, const std::string& name) {
     std::string path = TestTempDir() + "/" + name + ".trace.jsonl";
-    std::vector<std::string> arguments = {"--headless", "--seconds", "20", "--seed", "7", "--bot", "tapper",
-                                          "--trace", path};
+    std::vector<std::string> arguments = {"--headless", "--seconds", "20",      "--seed", "7",
+                                          "--bot",      "tapper",    "--trace", path};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     ProgramResult result = RunFerrisPark(arguments);
     EXPECT_EQ(result.exitCode, 0) << result.err;

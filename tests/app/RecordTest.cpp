@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 
 #include "VideoRecorder.h"
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 namespace {
 // Recording opens a display; leak checks in sanitizer builds leave SDL's own allocation out.

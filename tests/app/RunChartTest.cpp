@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "ChartSvg.h"
 #include "support/RunProgram.h"
+#include "support/TestTempDir.h"
 
 namespace {
 using nlohmann::json;
@@ -184,7 +184,8 @@ TEST(ChartSvg, AxesShowShortDollarsAndEveryKindHasItsOwnShapeAndColour) {
     EXPECT_NE(marks[1].attributes["fill"], marks[2].attributes["fill"]);
     // Marks stand at the money before the purchase: the Expand's $1.5K above the Merge's $1.4K, though
     // the Merge left more money behind.
-    const double mergeCenter = std::stod(marks[1].attributes["y"]) + std::stod(marks[1].attributes["height"]) / 2;
+    const double mergeCenter =
+        std::stod(marks[1].attributes["y"]) + std::stod(marks[1].attributes["height"]) / 2;
     const std::string& apex = marks[2].attributes["points"];
     const double expandCenter = std::stod(apex.substr(apex.find(',') + 1)) + 7.0;
     EXPECT_LT(expandCenter, mergeCenter);

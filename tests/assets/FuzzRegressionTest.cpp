@@ -18,7 +18,9 @@ struct FuzzCase {
     const char* expectedError;  // a part of the load error; empty when the document must play
 };
 
-std::ostream& operator<<(std::ostream& out, const FuzzCase& c) { return out << c.file; }
+std::ostream& operator<<(std::ostream& out, const FuzzCase& c) {
+    return out << c.file;
+}
 
 const FuzzCase Cases[] = {
     {"guest-template-without-parameters.json", "Guest / Parameters: needs one active in the scene"},

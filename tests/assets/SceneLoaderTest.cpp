@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +6,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
 using engine::Ref;
@@ -65,8 +65,8 @@ json HolderScene(json fields) {
 }  // namespace
 
 TEST_F(SceneLoaderTest, BuildsTheTreeAndResolvesReferencesBeforeAwake) {
-    auto built = Build(HolderScene({{"_count", 3}, {"_target", 2}, {"_anchor", 2}, {"_targets", {2, 2}},
-                                    {"_tint", "#FF800080"}}));
+    auto built = Build(HolderScene(
+        {{"_count", 3}, {"_target", 2}, {"_anchor", 2}, {"_targets", {2, 2}}, {"_tint", "#FF800080"}}));
     ASSERT_EQ(built.size(), 2u);
     auto* holder = built[0]->GetComponent<Holder>();
     ASSERT_NE(holder, nullptr);
@@ -81,7 +81,11 @@ TEST_F(SceneLoaderTest, BuildsTheTreeAndResolvesReferencesBeforeAwake) {
 
 TEST_F(SceneLoaderTest, PlacementAndActivityComeFromTheFile) {
     json document = {{"objects",
-                      {{{"id", 5}, {"name", "A"}, {"active", false}, {"position", {1, 2, 3}}, {"scale", {2, 2, 2}},
+                      {{{"id", 5},
+                        {"name", "A"},
+                        {"active", false},
+                        {"position", {1, 2, 3}},
+                        {"scale", {2, 2, 2}},
                         {"rotation", {0, 90, 0}}}}}};
     SceneObject& a = *Build(document)[0];
     EXPECT_FALSE(a.IsActiveSelf());
@@ -144,7 +148,8 @@ TEST_F(SceneLoaderTest, MalformedJsonFileNamesTheFile) {
         engine::SceneLoader::ReadJsonFile(path);
         FAIL() << "no error";
     } catch (const engine::LoadError& error) {
-        EXPECT_NE(std::string(error.what()).find(path + ": not valid JSON"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(path + ": not valid JSON"), std::string::npos)
+            << error.what();
     }
     EXPECT_THROW(engine::SceneLoader::ReadJsonFile(path + ".missing"), engine::LoadError);
 }

@@ -32,7 +32,8 @@ public:
     void Field(std::string_view, glm::vec3&, const engine::FieldOptions&) override {}
     void Field(std::string_view, std::vector<float>&, const engine::FieldOptions&) override {}
     void Color(std::string_view, glm::vec4&, const engine::FieldOptions&) override {}
-    void Enum(std::string_view, int&, std::span<const std::string_view>, const engine::FieldOptions&) override {}
+    void Enum(std::string_view, int&, std::span<const std::string_view>,
+              const engine::FieldOptions&) override {}
     void Reference(std::string_view name, engine::ReferenceSlot& slot, const engine::FieldOptions&) override {
         values.push_back({std::string(name), IndexOf(slot.Current())});
     }
@@ -42,7 +43,9 @@ public:
         for (const engine::SceneObject* target : slot.Current()) list.push_back(IndexOf(target));
         values.push_back({std::string(name), list});
     }
-    void Nested(std::string_view, const std::function<void(FieldVisitor&)>& fields) override { fields(*this); }
+    void Nested(std::string_view, const std::function<void(FieldVisitor&)>& fields) override {
+        fields(*this);
+    }
     void NestedList(std::string_view, size_t size, const std::function<void(size_t)>&,
                     const std::function<void(size_t, FieldVisitor&)>& entry) override {
         for (size_t i = 0; i < size; ++i) entry(i, *this);

@@ -205,8 +205,10 @@ TEST_F(Lifecycle, HookStreamsFollowTheHooksAndEndWithTheComponent) {
     auto& recorder = object.AddComponent<Recorder>();
     std::vector<std::string> order;
     auto first = recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 1"); });
-    auto second = recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 2"); });
-    auto fixed = recorder.OnFixedUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("step"); });
+    auto second =
+        recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 2"); });
+    auto fixed =
+        recorder.OnFixedUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("step"); });
     RunFrames(1, 0.005f);  // starts; no step yet
     order.clear();
     RunFrames(1, 0.02f);

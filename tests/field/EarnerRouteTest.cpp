@@ -32,8 +32,9 @@ TEST_F(EarnerRouteTest, PositionsWrapAroundTheLoop) {
         float t;
         glm::vec3 expected;
     };
-    const Case cases[] = {{0, {0, 0, 0}},     {1, {0, 0, 0}},     {-1, {0, 0, 0}},   {0.5f, {10, 0, 10}},
-                          {-0.25f, {0, 0, 10}}, {0.125f, {5, 0, 0}}, {0.25f, {10, 0, 0}}, {0.875f, {0, 0, 5}}};
+    const Case cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 0}},       {-1, {0, 0, 0}},
+                          {0.5f, {10, 0, 10}}, {-0.25f, {0, 0, 10}}, {0.125f, {5, 0, 0}},
+                          {0.25f, {10, 0, 0}}, {0.875f, {0, 0, 5}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         ExpectNear(route.GetPosition(c.t), c.expected);

@@ -25,35 +25,50 @@ json Figure(int id, int parent) {
 
 // A field with the square route (0,0,0) (10,0,0) (10,0,10) (0,0,10) and two profit points.
 json FieldScene(const char* variant) {
-    return {{"objects",
-             {{{"id", 1}, {"name", "Parameters"}, {"components", {{{"type", "Parameters"}, {"_earnerVariant", variant}}}}},
-              {{"id", 2}, {"name", "Camera"}, {"position", {5, 10, -20}}, {"components", {{{"type", "Camera"}}}}},
-              {{"id", 3}, {"name", "Effects"}, {"components", {{{"type", "EffectManager"}}}}},
-              {{"id", 10},
-               {"name", "Field"},
-               {"components",
-                {{{"type", "Field"},
-                  {"_ferrisWheel", 11},
-                  {"_earnerRoute", 12},
-                  {"_profitPoints", {20, 30}},
-                  {"_activationEffectEmissionPoint", 13}}}}},
-              {{"id", 11}, {"parent", 10}, {"template", "Prefabs/Ferris Wheel"}, {"position", {5, 0, 30}}},
-              {{"id", 12}, {"parent", 10}, {"components", {{{"type", "EarnerRoute"}, {"_vertices", {14, 15, 16, 17}}}}}},
-              {{"id", 13}, {"parent", 10}, {"position", {5, 2, 5}}},
-              {{"id", 14}, {"parent", 12}, {"position", {0, 0, 0}}},
-              {{"id", 15}, {"parent", 12}, {"position", {10, 0, 0}}},
-              {{"id", 16}, {"parent", 12}, {"position", {10, 0, 10}}},
-              {{"id", 17}, {"parent", 12}, {"position", {0, 0, 10}}},
-              {{"id", 20},
-               {"parent", 10},
-               {"components", {{{"type", "ProfitPoint"}, {"_receiveBoxPosition", 21}, {"_humanRealistic", 22}, {"_humanStickman", 23}}}}},
-              {{"id", 21}, {"parent", 20}, {"position", {12, 0, 5}}},
-              Figure(22, 20), Figure(23, 20),
-              {{"id", 30},
-               {"parent", 10},
-               {"components", {{{"type", "ProfitPoint"}, {"_receiveBoxPosition", 31}, {"_humanRealistic", 32}, {"_humanStickman", 33}}}}},
-              {{"id", 31}, {"parent", 30}, {"position", {5, 0, -3}}},
-              Figure(32, 30), Figure(33, 30)}}};
+    return {
+        {"objects",
+         {{{"id", 1},
+           {"name", "Parameters"},
+           {"components", {{{"type", "Parameters"}, {"_earnerVariant", variant}}}}},
+          {{"id", 2}, {"name", "Camera"}, {"position", {5, 10, -20}}, {"components", {{{"type", "Camera"}}}}},
+          {{"id", 3}, {"name", "Effects"}, {"components", {{{"type", "EffectManager"}}}}},
+          {{"id", 10},
+           {"name", "Field"},
+           {"components",
+            {{{"type", "Field"},
+              {"_ferrisWheel", 11},
+              {"_earnerRoute", 12},
+              {"_profitPoints", {20, 30}},
+              {"_activationEffectEmissionPoint", 13}}}}},
+          {{"id", 11}, {"parent", 10}, {"template", "Prefabs/Ferris Wheel"}, {"position", {5, 0, 30}}},
+          {{"id", 12},
+           {"parent", 10},
+           {"components", {{{"type", "EarnerRoute"}, {"_vertices", {14, 15, 16, 17}}}}}},
+          {{"id", 13}, {"parent", 10}, {"position", {5, 2, 5}}},
+          {{"id", 14}, {"parent", 12}, {"position", {0, 0, 0}}},
+          {{"id", 15}, {"parent", 12}, {"position", {10, 0, 0}}},
+          {{"id", 16}, {"parent", 12}, {"position", {10, 0, 10}}},
+          {{"id", 17}, {"parent", 12}, {"position", {0, 0, 10}}},
+          {{"id", 20},
+           {"parent", 10},
+           {"components",
+            {{{"type", "ProfitPoint"},
+              {"_receiveBoxPosition", 21},
+              {"_humanRealistic", 22},
+              {"_humanStickman", 23}}}}},
+          {{"id", 21}, {"parent", 20}, {"position", {12, 0, 5}}},
+          Figure(22, 20),
+          Figure(23, 20),
+          {{"id", 30},
+           {"parent", 10},
+           {"components",
+            {{{"type", "ProfitPoint"},
+              {"_receiveBoxPosition", 31},
+              {"_humanRealistic", 32},
+              {"_humanStickman", 33}}}}},
+          {{"id", 31}, {"parent", 30}, {"position", {5, 0, -3}}},
+          Figure(32, 30),
+          Figure(33, 30)}}};
 }
 
 class FieldTest : public TestWorld {
@@ -108,7 +123,8 @@ TEST_F(FieldTest, VariantChoosesTheFigure) {
         const char* variant;
         bool realistic, stickman;
     };
-    for (const Case& c : {Case{"Blue", true, false}, Case{"Red", true, false}, Case{"Stickman", false, true}}) {
+    for (const Case& c :
+         {Case{"Blue", true, false}, Case{"Red", true, false}, Case{"Stickman", false, true}}) {
         SCOPED_TRACE(c.variant);
         Field& field = Load(c.variant);
         RunFrames(1);

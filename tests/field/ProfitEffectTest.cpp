@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "field/ProfitEffect.h"
 #include "field/ProfitEffectContainer.h"
 #include "game/GameComponents.h"
+#include "support/TestTempDir.h"
 #include "ui/UiTestWorld.h"
 #include "util/NumberUtil.h"
 

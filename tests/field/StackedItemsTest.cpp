@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "field/StackedItems.h"
 #include "game/GameComponents.h"
+#include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
 using engine::Ref;

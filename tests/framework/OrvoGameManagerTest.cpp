@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "framework/AttributionClient.h"
 #include "framework/GlobalWord.h"
 #include "framework/OrvoGameManager.h"
+#include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
 namespace {

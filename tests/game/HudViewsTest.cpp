@@ -12,10 +12,12 @@ namespace {
 using nlohmann::json;
 
 json Label(int id, int parent) {
-    return {{"id", id}, {"parent", parent}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}};
+    return {
+        {"id", id}, {"parent", parent}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}};
 }
 json PressButton(int id, int parent) {
-    return {{"id", id}, {"parent", parent}, {"components", {{{"type", "RectTransform"}}, {{"type", "Button"}}}}};
+    return {
+        {"id", id}, {"parent", parent}, {"components", {{{"type", "RectTransform"}}, {{"type", "Button"}}}}};
 }
 
 class HudViewsTest : public TestWorld {
@@ -38,8 +40,14 @@ protected:
                                {"_expandRequiredMoneyText", 9},
                                {"_activeTextColor", "#FFFFFF"},
                                {"_inactiveTextColor", "#808080"}}}}},
-                           Label(2, 1), Label(3, 1), PressButton(4, 1), PressButton(5, 1), PressButton(6, 1),
-                           Label(7, 4), Label(8, 5), Label(9, 6)}}};
+                           Label(2, 1),
+                           Label(3, 1),
+                           PressButton(4, 1),
+                           PressButton(5, 1),
+                           PressButton(6, 1),
+                           Label(7, 4),
+                           Label(8, 5),
+                           Label(9, 6)}}};
         auto built = engine::SceneLoader::Build(*scene, document, "hud");
         money = built[0]->GetComponent<MoneyCountView>();
         speed = built[0]->GetComponent<ProfitSpeedView>();
@@ -60,7 +68,10 @@ TEST_F(HudViewsTest, MoneyPunchesOnlyWhenItRises) {
         const char* text;
         bool punches;
     };
-    const Step steps[] = {{300, "$300", false}, {300, "$300", false}, {50, "$50", false}, {1500, "$1.50K", true},
+    const Step steps[] = {{300, "$300", false},
+                          {300, "$300", false},
+                          {50, "$50", false},
+                          {1500, "$1.50K", true},
                           {-150, "$-150", false}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);

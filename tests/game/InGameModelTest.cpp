@@ -17,7 +17,10 @@ TEST(InGameModel, PricesFollowTheirLevels) {
     struct Case {
         int level, add, merge, expand;
     };
-    const Case cases[] = {{1, 270, 800, 11500}, {2, 290, 950, 21500}, {3, 310, 1100, 31500}, {5, 350, 1400, 51500},
+    const Case cases[] = {{1, 270, 800, 11500},
+                          {2, 290, 950, 21500},
+                          {3, 310, 1100, 31500},
+                          {5, 350, 1400, 51500},
                           {10, 450, 2150, 101500}};
     for (const Case& c : cases) {
         InGameModel model;

@@ -12,7 +12,8 @@ protected:
     ParametersTest() { RegisterGameComponents(); }
     Parameters& Load(nlohmann::json fields) {
         fields["type"] = "Parameters";
-        nlohmann::json document = {{"objects", {{{"id", 1}, {"name", "Parameters"}, {"components", {fields}}}}}};
+        nlohmann::json document = {
+            {"objects", {{{"id", 1}, {"name", "Parameters"}, {"components", {fields}}}}}};
         return *engine::SceneLoader::Build(*scene, document, "test")[0]->GetComponent<Parameters>();
     }
 };

@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "nav/NavWorld.h"
+#include "support/TestTempDir.h"
 
 using engine::NavAgent;
 
@@ -234,7 +234,8 @@ TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOt
     };
     obstacle.GetTransform().SetPosition({0, 1, -8});
     const std::string staleWarning = rebuildSaying();
-    EXPECT_NE(staleWarning.find("nav-system-test.navmesh: navmesh bytes: stale"), std::string::npos) << staleWarning;
+    EXPECT_NE(staleWarning.find("nav-system-test.navmesh: navmesh bytes: stale"), std::string::npos)
+        << staleWarning;
     EXPECT_FALSE(nav->MeshCameFromBake()) << "stale: the obstacle moved";
     EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, 8}));
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, -8}));

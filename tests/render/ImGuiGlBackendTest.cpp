@@ -43,7 +43,8 @@ protected:
         Screen::SetSize(540, 960);
     }
 
-    RectTransform& Element(SceneObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta) {
+    RectTransform& Element(SceneObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                           glm::vec2 sizeDelta) {
         auto& rect = Make("element", &parent).AddComponent<RectTransform>();
         rect.SetAnchors(anchorMin, anchorMax);
         rect.SetSizeDelta(sizeDelta);

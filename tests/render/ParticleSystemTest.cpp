@@ -13,7 +13,8 @@ protected:
     ParticleSystem& MakeEffect(std::vector<float> times, std::vector<float> counts, float lifetime,
                                SceneObject* parent = nullptr) {
         // Settings go in before the creation hook, as the loader does it.
-        auto& object = scene->CreateObjectForConstruction("effect", parent ? &parent->GetTransform() : nullptr);
+        auto& object =
+            scene->CreateObjectForConstruction("effect", parent ? &parent->GetTransform() : nullptr);
         auto system = std::make_unique<ParticleSystem>();
         auto& s = system->GetSettings();
         s.burstTimes = std::move(times);

@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "HeadlessGl.h"
 #include "engine/render/Screenshot.h"
+#include "support/TestTempDir.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>

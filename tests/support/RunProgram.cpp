@@ -1,4 +1,3 @@
-#include "support/TestTempDir.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+
+#include "support/TestTempDir.h"
 
 namespace {
 std::string ReadAll(const std::string& path) {
@@ -29,7 +30,8 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments,
     std::string command = "SDL_VIDEODRIVER=offscreen";
     for (const auto& [name, value] : environment) command += " " + name + "=" + Quote(value);
     // timeout(1) exits with 124 when it had to stop the program.
-    command += " /usr/bin/timeout -k 5 " + std::to_string(ProgramTimeLimitSeconds) + " " + Quote(FERRIS_PARK_BINARY);
+    command +=
+        " /usr/bin/timeout -k 5 " + std::to_string(ProgramTimeLimitSeconds) + " " + Quote(FERRIS_PARK_BINARY);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err") + " </dev/null";
     int status = std::system(command.c_str());
@@ -46,7 +48,8 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std
     std::istringstream words(environment);
     for (std::string word; words >> word;) {
         size_t equals = word.find('=');
-        if (equals != std::string::npos) settings.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+        if (equals != std::string::npos)
+            settings.emplace_back(word.substr(0, equals), word.substr(equals + 1));
     }
     return RunFerrisPark(arguments, settings);
 }

@@ -130,7 +130,8 @@ TEST_F(SceneTuningSaverTest, InstanceWithoutOverridesGetsThemAndReloadsToTheTune
     engine::SceneTuningSaver saver(path.string());
     saver.Track("Wheel A", wheel);
     const nlohmann::json edited = {{"_rotationSpeed", 7.5}};
-    engine::JsonFieldReader edit(edited, "edit", [](int64_t) { return nullptr; }, true);
+    engine::JsonFieldReader edit(
+        edited, "edit", [](int64_t) { return nullptr; }, true);
     wheel.Reflect(edit);
     EXPECT_EQ(saver.Save(), 1);
 
