@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/ui/ImGuiContextScope.h"
 #include "field/Field.h"
 #include "game/Game.h"
 #include "game/Parameters.h"
@@ -20,19 +21,6 @@
 #include "wheel/FerrisWheelContainer.h"
 
 namespace {
-class ContextScope {
-public:
-    explicit ContextScope(ImGuiContext* context) : _previous(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~ContextScope() { ImGui::SetCurrentContext(_previous); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ImGuiContext* _previous;
-};
-
 const nlohmann::json* ComponentIn(const nlohmann::json& document, const std::string& type) {
     for (const nlohmann::json& object : document.value("objects", nlohmann::json::array()))
         for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
@@ -57,7 +45,7 @@ TuningPanel::TuningPanel(engine::Scene& scene, std::string scenePath,
 
 TuningPanel::~TuningPanel() {
     {
-        ContextScope scope(_context);
+        engine::ImGuiContextScope scope(_context);
         _backend.reset();
     }
     ImGui::DestroyContext(_context);
@@ -177,7 +165,7 @@ void TuningPanel::LateFrame(float deltaTime) {
 
 void TuningPanel::Render(float) {
     if (!_open) return;
-    ContextScope scope(_context);
+    engine::ImGuiContextScope scope(_context);
     ImGuiIO& io = ImGui::GetIO();
     if (!_fontsUploaded) {
         if (_backend)

@@ -9,22 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/ImGuiContextScope.h"
+
 namespace engine {
 namespace {
-// Makes a context current for a scope and puts back whichever was current before.
-class ContextScope {
-public:
-    explicit ContextScope(ImGuiContext* context) : _previous(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~ContextScope() { ImGui::SetCurrentContext(_previous); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ImGuiContext* _previous;
-};
-
 ImU32 ToImColor(glm::vec4 color) {
     return ImGui::ColorConvertFloat4ToU32({color.r, color.g, color.b, color.a});
 }
@@ -78,7 +66,7 @@ ImGuiCanvasRenderer::ImGuiCanvasRenderer(std::unique_ptr<ImGuiBackend> backend,
 
 ImGuiCanvasRenderer::~ImGuiCanvasRenderer() {
     {
-        ContextScope scope(_context);
+        ImGuiContextScope scope(_context);
         _backend.reset();
         _fonts.reset();
     }
@@ -86,7 +74,7 @@ ImGuiCanvasRenderer::~ImGuiCanvasRenderer() {
 }
 
 void ImGuiCanvasRenderer::Draw(const UiDrawList& list, glm::vec2 screenSize) {
-    ContextScope scope(_context);
+    ImGuiContextScope scope(_context);
     for (const UiDrawItem& item : list.items)
         if (auto* text = std::get_if<UiTextItem>(&item)) _fonts->Want(text->bakeSize, text->bold);
     bool rebuilt = _fonts->RebuildIfWanted();
@@ -110,7 +98,7 @@ void ImGuiCanvasRenderer::Draw(const UiDrawList& list, glm::vec2 screenSize) {
 }
 
 const ImDrawData* ImGuiCanvasRenderer::LastDrawData() const {
-    ContextScope scope(_context);
+    ImGuiContextScope scope(_context);
     return ImGui::GetDrawData();
 }
 
