@@ -20,6 +20,7 @@
 #include "engine/app/PlayerPrefs.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/DurableFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -61,8 +62,8 @@ int RunGameSession(const LaunchOptions& options) {
         ffmpeg = VideoRecorder::FindFfmpeg();
         if (ffmpeg.empty())
             return FailWithOneLine("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
-        std::string error;
-        if (!RunReport::CheckWritable(options.recordPath, error)) return FailWithOneLine(error);
+        if (std::string error = engine::CheckWritableFile(options.recordPath); !error.empty())
+            return FailWithOneLine(error);
     }
     engine::Application app(settings);
     if (settings.needsDisplay) {
@@ -94,7 +95,8 @@ int RunGameSession(const LaunchOptions& options) {
         return FailWithOneLine(options.scenePath + ": navigation mesh: " + error);
 
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
-    engine::PlayerPrefs::Shared();
+    if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
+        return FailWithOneLine(error);
 
     Game* game = app.GetScene().FindObjectOfType<Game>();
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
@@ -104,8 +106,8 @@ int RunGameSession(const LaunchOptions& options) {
                                ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
     for (const std::string& path : {options.reportPath, options.chartPath, options.screenshotPath}) {
-        std::string error;
-        if (!path.empty() && !RunReport::CheckWritable(path, error)) return FailWithOneLine(error);
+        std::string error = path.empty() ? "" : engine::CheckWritableFile(path);
+        if (!error.empty()) return FailWithOneLine(error);
     }
     TraceWriter trace;
     if (!options.tracePath.empty()) {
@@ -172,12 +174,12 @@ int RunGameSession(const LaunchOptions& options) {
     if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
     if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     app.SetFrameSink(nullptr);
-    if (recording && !video.Close())
-        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
+    // Every output is published only once the run has succeeded; the trace last, so a failure
+    // anywhere leaves none of it behind.
     if (recording && video.FramesWritten() < recordFrames)
         return FailWithOneLine("the run ended before the recording did");
-    if (!options.tracePath.empty() && !trace.Close())
-        return FailWithOneLine(options.tracePath + ": cannot be written");
+    if (recording && !video.Close())
+        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
     if (!options.chartPath.empty()) {
         std::string error;
         chart.Finish(*game);
@@ -188,5 +190,6 @@ int RunGameSession(const LaunchOptions& options) {
         if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error))
             return FailWithOneLine(error);
     }
+    if (std::string error; !options.tracePath.empty() && !trace.Close(error)) return FailWithOneLine(error);
     return 0;
 }
