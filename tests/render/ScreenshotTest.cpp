@@ -73,7 +73,8 @@ TEST_F(ScreenshotTest, AFullDiskIsAnErrorAndKeepsTheEarlierShot) {
     std::string path = (std::filesystem::path(TestTempDir()) / "full-disk.png").string();
     ASSERT_EQ(Screenshot::WritePng(frame, path), "");
     const auto size = std::filesystem::file_size(path);
-    EXPECT_EQ(Screenshot::WritePng(frame, path, DiskFull), path + ": cannot be written (No space left on device)");
+    EXPECT_EQ(Screenshot::WritePng(frame, path, DiskFull),
+              path + ": cannot be written (No space left on device)");
     EXPECT_EQ(std::filesystem::file_size(path), size);
 }
 
