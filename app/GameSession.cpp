@@ -134,7 +134,7 @@ int RunGameSession(const LaunchOptions& options) {
             return FailWithOneLine(error);
     }
     auto recordingDue = [&] {
-        return recording && video.FramesWritten() < recordFrames &&
+        return recording && !video.Failed() && video.FramesWritten() < recordFrames &&
                engine::Time::FrameTime() + 1e-4f >= options.recordFrom;
     };
     // A headless screenshot or recording without --seconds ends the run once it is written.
@@ -148,7 +148,8 @@ int RunGameSession(const LaunchOptions& options) {
             app.RequestCapture(options.screenshotPath);
             screenshotRequested = true;
         }
-        const bool videoLeft = recording && video.FramesWritten() < recordFrames;
+        // An encoder that died takes no more frames, so the run need not wait for them.
+        const bool videoLeft = recording && !video.Failed() && video.FramesWritten() < recordFrames;
         app.SetFrameSink(recordingDue() ? std::function<void(const engine::Image&)>(
                                               [&video](const engine::Image& frame) { video.Write(frame); })
                                         : nullptr);
@@ -176,10 +177,16 @@ int RunGameSession(const LaunchOptions& options) {
     app.SetFrameSink(nullptr);
     // Every output is published only once the run has succeeded; the trace last, so a failure
     // anywhere leaves none of it behind.
-    if (recording && video.FramesWritten() < recordFrames)
+    if (recording && !video.Failed() && video.FramesWritten() < recordFrames) {
+        video.Discard();
         return FailWithOneLine("the run ended before the recording did");
-    if (recording && !video.Close())
-        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
+    }
+    if (recording && (video.Failed() || !video.Close())) {
+        video.Discard();
+        const std::string said = video.FfmpegError();
+        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video" +
+                               (said.empty() ? "" : " (" + said + ")"));
+    }
     if (!options.chartPath.empty()) {
         std::string error;
         chart.Finish(*game);

@@ -38,13 +38,17 @@ bool VideoRecorder::Open(const std::string& ffmpeg, const std::string& path, glm
                                    : std::string();
     _temporary = engine::CreateFileBeside(path, ending, error);
     if (_temporary.empty()) return false;
+    _writtenName = _temporary;
     _path = path;
+    // ffmpeg's complaints are kept for the one error line rather than printed.
+    _log = std::tmpfile();
     std::ostringstream command;
     // H.264 in yuv420p needs even sides; the scale filter trims an odd pixel.
     command << Quote(ffmpeg) << " -hide_banner -loglevel error -nostdin -y -f rawvideo -pix_fmt rgba -s "
             << size.x << "x" << size.y << " -r " << FramesPerSecond
             << " -i - -vf 'scale=trunc(iw/2)*2:trunc(ih/2)*2' -c:v libx264 -preset veryfast -pix_fmt yuv420p "
             << Quote(_temporary);
+    if (_log) command << " 2>&" << fileno(_log);
     _pipe = popen(command.str().c_str(), "w");
     if (!_pipe) {
         error = "cannot start " + ffmpeg;
@@ -67,11 +71,28 @@ void VideoRecorder::Write(const engine::Image& frame) {
     ++_frames;
 }
 
+std::string VideoRecorder::FfmpegSaid() const {
+    if (!_log) return "";
+    std::rewind(_log);
+    std::string last;
+    char line[512];
+    while (std::fgets(line, sizeof line, _log))
+        if (std::string text = line; text.find_first_not_of(" \r\n") != std::string::npos) last = text;
+    while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+    // It names the file it wrote, which is the temporary one.
+    for (size_t at; !_writtenName.empty() && (at = last.find(_writtenName)) != std::string::npos;)
+        last.replace(at, _writtenName.size(), _path);
+    return last;
+}
+
 bool VideoRecorder::Close() {
     if (_pipe) {
         if (pclose(_pipe) != 0) _failed = true;
         _pipe = nullptr;
     }
+    if (_failed && _log) _ffmpegSaid = FfmpegSaid();
+    if (_log) std::fclose(_log);
+    _log = nullptr;
     if (_temporary.empty()) return !_failed;
     const std::string temporary = std::move(_temporary);
     _temporary.clear();

@@ -27,6 +27,10 @@ public:
     bool Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size, std::string& error);
     void Write(const engine::Image& frame);
     int FramesWritten() const { return _frames; }
+    // Whether ffmpeg stopped taking frames or failed; no more frames will be written then.
+    bool Failed() const { return _failed; }
+    // ffmpeg's last words once it failed and was closed, naming the video's path; may be empty.
+    const std::string& FfmpegError() const { return _ffmpegSaid; }
     // Waits for ffmpeg to finish the file and puts it at path. False when it failed or a frame could
     // not be handed over; then, as when the recorder is dropped unclosed, no file is left.
     bool Close();
@@ -34,8 +38,11 @@ public:
     void Discard();
 
 private:
+    std::string FfmpegSaid() const;
+
     std::FILE* _pipe = nullptr;
-    std::string _path, _temporary;
+    std::FILE* _log = nullptr;  // ffmpeg's stderr
+    std::string _path, _temporary, _writtenName, _ffmpegSaid;
     glm::ivec2 _size{0};
     int _frames = 0;
     bool _failed = false;
