@@ -158,8 +158,11 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
     StoreLock lock(_path);
     // What other processes wrote since, so that this write keeps their keys.
     Reload();
-    _values[key] = value;
-    return _openError.empty() && Save();
+    _unsaved[key] = value;
+    for (const auto& [unsavedKey, unsavedValue] : _unsaved) _values[unsavedKey] = unsavedValue;
+    if (!_openError.empty() || !Save()) return false;
+    _unsaved.clear();
+    return true;
 }
 
 bool PlayerPrefs::Save() const {

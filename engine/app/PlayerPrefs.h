@@ -43,6 +43,7 @@ private:
     std::string _path;
     std::string _openError;
     std::map<std::string, int> _values;
+    std::map<std::string, int> _unsaved;  // set while the file could not be written; kept over reloads
 };
 
 }  // namespace engine

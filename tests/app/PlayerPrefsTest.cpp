@@ -219,3 +219,22 @@ TEST_F(PlayerPrefsTest, AStoreThatIsNotARegularFileIsLeftAloneAndReported) {
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(Contents(target), "ferris-park-prefs 1\n4 Ingame\n");
 }
+
+TEST_F(PlayerPrefsTest, AValueThatCouldNotBeWrittenIsWrittenWithTheNextOne) {
+    std::filesystem::create_directories(dir);
+    engine::PlayerPrefs prefs(path);
+    ASSERT_TRUE(prefs.SetInt("first", 1));
+    // The folder taken away, a file in its place, and the folder put back: the write in between fails.
+    std::filesystem::remove_all(dir + "-away");
+    std::filesystem::rename(dir, dir + "-away");
+    std::ofstream(dir) << "in the way";
+    EXPECT_FALSE(prefs.SetInt("second", 2));
+    EXPECT_EQ(prefs.GetInt("second"), 2);
+    std::filesystem::remove(dir);
+    std::filesystem::rename(dir + "-away", dir);
+    ASSERT_TRUE(prefs.SetInt("third", 3));
+    engine::PlayerPrefs again(path);
+    EXPECT_EQ(again.GetInt("first"), 1);
+    EXPECT_EQ(again.GetInt("second"), 2);
+    EXPECT_EQ(again.GetInt("third"), 3);
+}
