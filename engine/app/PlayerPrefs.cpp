@@ -51,7 +51,8 @@ bool Parse(const std::string& text, std::map<std::string, int>& values) {
 class StoreLock {
 public:
     explicit StoreLock(const std::string& storePath) {
-        _fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        _fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                     0666);
         if (_fd < 0) return;
         while (::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
         }

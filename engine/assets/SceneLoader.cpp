@@ -1,7 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>

@@ -1,7 +1,6 @@
 #include "engine/tuning/SceneTuningSaver.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
