@@ -175,8 +175,9 @@ int RunGameSession(const LaunchOptions& options) {
     if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
     if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     app.SetFrameSink(nullptr);
-    // Every output is published only once the run has succeeded; the trace last, so a failure
-    // anywhere leaves none of it behind.
+    // Outputs are published only once the run has gone well, the likeliest failure (the encoder)
+    // first: a failed run leaves none of them, and only a write failing while they are published
+    // can leave the ones before it.
     if (recording && !video.Failed() && video.FramesWritten() < recordFrames) {
         video.Discard();
         return FailWithOneLine("the run ended before the recording did");
