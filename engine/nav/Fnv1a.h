@@ -1,9 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace engine {
@@ -37,7 +37,12 @@ public:
     // By bit pattern: -0 and +0 differ, as they would in the bytes of a file.
     template <typename T>
     requires std::same_as<T, float>
-    void AddFloat(T value) { AddU32(std::bit_cast<std::uint32_t>(value)); }
+    void AddFloat(T value) {
+        // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        AddU32(bits);
+    }
 
     std::uint64_t Value() const { return _value; }
 
