@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "field/FieldCameraRig.h"
+#include "guests/Guest.h"
 #include "support/GameWorld.h"
 #include "wheel/Wheel.h"
 
@@ -199,5 +201,88 @@ TEST_F(ShippedExpandTest, TheNewWheelAppearsInViewAndClearOfTheHudWhileTheCamera
             }
         }
         TearDownScene();
+    }
+}
+
+namespace {
+class ShippedStandTest : public ShippedLayoutTest {
+protected:
+    void Buy(int buttonId, int price) {
+        game->Model().Money().SetValue(price);
+        RunFrames(2);
+        const PixelRect button = RectOf(buttonId);
+        Press({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        RunFrames(1);
+    }
+
+    std::vector<glm::vec3> GuestPositions() const {
+        std::vector<glm::vec3> positions;
+        for (engine::SceneObject* root : scene->RootObjects())
+            for (Guest* guest : root->GetComponentsInChildren<Guest>())
+                positions.push_back(guest->GetTransform().Position());
+        return positions;
+    }
+};
+}  // namespace
+
+// Riders leave to the right, past the stand's front-right leg; queue three lines up beside the left.
+// What a guest must not walk through is read from the stand's own boxes: its feet, its booth and the
+// part of each slanting leg below a guest's head.
+TEST_F(ShippedStandTest, GuestsWalkAroundTheStandsLegsFeetAndBoothOnEveryField) {
+    constexpr float GuestHeight = 2.0f;  // world units, the shipped guests at their scale
+    Load({540, 960, 0});
+    for (int level = 0; level < static_cast<int>(game->Fields().size()); ++level) {
+        SCOPED_TRACE(testing::Message() << "field " << level);
+        if (level > 0) Buy(ButtonIds[2], game->Model().RequiredMoneyToExpand().Value());
+        ASSERT_EQ(game->ActiveFieldIndex(), level);
+        for (int i = 0; i < 6; ++i) Buy(ButtonIds[0], game->Model().RequiredMoneyToAdd().Value());
+        struct Solid {
+            std::string name;
+            glm::vec3 center;  // of the ground footprint, or the leg's lowest point
+            glm::vec3 axis;  // a leg's direction up along it; zero for a box standing on the ground
+            glm::vec2 half;  // half extent in x and z (a leg: half its thickness)
+        };
+        std::vector<Solid> solids;
+        for (engine::Renderer* renderer : game->ActiveField()
+                                              ->FerrisWheel()
+                                              ->Stand()
+                                              ->Object()
+                                              .GetComponentsInChildren<engine::Renderer>()) {
+            const std::string name = renderer->Object().Name();
+            const engine::Transform& t = renderer->GetTransform();
+            const glm::vec3 size = renderer->Mesh().size * t.LossyScale();
+            if (name.starts_with("Foot") || name == "Booth")
+                solids.push_back({name, t.Position(), glm::vec3(0), {size.x / 2, size.z / 2}});
+            else if (name.starts_with("Leg")) {
+                const glm::vec3 axis = t.Rotation() * glm::vec3(0, 1, 0);
+                solids.push_back({name, t.Position() - axis * (size.y / 2), axis, {size.x / 2, size.z / 2}});
+            }
+        }
+        ASSERT_EQ(solids.size(), 9u);
+        int samplesPastTheStand = 0;
+        for (int sample = 0; sample < 400; ++sample) {
+            if (sample % 10 == 0)
+                game->Boost();  // a tap a second, so the first field's slow wheel comes round
+            RunSeconds(0.1f);
+            for (glm::vec3 guest : GuestPositions()) {
+                if (guest.x > 9.0f * (1 + 0.25f * level)) ++samplesPastTheStand;
+                for (const Solid& solid : solids) {
+                    bool inside = false;
+                    if (solid.axis == glm::vec3(0)) {
+                        inside = std::abs(guest.x - solid.center.x) < solid.half.x &&
+                                 std::abs(guest.z - solid.center.z) < solid.half.y;
+                    } else {
+                        for (float up = 0.0f; up <= GuestHeight; up += 0.25f) {
+                            const glm::vec3 onLeg = solid.center + solid.axis * (up / solid.axis.y);
+                            inside = inside || (std::abs(guest.x - onLeg.x) < solid.half.x &&
+                                                std::abs(guest.z - onLeg.z) < solid.half.y);
+                        }
+                    }
+                    EXPECT_FALSE(inside) << "guest at " << guest.x << ", " << guest.z << " inside "
+                                         << solid.name << " at " << sample * 0.1f << " s";
+                }
+            }
+        }
+        EXPECT_GT(samplesPastTheStand, 50) << "riders left past the stand";
     }
 }
