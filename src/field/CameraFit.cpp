@@ -64,17 +64,16 @@ std::optional<glm::vec3> FitCameraToBand(glm::vec3 start, glm::quat rotation, fl
     const Axes axes{rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
                     rotation * glm::vec3(0, 0, 1)};
     const float tanHalf = std::tan(glm::radians(verticalFovDegrees) * 0.5f);
-    const float middle = (band.top + band.bottom) * 0.5f;
-    float halfHeight = (band.top - band.bottom) * 0.5f;
+    float bottom = band.bottom;
     std::optional<glm::vec3> eye;
     for (int pass = 0; pass < WidthPasses; ++pass) {
-        eye = FitHeight(start, axes, tanHalf, subject, middle - halfHeight, middle + halfHeight);
+        eye = FitHeight(start, axes, tanHalf, subject, bottom, band.top);
         if (!eye) return std::nullopt;
         const float overflow = WidthOverflow(*eye, axes, tanHalf * aspect, subject, band);
         if (overflow <= 1.0f) break;
         // Seen smaller by the overflow, the subject fits the sides; perspective makes that nearly exact,
         // and the next pass measures again.
-        halfHeight /= overflow * 1.001f;
+        bottom = band.top - (band.top - bottom) / (overflow * 1.001f);
     }
     return eye;
 }

@@ -139,8 +139,13 @@ FieldCameraRig::Pose FieldCameraRig::TargetPose(int fieldIndex) const {
     if (!camera) return pose;
     std::vector<glm::vec3> subject = SubjectOf(fieldIndex);
     if (_keepNextFieldInView) {
-        std::vector<glm::vec3> next = SubjectOf(fieldIndex + 1);
-        subject.insert(subject.end(), next.begin(), next.end());
+        // Only its height: the HUD lies above and below, so the next wheel may reach past the screen's
+        // sides for the moment it takes the camera to glide out to it.
+        for (glm::vec3 point : SubjectOf(fieldIndex + 1)) {
+            glm::vec3 centred = point;
+            centred.x = pose.position.x;
+            subject.push_back(centred);
+        }
     }
     const glm::vec2 screen = engine::Screen::Size();
     if (std::optional<glm::vec3> fitted = FitCameraToBand(pose.position, pose.rotation, camera->FieldOfView(),

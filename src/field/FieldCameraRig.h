@@ -25,7 +25,8 @@ class RectTransform;
 // where the field's appearance effect plays) to the rim, fills the screen between the HUD at the top
 // and the HUD at the bottom, `_hudClearance` clear of both: on every phone shape, notch or window size. With
 // `_keepNextFieldInView` the next field's wheel, which stands where this one does and is bigger, is fitted
-// too, so that on Expand it appears in view, clear of the HUD, and the camera glides out to it. The glide
+// too (its height: it may reach past the screen's sides for a moment), so that on Expand it appears in
+// view, clear of the HUD, and the camera glides out to it. The glide
 // starts in the purchase itself.
 class FieldCameraRig : public engine::Component {
 public:
@@ -57,7 +58,7 @@ private:
     engine::Ease _moveEase = engine::Ease::InOutCubic;
     std::vector<engine::Ref<engine::RectTransform>> _hudRects;
     float _hudClearance = 24.0f;  // canvas units between the wheel and the HUD, and the screen's sides
-    float _subjectPadding = 0.08f;  // fraction of the wheel's radius around the rim: bulbs, side gondolas
+    float _subjectPadding = 0.14f;  // fraction of the wheel's radius around the rim: bulbs, side gondolas
     bool _keepNextFieldInView = false;
 
     int _shownIndex = -1;
