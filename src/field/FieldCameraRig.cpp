@@ -81,7 +81,12 @@ ScreenBand FieldCameraRig::FreeBand() const {
         if (!canvas) continue;
         scale = canvas->ScaleFactor();
         float low = screen.y, high = 0.0f;  // the rect's extent, pixels from the top edge
-        for (glm::vec3 corner : rect->WorldCorners()) {
+        // Where the layout puts it, without its own scale: a button's press punch must not shake the view.
+        const engine::UiRect placed = rect->RectInParentSpace();
+        const engine::Transform* parent = rect->GetTransform().Parent();
+        for (glm::vec2 fraction : {glm::vec2(0, 0), glm::vec2(1, 1)}) {
+            const glm::vec3 local(placed.PointAt(fraction), 0.0f);
+            const glm::vec3 corner = parent ? parent->TransformPoint(local) : local;
             std::optional<engine::ScreenPoint> point = canvas->WorldToScreenPoint(corner);
             if (!point) continue;
             low = std::min(low, point->position.y);

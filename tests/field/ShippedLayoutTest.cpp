@@ -286,3 +286,16 @@ TEST_F(ShippedStandTest, GuestsWalkAroundTheStandsLegsFeetAndBoothOnEveryField) 
         EXPECT_GT(samplesPastTheStand, 50) << "riders left past the stand";
     }
 }
+
+// The buttons' press punch scales them for a moment; the view must not breathe with it.
+TEST_F(ShippedExpandTest, PressingAButtonDoesNotMoveTheCamera) {
+    Load({540, 960, 0});
+    const glm::vec3 before = engine::Camera::Main()->GetTransform().Position();
+    const PixelRect add = RectOf(ButtonIds[0]);
+    Press({(add.left + add.right) / 2, (add.top + add.bottom) / 2});
+    for (int frame = 0; frame < 12; ++frame) {
+        RunFrames(1);
+        EXPECT_EQ(engine::Camera::Main()->GetTransform().Position(), before) << "frame " << frame;
+    }
+    EXPECT_EQ(ActiveWheel().GondolasCount(), 2) << "the press was a purchase";
+}
