@@ -45,8 +45,17 @@ RenderCamera PortraitCamera(glm::ivec2 size) {
     return camera;
 }
 
+// A blob shadow under each of `count` guests scattered over the park's floor.
+std::vector<ShadowDrop> GuestShadows(int count) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> x(-6.0f, 6.0f), z(-20.0f, 2.0f);
+    std::vector<ShadowDrop> drops;
+    for (int i = 0; i < count; ++i) drops.push_back({{x(random), 0.04f, z(random)}, 1.6f, 0.4f, 0.7f});
+    return drops;
+}
+
 // Frames per second offscreen at the portrait default size, each frame waited for with glFinish.
-// Argument: multisample count.
+// Arguments: multisample count, and the number of blob shadows drawn on the ground (default none).
 void BM_RenderParkFrame(benchmark::State& state) {
     // llvmpipe otherwise takes a thread per core; the machine is shared.
     setenv("LP_NUM_THREADS", "2", 0);
@@ -62,12 +71,13 @@ void BM_RenderParkFrame(benchmark::State& state) {
     }
     RenderDevice device(context->Dialect());
     std::vector<DrawItem> items = ParkScene(device);
+    std::vector<ShadowDrop> shadows = GuestShadows(state.range(1));
     RenderCamera camera = PortraitCamera(context->DrawableSize());
     RenderEnvironment environment;
     FrameStats stats;
     for (auto _ : state) {
         context->BeginFrame();
-        stats = device.Render(context->DrawableSize(), camera, environment, items);
+        stats = device.Render(context->DrawableSize(), camera, environment, items, {}, shadows);
         context->EndFrame();
         context->Finish();
     }
@@ -77,7 +87,12 @@ void BM_RenderParkFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["items"] = static_cast<double>(items.size());
 }
-BENCHMARK(BM_RenderParkFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderParkFrame)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The CPU side alone: sorting a large frame's items into instance runs.
 void BM_BatchItems(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include "framework/OrvoGameManager.h"
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
+#include "framework/SafeAreaPadding.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/MoneyCountView.h"
@@ -76,6 +77,7 @@ void RegisterGameComponents() {
     registry.Register<ClearPopup>("ClearPopup");
     registry.Register<GameOverPopup>("GameOverPopup");
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
+    registry.Register<SafeAreaPadding>("SafeAreaPadding");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
     registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
 }
