@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/ReferenceSlot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "framework/OrvoResourceCommon.h"
@@ -40,6 +41,12 @@ void StackedItems::Reflect(engine::FieldVisitor& visitor) {
     // Checked at load because the copies are made long after, where a missing or broken template
     // would only leave the grid silently empty.
     if (!visitor.AllFieldsRead()) return;
+    // The children go when the grid fills: one that does something would vanish under the game.
+    for (const engine::Transform* child : GetTransform().Children())
+        if (const auto* part = child->Object().GetComponentInChildren<engine::Component>(true))
+            visitor.Invalid("itemTemplate", "the grid replaces the children of its object, and '" +
+                                                part->Object().Name() + "' under it holds a " +
+                                                engine::ComponentTypeNameOf(typeid(*part)));
     if (!itemTemplate.empty()) {
         auto prefab = OrvoResourceCommon::Load<engine::SceneObject>(itemTemplate, AssetLoadType::Builtin);
         // A grid of grids would multiply its copies, or copy itself without end.

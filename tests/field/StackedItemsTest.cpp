@@ -142,3 +142,15 @@ TEST_F(StackedItemsTest, ItemThatHoldsAGridItselfIsRejected) {
                       "\" holds a StackedItems grid itself");
     }
 }
+
+TEST_F(StackedItemsTest, ChildThatDoesSomethingIsNotLeftForTheGridToRemove) {
+    nlohmann::json grid = Grid(1, "Prefabs/Crate", 2, 1, 1);
+    nlohmann::json child = {{"id", 2}, {"name", "Controller"}, {"parent", 1}};
+    EXPECT_EQ(ErrorOf(*scene, {{"objects", {grid, child}}}), "no error");
+    grid = Grid(3, "Prefabs/Crate", 2, 1, 1);
+    child = {{"id", 4}, {"name", "Controller"}, {"parent", 3}, {"components", {{{"type", "Camera"}}}}};
+    EXPECT_EQ(
+        ErrorOf(*scene, {{"objects", {grid, child}}}),
+        "test: object 'Grid 3' / StackedItems / itemTemplate: the grid replaces the children of its object, "
+        "and 'Controller' under it holds a Camera");
+}
