@@ -1,5 +1,8 @@
 #include "engine/assets/Template.h"
 
+#include <set>
+#include <vector>
+
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
@@ -40,20 +43,26 @@ Template::Template(std::string path, std::shared_ptr<const nlohmann::json> docum
         throw LoadError(_path + ": a template needs exactly one root object, found " + std::to_string(roots));
 }
 
-bool Template::Holds(std::string_view type, int nesting) const {
-    if (nesting > SceneLoader::MaxTemplateNesting) return false;  // the build reports that itself
-    for (const auto& object : (*_document)["objects"]) {
-        for (const std::string& held : ComponentTypesOf(object))
-            if (held == type) return true;
-        auto inner = object.find("template");
-        if (inner == object.end() || !inner->is_string()) continue;
-        std::shared_ptr<const Template> instance;
-        try {
-            instance = Resources::LoadTemplate(inner->get<std::string>());
-        } catch (const LoadError&) {
-            continue;  // a broken instance inside fails the template's own build
+bool Template::Holds(std::string_view type) const {
+    // Each template once: instances inside may repeat one, or hold their own template.
+    std::vector<const Template*> pending{this};
+    std::set<const Template*> seen{this};
+    while (!pending.empty()) {
+        const Template* at = pending.back();
+        pending.pop_back();
+        for (const auto& object : (*at->_document)["objects"]) {
+            for (const std::string& held : ComponentTypesOf(object))
+                if (held == type) return true;
+            auto inner = object.find("template");
+            if (inner == object.end() || !inner->is_string()) continue;
+            std::shared_ptr<const Template> instance;
+            try {
+                instance = Resources::LoadTemplate(inner->get<std::string>());
+            } catch (const LoadError&) {
+                continue;  // a broken instance inside fails the template's own build
+            }
+            if (instance && seen.insert(instance.get()).second) pending.push_back(instance.get());
         }
-        if (instance && instance->Holds(type, nesting + 1)) return true;
     }
     return false;
 }

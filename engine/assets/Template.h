@@ -28,7 +28,7 @@ public:
     }
     // Whether any object of the template, or of a template instance inside it, holds a component of
     // this type.
-    bool Holds(std::string_view type, int nesting = 0) const;
+    bool Holds(std::string_view type) const;
     // Builds the template into scene without waking it and removes it again: the message of the
     // LoadError a copy made there would meet, or empty when copies can be made. For the templates a
     // scene's components copy while it plays, so their faults stop the load instead.

@@ -104,8 +104,11 @@ TEST_F(ResourcesTest, CheckedBuildLeavesNothingBehind) {
 }
 
 TEST_F(ResourcesTest, TemplatesHoldingItselfStopAtTheNestingLimit) {
-    std::ofstream(_root + "/Prefabs/Mirror.prefab.json")
-        << R"({"objects": [{"id": 1, "name": "Mirror"}, {"id": 2, "parent": 1, "template": "Prefabs/Mirror"}]})";
+    // Ten copies of itself: walking every instance of every instance would never end.
+    nlohmann::json mirror = {{"objects", {{{"id", 1}, {"name", "Mirror"}}}}};
+    for (int id = 2; id <= 11; ++id)
+        mirror["objects"].push_back({{"id", id}, {"parent", 1}, {"template", "Prefabs/Mirror"}});
+    std::ofstream(_root + "/Prefabs/Mirror.prefab.json") << mirror.dump();
     nlohmann::json scene = {{"objects", {{{"id", 1}, {"template", "Prefabs/Mirror"}}}}};
     try {
         engine::SceneLoader::Build(*this->scene, scene, "test");
@@ -115,8 +118,8 @@ TEST_F(ResourcesTest, TemplatesHoldingItselfStopAtTheNestingLimit) {
                   std::string::npos)
             << error.what();
     }
-    auto mirror = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Mirror", AssetLoadType::Builtin);
-    EXPECT_TRUE(mirror.Source()->Holds("Marker") == false);
+    auto copies = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Mirror", AssetLoadType::Builtin);
+    EXPECT_FALSE(copies.Source()->Holds("Marker"));
     EXPECT_TRUE(
         OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin).Source()->Holds("Marker"));
 }
