@@ -221,20 +221,11 @@ void TuningPanel::DrawEconomy(Game& game) {
     ImGui::SameLine();
     ImGui::Text(game.IsBoosting() ? "boosting" : "not boosting");
     ImGui::Text("Last tap at %.2f s (now %.2f s)", game.LastClickedTime(), engine::Time::FrameTime());
-    struct LevelRow {
-        const char* name;
-        engine::ObservableValue<int>& level;
-        int max;
-    };
-    // The expand level picks a field, so it stays within the fields there are.
-    const int lastField = std::max(0, static_cast<int>(game.Fields().size()) - 1);
-    LevelRow rows[] = {{"Add level", model.AddLevel(), 1 << 20},
-                       {"Merge level", model.MergeLevel(), 1 << 20},
-                       {"Expand level", model.ExpandLevel(), lastField}};
-    for (LevelRow& row : rows) {
-        int value = row.level.Value();
-        if (ImGui::InputInt(row.name, &value)) row.level.SetValue(std::clamp(value, 0, row.max));
-    }
+    // Shown, not edited: a level is what its purchases did (gondolas added, a field opened, its
+    // queue, the prices), and a number set here would change the price alone. Add money above and
+    // buy on the HUD to reach a level.
+    ImGui::Text("Add level %d, Merge level %d, Expand level %d", model.AddLevel().Value(),
+                model.MergeLevel().Value(), model.ExpandLevel().Value());
 }
 
 void TuningPanel::DrawComponent(const char* title, engine::Component& component) {

@@ -38,6 +38,9 @@ public:
                                const FieldOptions& options = {}) = 0;
     // A rule between fields that the component checks itself; the loader turns it into an error.
     virtual void Invalid(std::string_view /*field*/, const std::string& /*message*/) {}
+    // True in the loader's last pass, once every field of the build is read: a rule that looks at
+    // another component's fields holds only then (before, that component may still have defaults).
+    virtual bool AllFieldsRead() const { return false; }
     // A group of fields stored as one JSON object.
     virtual void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
     // A list of field groups stored as a JSON array of objects. The visitor first calls `resize`

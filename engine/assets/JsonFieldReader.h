@@ -40,6 +40,8 @@ public:
                     const std::function<void(size_t, FieldVisitor&)>& entry) override;
     using FieldVisitor::NestedList;
     void Invalid(std::string_view field, const std::string& message) override { Fail(field, message); }
+    bool AllFieldsRead() const override { return _allFieldsRead; }
+    void SetAllFieldsRead() { _allFieldsRead = true; }
     using FieldVisitor::Enum;
     using FieldVisitor::Reference;
     using FieldVisitor::ReferenceList;
@@ -60,6 +62,7 @@ private:
     ObjectLookup _lookup;
     std::set<std::string, std::less<>> _used;
     bool _partial = false;
+    bool _allFieldsRead = false;
 };
 
 // The JSON value as a short text for error messages.

@@ -42,7 +42,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     auto& parsed = ParsedFiles();
     auto it = parsed.find(file);
     if (it == parsed.end()) {
-        if (!std::filesystem::is_regular_file(file)) return nullptr;
+        // A name the file system rejects (too long, say) finds no template, as a missing file does.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) return nullptr;
         auto document = std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));
         it = parsed
                  .emplace(file,

@@ -4,10 +4,12 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldTapePlayer.h"
 #include "engine/assets/FieldTapeRecorder.h"
+#include "engine/assets/JsonDepth.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
@@ -19,6 +21,8 @@ std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& re
 
 namespace {
 using nlohmann::json;
+constexpr int MaxObjectNesting = SceneLoader::MaxObjectNesting;
+constexpr int MaxTemplateNesting = SceneLoader::MaxTemplateNesting;
 
 class Builder;
 
@@ -53,6 +57,14 @@ bool IsPlacementKey(const std::string& key) {
     return false;
 }
 
+// Fields are read once every component exists, so references to any of them resolve.
+struct PendingFields {
+    Component* component;
+    const json* source;
+    std::string context;
+    bool partial;
+};
+
 class Builder {
 public:
     Builder(Scene& scene, const std::string& sourceName, std::shared_ptr<const json> document = nullptr,
@@ -61,15 +73,24 @@ public:
 
     // Builds without waking anything; the caller finishes construction of everything at once.
     std::vector<SceneObject*> Build(const json& document, Transform* parent) {
+        // Documents come from files, tools and tests; each is walked without recursion first.
+        if (std::string tooDeep = CheckJsonDepth(document, _source); !tooDeep.empty())
+            throw LoadError(tooDeep);
         try {
             Construct(document, parent);
             FillAllFields();
+            CheckAllComponents();
             if (_recording) _recording->complete = true;
         } catch (...) {
             DestroyBuilt();
             throw;
         }
         return DepthFirst(parent);
+    }
+
+    void Check(const json& document) {
+        Build(document, nullptr);
+        DestroyBuilt();
     }
 
     std::vector<SceneObject*> Run(const json& document, Transform* parent) {
@@ -105,6 +126,7 @@ private:
                 throw LoadError(_source + ": unknown top-level key \"" + it.key() + "\"");
         for (const json& object : *objects) Declare(object);
         for (auto& record : _records) Create(record, parent);
+        CheckParentChains();
         for (auto& record : _records) Place(record);
         RecordObjects();
         for (auto& record : _records) AddComponents(record);
@@ -117,10 +139,39 @@ private:
         for (auto& pending : _pendingFields) FillFields(pending);
     }
 
+    // Every component's own checks once more, now that every field of the build is read: a check
+    // that looks at another component (a stand's wheel, the scene's grids) sees its final values,
+    // overrides of template instances included.
+    void CheckAllComponents() {
+        std::vector<const PendingFields*> all;
+        CollectPending(all);
+        std::unordered_set<const Component*> checked;
+        const json nothing = json::object();
+        // From the outermost build in: an instance's override names the scene file the designer edits.
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            const PendingFields* pending = *it;
+            if (!checked.insert(pending->component).second) continue;
+            JsonFieldReader reader(
+                nothing, pending->context, [](int64_t) { return nullptr; }, true);
+            reader.SetAllFieldsRead();
+            pending->component->Reflect(reader);
+        }
+    }
+
+    void CollectPending(std::vector<const PendingFields*>& all) const {
+        for (const auto& nested : _templates) nested->CollectPending(all);
+        for (const auto& pending : _pendingFields) all.push_back(&pending);
+    }
+
     void DestroyBuilt() {
         for (auto& nested : _templates) nested->DestroyBuilt();
+        // Switched off first (no hooks run on objects under construction): they stay in the scene
+        // until the end of the frame, and no system may take them for live ones meanwhile.
         for (auto& record : _records)
-            if (record.object) _scene.Destroy(*record.object);
+            if (record.object) {
+                record.object->SetActive(false);
+                _scene.Destroy(*record.object);
+            }
     }
 
     std::string ObjectContext(const ObjectRecord& record) const {
@@ -142,6 +193,38 @@ private:
         _records.push_back({&object, value});
     }
 
+    // Parents by the file's ids, before any object is placed: a chain of parents is walked once for
+    // all its objects, and a cycle or a chain deeper than MaxObjectNesting is an error here instead
+    // of a walk up (or down) an ever longer chain for every object placed.
+    void CheckParentChains() const {
+        constexpr size_t None = static_cast<size_t>(-1);
+        std::vector<size_t> parentOf(_records.size(), None);
+        for (size_t i = 0; i < _records.size(); ++i) {
+            auto parent = _records[i].source->find("parent");
+            if (parent == _records[i].source->end() || !parent->is_number_integer()) continue;
+            if (auto found = _index.find(parent->get<int64_t>()); found != _index.end())
+                parentOf[i] = found->second;
+        }
+        constexpr int Unknown = 0, Walking = -1;
+        std::vector<int> depth(_records.size(), Unknown);
+        std::vector<size_t> chain;
+        for (size_t start = 0; start < _records.size(); ++start) {
+            chain.clear();
+            size_t at = start;
+            for (; at != None && depth[at] == Unknown; at = parentOf[at]) {
+                depth[at] = Walking;
+                chain.push_back(at);
+            }
+            if (at != None && depth[at] == Walking)
+                throw LoadError(ObjectContext(_records[at]) + " / parent: makes a cycle of parents");
+            int below = at == None ? 0 : depth[at];
+            for (size_t k = chain.size(); k-- > 0;) depth[chain[k]] = ++below;
+            if (below > MaxObjectNesting)
+                throw LoadError(ObjectContext(_records[start]) + ": nested more than " +
+                                std::to_string(MaxObjectNesting) + " objects deep");
+        }
+    }
+
     void Create(ObjectRecord& record, Transform* parent) {
         JsonFieldReader reader(*record.source, ObjectContext(record), [](int64_t) { return nullptr; });
         std::string name = "Object";
@@ -153,10 +236,15 @@ private:
             return;
         }
         // An instance of a template: its root stands for this object, named as the scene says.
+        if (_templateNesting >= MaxTemplateNesting)
+            reader.Fail("template", "templates inside templates more than " +
+                                        std::to_string(MaxTemplateNesting) +
+                                        " deep; does one hold an instance of itself?");
         std::shared_ptr<const nlohmann::json> document = LoadTemplateDocument(templatePath);
         if (!document) reader.Fail("template", "no template at \"" + templatePath + "\"");
         _recording = nullptr;  // a build with template instances inside is not recorded
         _templates.push_back(std::make_unique<Builder>(_scene, templatePath, document));
+        _templates.back()->_templateNesting = _templateNesting + 1;
         Builder& nested = *_templates.back();
         record.instanceOf = &nested;
         nested.Construct(*document, parent);
@@ -300,14 +388,6 @@ private:
         record.object->AttachComponent(std::move(created));
     }
 
-    // Fields are read once every component exists, so references to any of them resolve.
-    struct PendingFields {
-        Component* component;
-        const json* source;
-        std::string context;
-        bool partial;
-    };
-
     void FillFields(const PendingFields& pending) {
         JsonFieldReader reader(
             *pending.source, pending.context, [this](int64_t id) { return Lookup(id); }, pending.partial);
@@ -373,29 +453,31 @@ private:
     std::vector<PendingFields> _pendingFields;
     std::map<int64_t, size_t> _index;
     TemplateRecording* _recording;  // null when not recording, or once the build cannot be recorded
+    int _templateNesting = 0;  // how many template instances this build is inside
 };
 }  // namespace
 
 std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& resourcePath) {
     std::string file = Resources::FilePath(resourcePath, ".prefab.json");
-    if (file.empty() || !std::filesystem::is_regular_file(file)) return nullptr;
+    std::error_code error;  // a name the file system rejects finds nothing, as a missing file does
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) return nullptr;
     return std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));
 }
 
 json SceneLoader::ReadJsonFile(const std::string& path) {
     std::string text;
     if (std::string error = ReadRegularFile(path, text); !error.empty()) throw LoadError(error);
-    try {
-        return json::parse(text);
-    } catch (const json::exception& error) {  // also a number too large for a double
-        throw LoadError(path + ": not valid JSON (" + std::string(error.what()) + ")");
-    }
+    return ParseJsonText(text, path);
 }
 
 std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document,
                                              const std::string& sourceName, Transform* parent,
                                              TemplateRecording* recording) {
     return Builder(scene, sourceName, nullptr, recording).Run(document, parent);
+}
+
+void SceneLoader::CheckBuild(Scene& scene, const json& document, const std::string& sourceName) {
+    Builder(scene, sourceName).Check(document);
 }
 
 std::vector<SceneObject*> SceneLoader::BuildRecorded(Scene& scene, const TemplateRecording& recording,

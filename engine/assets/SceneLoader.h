@@ -21,6 +21,10 @@ namespace engine {
 // first problem throws LoadError naming file, object, component and field, and nothing built stays.
 class SceneLoader {
 public:
+    // Limits no designer comes near; they keep every walk of the object tree short.
+    static constexpr int MaxObjectNesting = 128;  // objects, each the parent of the next, in one file
+    static constexpr int MaxTemplateNesting = 16;  // template instances inside template instances
+
     // Reads and parses a file; LoadError when it is missing or is not valid JSON.
     static nlohmann::json ReadJsonFile(const std::string& path);
 
@@ -29,6 +33,9 @@ public:
     static std::vector<SceneObject*> Build(Scene& scene, const nlohmann::json& document,
                                            const std::string& sourceName, Transform* parent = nullptr,
                                            TemplateRecording* recording = nullptr);
+    // Builds a document into the scene as Build would, without waking anything, and removes it again:
+    // LoadError when Build would fail there.
+    static void CheckBuild(Scene& scene, const nlohmann::json& document, const std::string& sourceName);
     // Adds a copy of a recorded build, as Build would have made it from the same document.
     static std::vector<SceneObject*> BuildRecorded(Scene& scene, const TemplateRecording& recording,
                                                    Transform* parent);

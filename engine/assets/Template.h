@@ -3,9 +3,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/LoadError.h"
 #include "engine/assets/TemplateRecording.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -23,6 +26,13 @@ public:
             if (ComponentRegistry::Instance().IsA<T>(type)) return true;
         return false;
     }
+    // Whether any object of the template, or of a template instance inside it, holds a component of
+    // this type.
+    bool Holds(std::string_view type) const;
+    // Builds the template into scene without waking it and removes it again: the message of the
+    // LoadError a copy made there would meet, or empty when copies can be made. For the templates a
+    // scene's components copy while it plays, so their faults stop the load instead.
+    std::string CheckBuild(Scene& scene) const;
     // Builds a copy under parent (the active scene's root when parent is null) and wakes it. The first
     // copy is built from the file and recorded; later ones are built from the recording.
     SceneObject& Instantiate(Transform* parent) const;
@@ -45,12 +55,21 @@ public:
     explicit operator bool() const { return _template != nullptr; }
     const Template* Source() const { return _template.get(); }
 
+    // Null when there is no template, or when the copy cannot be built (logged): what the scene
+    // copies while it plays was checked at load, and a game in play is not stopped for an effect.
     T* Instantiate(Transform* parent = nullptr) const {
-        SceneObject& root = _template->Instantiate(parent);
+        if (!_template) return nullptr;
+        SceneObject* root = nullptr;
+        try {
+            root = &_template->Instantiate(parent);
+        } catch (const LoadError& error) {
+            Log::Warning(error.what());
+            return nullptr;
+        }
         if constexpr (std::is_same_v<T, SceneObject>)
-            return &root;
+            return root;
         else
-            return root.GetComponent<T>();
+            return root->GetComponent<T>();
     }
 
 private:

@@ -50,6 +50,16 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    // Every one in creation order, those on inactive objects too when asked.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : _components)
+            if (c && (includeInactive || c->Object().IsActiveInHierarchy()) &&
+                !c->Object().IsDestroyRequested())
+                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        return found;
+    }
     template <class T>
     static T* FindObjectOfTypeInLoadedScenes() {
         for (Scene* scene : LoadedScenes())

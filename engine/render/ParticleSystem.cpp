@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 #include <string>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/ColorHsv.h"
 #include "engine/core/Random.h"
@@ -134,6 +135,21 @@ ParticleBatch ParticleSystem::Batch() {
     return {_settings.shape, _settings.blend, drawn};
 }
 
+namespace {
+// What the effect would take with it when it removes its object.
+const Component* FirstNotAnEffect(const SceneObject& object) {
+    std::vector<const SceneObject*> pending{&object};
+    while (!pending.empty()) {
+        const SceneObject* at = pending.back();
+        pending.pop_back();
+        for (const auto& component : at->Components())
+            if (!dynamic_cast<const ParticleSystem*>(component.get())) return component.get();
+        for (const Transform* child : at->GetTransform().Children()) pending.push_back(&child->Object());
+    }
+    return nullptr;
+}
+}  // namespace
+
 void ParticleSystem::Reflect(FieldVisitor& v) {
     Settings& s = _settings;
     v.Enum("shape", s.shape, ShapeNames);
@@ -168,6 +184,13 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
         v.Invalid("burstCounts", "needs as many entries as burstTimes");
     if (!std::is_sorted(s.burstTimes.begin(), s.burstTimes.end()))
         v.Invalid("burstTimes", "must be in rising order");
+    if (v.AllFieldsRead())
+        if (const Component* other = FirstNotAnEffect(Object()))
+            v.Invalid("object",
+                      "an effect removes its object when done, so the object and its children may "
+                      "hold only particle systems, not " +
+                          ComponentRegistry::Instance().NameOf(*other) + " (on '" + other->Object().Name() +
+                          "')");
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonDepth.h"
 #include "engine/core/DurableFile.h"
 #include "engine/core/RegularFile.h"
 #include "engine/tuning/JsonFieldCollector.h"
@@ -38,7 +39,8 @@ JsonPath SceneTuningSaver::ComponentPath(const nlohmann::json& document, const T
 }
 
 std::string SceneTuningSaver::Patched(const std::string& text, int* changedCount) const {
-    const nlohmann::json document = nlohmann::json::parse(text);
+    // Read as the loader reads it: the file may have changed since it was loaded.
+    const nlohmann::json document = ParseJsonText(text, ScenePath());
     JsonTextPatch patch(text);
     int changed = 0;
     for (const Tracked& tracked : _tracked) {

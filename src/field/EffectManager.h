@@ -21,6 +21,8 @@ public:
     // Shows "+$" and the short form of profit where the world position is seen on screen.
     void PlayProfitEffectAt(glm::vec3 position, int64_t profit);
 
+    void Reflect(engine::FieldVisitor& visitor) override;
+
 private:
     static engine::ParticleSystem* Play(const char* path, engine::Transform* parent);
 };

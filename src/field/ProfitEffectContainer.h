@@ -9,7 +9,9 @@
 class ProfitEffectContainer : public OrvoSingletonBehaviour<ProfitEffectContainer> {
 public:
     static constexpr float TextLifetimeSeconds = 5.0f;
+    static constexpr const char* TextTemplatePath = "Prefabs/Effects/Profit Effect";
 
     // A new text each call, destroyed TextLifetimeSeconds later whatever its animation does.
     void EmitAt(glm::vec3 position, const std::string& text);
+    void Reflect(engine::FieldVisitor& visitor) override;
 };

@@ -13,6 +13,7 @@ void ProfitPoint::Reflect(engine::FieldVisitor& v) {
     v.Reference("_humanRealistic", _humanRealistic, {.required = true});
     v.Reference("_humanStickman", _humanStickman, {.required = true});
     Parameters::RequireIn(v);
+    OrvoResourceCommon::RequireIn<engine::SceneObject>(v, "anchor template", *this, AnchorTemplatePath);
 }
 
 void ProfitPoint::Start() {
@@ -33,9 +34,9 @@ void ProfitPoint::Start() {
 
 void ProfitPoint::PutAnchorOn(glm::vec3 position) {
     if (!_anchor) {
-        auto prefab = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Profit Point Anchor",
-                                                                    AssetLoadType::Builtin);
-        _anchor = prefab.Instantiate(&GetTransform());
+        _anchor = OrvoResourceCommon::Load<engine::SceneObject>(AnchorTemplatePath, AssetLoadType::Builtin)
+                      .Instantiate(&GetTransform());
+        if (!_anchor) return;
     }
     engine::Transform& anchor = _anchor->GetTransform();
     anchor.SetPosition(position);

@@ -11,6 +11,8 @@
 // an anchor standing on the route at the spot nearest to it, turned away from the camera.
 class ProfitPoint : public engine::Component {
 public:
+    static constexpr const char* AnchorTemplatePath = "Prefabs/Profit Point Anchor";
+
     glm::vec3 ReceiveBoxPosition() const { return _receiveBoxPosition->Position(); }
     void PutAnchorOn(glm::vec3 position);
     void DOPunchScaleAnchor();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/ReferenceSlot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "framework/OrvoResourceCommon.h"
@@ -24,7 +25,8 @@ void StackedItems::OnEnable() {
     if (!prefab) return;
     const int count = xCount * yCount * zCount;
     for (int i = 0; i < count; ++i)
-        prefab.Instantiate(&transform)->GetTransform().SetLocalPosition(GridPosition(i));
+        if (engine::SceneObject* copy = prefab.Instantiate(&transform))
+            copy->GetTransform().SetLocalPosition(GridPosition(i));
 }
 
 void StackedItems::Reflect(engine::FieldVisitor& visitor) {
@@ -33,13 +35,29 @@ void StackedItems::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("yCount", yCount, {.min = 0});
     visitor.Field("zCount", zCount, {.min = 0});
     visitor.Field("interval", interval, {.unit = "local units"});
-    // Checked here because the copies are made long after loading, where a missing template would
-    // only leave the grid silently empty.
-    if (!itemTemplate.empty() &&
-        !OrvoResourceCommon::Load<engine::SceneObject>(itemTemplate, AssetLoadType::Builtin))
-        visitor.Invalid("itemTemplate", "no template at \"" + itemTemplate + "\"");
-    const int64_t copies = int64_t{xCount} * yCount * zCount;
-    if (copies > MaxCopies)
-        visitor.Invalid("xCount", "xCount x yCount x zCount makes " + std::to_string(copies) +
+    if (CopiesCount() > MaxCopies)
+        visitor.Invalid("xCount", "xCount x yCount x zCount makes " + std::to_string(CopiesCount()) +
                                       " copies, more than " + std::to_string(MaxCopies));
+    // Checked at load because the copies are made long after, where a missing or broken template
+    // would only leave the grid silently empty.
+    if (!visitor.AllFieldsRead()) return;
+    // The children go when the grid fills: one that does something would vanish under the game.
+    for (const engine::Transform* child : GetTransform().Children())
+        if (const auto* part = child->Object().GetComponentInChildren<engine::Component>(true))
+            visitor.Invalid("itemTemplate", "the grid replaces the children of its object, and '" +
+                                                part->Object().Name() + "' under it holds a " +
+                                                engine::ComponentTypeNameOf(typeid(*part)));
+    if (!itemTemplate.empty()) {
+        auto prefab = OrvoResourceCommon::Load<engine::SceneObject>(itemTemplate, AssetLoadType::Builtin);
+        // A grid of grids would multiply its copies, or copy itself without end.
+        if (prefab && prefab.Source()->Holds("StackedItems"))
+            visitor.Invalid("itemTemplate", "\"" + itemTemplate + "\" holds a StackedItems grid itself");
+        OrvoResourceCommon::RequireIn<engine::SceneObject>(visitor, "itemTemplate", *this, itemTemplate);
+    }
+    int64_t inScene = 0;
+    for (const StackedItems* grid : Object().GetScene().FindObjectsOfType<StackedItems>(true))
+        inScene += grid->CopiesCount();
+    if (inScene > MaxCopies)
+        visitor.Invalid("xCount", "the scene's grids make " + std::to_string(inScene) +
+                                      " copies together, more than " + std::to_string(MaxCopies));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -9,7 +10,8 @@
 // along z, then layer by layer upward along y. Whatever children it had before are removed.
 class StackedItems : public engine::Component {
 public:
-    // Every copy is a whole template instance made in one frame.
+    // Every copy is a whole template instance made in one frame; the limit holds for the grids of a
+    // scene together.
     static constexpr int MaxCopies = 10000;
 
     std::string itemTemplate;  // resource path of what to copy
@@ -20,6 +22,7 @@ public:
 
     // The local position of copy i; all three counts must be above zero.
     glm::vec3 GridPosition(int index) const;
+    int64_t CopiesCount() const { return int64_t{xCount} * yCount * zCount; }
 
     void OnEnable() override;
     void Reflect(engine::FieldVisitor& visitor) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <typeinfo>
 
 #include "engine/assets/FieldVisitor.h"
@@ -7,12 +8,35 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 // Base of the scene singletons. I finds the one active instance and caches it; with
 // IsDontDestroy set, the first instance survives scene loads and any later copy removes its
 // whole object on creation.
+// What every singleton type shares, so one can tell whether another, of any type, stays.
+class OrvoSingletonBase : public engine::Component {
+public:
+    // Whether the creation hook will remove the whole object as a duplicate of one already kept.
+    virtual bool RemovesItsObject() const = 0;
+
+protected:
+    // A duplicate takes its whole object with it, so no singleton that would stay may share it (a
+    // second Parameters on the object of the first, say): the scene is rejected instead.
+    void RejectRemovingAKeptOne(engine::FieldVisitor& visitor, const std::string& type) const {
+        if (!RemovesItsObject()) return;
+        for (const auto& component : Object().Components()) {
+            auto* other = dynamic_cast<const OrvoSingletonBase*>(component.get());
+            if (other && other != this && !other->RemovesItsObject())
+                return visitor.Invalid(type,
+                                       "another one is kept already, so this one would remove its object and "
+                                       "the " +
+                                           engine::ComponentTypeNameOf(typeid(*other)) + " on it");
+        }
+    }
+};
+
 template <class T>
-class OrvoSingletonBehaviour : public engine::Component {
+class OrvoSingletonBehaviour : public OrvoSingletonBase {
 public:
     static T* I() {
         if (T* cached = s_instance.Get()) return cached;
@@ -38,7 +62,12 @@ public:
     }
     void Start() override {}
 
-    void Reflect(engine::FieldVisitor& visitor) override { visitor.Field("IsDontDestroy", IsDontDestroy); }
+    bool RemovesItsObject() const override { return IsDontDestroy && I() != static_cast<const T*>(this); }
+
+    void Reflect(engine::FieldVisitor& visitor) override {
+        visitor.Field("IsDontDestroy", IsDontDestroy);
+        if (visitor.AllFieldsRead()) RejectRemovingAKeptOne(visitor, engine::ComponentTypeNameOf(typeid(T)));
+    }
 
 private:
     // Not cleared when the instance goes away: the Ref reads as none then and I searches again.

@@ -159,7 +159,7 @@ void Game::BoardingStep() {
     // would vanish with it, so it is offered no seats.
     std::erase_if(_arrivingGondolas, [](const engine::Ref<Gondola>& g) { return !g; });
     std::vector<Gondola*> open;
-    int seats = 0;
+    int64_t seats = 0;
     for (const auto& ref : _arrivingGondolas) {
         Gondola* gondola = ref.Get();
         if (gondola->Arm && gondola->Passengers < capacity) {
@@ -172,7 +172,7 @@ void Game::BoardingStep() {
         if (queue && queue->Capacity() > 0) queues.push_back(queue.Get());
     if (queues.empty()) return;
     std::vector<int> dealt(queues.size(), 0);
-    for (int seat = 0; seat < seats; ++seat)
+    for (int64_t seat = 0; seat < seats; ++seat)
         ++dealt[engine::Random::Range(0, static_cast<int>(queues.size()))];
     int boarded = 0;
     for (size_t k = 0; k < queues.size(); ++k) boarded += queues[k]->PutGuestsOnGondolaIfExist(dealt[k]);

@@ -19,7 +19,8 @@ void Parameters::Reflect(engine::FieldVisitor& v) {
     v.Field("_boostMultiplier", _boostMultiplier, NonNegative("x"));
     v.Field("_gondolaBoardingRangeDegrees", _gondolaBoardingRangeDegrees,
             {.min = 0.0, .max = 360.0, .unit = "deg"});
-    v.Field("_gondolaCapacity", _gondolaCapacity, NonNegative("riders"));
+    // Seats are dealt one by one each physics step, so the count stays what a gondola could hold.
+    v.Field("_gondolaCapacity", _gondolaCapacity, {.min = 0, .max = MaxGondolaCapacity, .unit = "riders"});
     v.Field("_guestSpeed", _guestSpeed, NonNegative("units/s"));
     v.Field("_guestAcceleration", _guestAcceleration, NonNegative("units/s2"));
     v.Field("_guestScale", _guestScale, NonNegative("x"));

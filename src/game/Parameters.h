@@ -11,6 +11,9 @@
 // with the scene.
 class Parameters : public OrvoSingletonBehaviour<Parameters> {
 public:
+    // Far more riders than a gondola could seat; seats are dealt one by one.
+    static constexpr int MaxGondolaCapacity = 1000;
+
     int _profitPerGuest = 0;  // dollars per leaving rider
     float _profitEffectDelay = 0;  // seconds from a leaving rider's appearance to its fare text
     float _profitEffectEmitY = 0;  // world units above the ground for the fare text

@@ -21,6 +21,7 @@ void ExitGuestsController::ExitGondola(int count) {
 Guest* ExitGuestsController::MakeWalker() const {
     const Parameters& parameters = *Parameters::I();
     Guest* walker = Guest::Instantiate(&GetTransform());
+    if (!walker) return nullptr;
     const glm::vec2 spread = engine::Random::InsideUnitCircle();
     engine::Transform& transform = walker->GetTransform();
     transform.SetPosition(_exitPosition->Position() +
@@ -41,6 +42,7 @@ engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsContro
     co_await engine::WaitSeconds(engine::Random::Value() * Parameters::I()->_guestExitDuration);
     if (!self) co_return;
     Guest* created = self->MakeWalker();
+    if (!created) co_return;  // its template was checked at load; no walker, no fare text
     const glm::vec3 goal = self->DrawGoal();
     created->GetTransform().LookAt(goal, glm::vec3(0, 1, 0));
     // Leaving guests keep no lateral offset: their scatter is the exit's and the goal's.
@@ -72,4 +74,5 @@ void ExitGuestsController::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_exitPosition", _exitPosition, {.required = true});
     visitor.Reference("_destroyPosition", _destroyPosition, {.required = true});
     Parameters::RequireIn(visitor);
+    Guest::RequireTemplatesIn(visitor, *this);
 }

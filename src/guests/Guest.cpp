@@ -32,11 +32,22 @@ glm::vec3 SlerpDirection(glm::vec3 from, glm::vec3 to, float t) {
 }
 }  // namespace
 
+namespace {
+constexpr int LooksCount = 2;
+
+std::string LookPath(int look) {
+    return "Prefabs/Guest/Guest " + std::to_string(look);
+}
+}  // namespace
+
 Guest* Guest::Instantiate(engine::Transform* parent) {
-    const int look = engine::Random::Range(1, 3);
-    return OrvoResourceCommon::Load<Guest>("Prefabs/Guest/Guest " + std::to_string(look),
-                                           AssetLoadType::Builtin)
-        .Instantiate(parent);
+    const int look = engine::Random::Range(1, LooksCount + 1);
+    return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(parent);
+}
+
+void Guest::RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Component& owner) {
+    for (int look = 1; look <= LooksCount; ++look)
+        OrvoResourceCommon::RequireIn<Guest>(visitor, "guest templates", owner, LookPath(look));
 }
 
 void Guest::Awake() {

@@ -21,7 +21,10 @@ public:
 
     // A new guest from one of the two looks, chosen with equal chance, under `parent`. Position and
     // scale are the caller's.
+    // One of the looks, chosen at random; null when the copy cannot be made.
     static Guest* Instantiate(engine::Transform* parent);
+    // For the Reflect of a component that makes guests: every look must load and build.
+    static void RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Component& owner);
 
     // With noise, the target is shifted along world +X by this guest's own lateral offset. An
     // unchanged target (squared distance below 1e-10) leaves the route alone, so callers may call

@@ -38,6 +38,7 @@ void GuestQueue::Bind() {
 void GuestQueue::GenerateGuest() {
     const Parameters& parameters = *Parameters::I();
     Guest* guest = Guest::Instantiate(&GetTransform());
+    if (!guest) return;
     const glm::vec2 spread = engine::Random::InsideUnitCircle();
     engine::Transform& transform = guest->GetTransform();
     transform.SetPosition(_instantiatePosition->Position() +
@@ -84,4 +85,5 @@ void GuestQueue::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_queueTopPosition", _queueTopPosition, {.required = true});
     visitor.Reference("_enterPosition", _enterPosition, {.required = true});
     Parameters::RequireIn(visitor);
+    Guest::RequireTemplatesIn(visitor, *this);
 }

@@ -9,6 +9,7 @@ void WanderingGuests::Start() {
     const float scale = Parameters::I()->_guestScale;
     for (int i = 0; i < _count; ++i) {
         Guest* guest = Guest::Instantiate(&GetTransform());
+        if (!guest) return;
         guest->GetTransform().SetPosition(RandomSpot());
         guest->GetTransform().SetLocalScale(glm::vec3(scale));
         guest->SetDestination(RandomSpot(), false);
@@ -35,4 +36,5 @@ void WanderingGuests::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("_areaSize", _areaSize, {.unit = "units"});
     visitor.Field("_arrivalRadius", _arrivalRadius, {.min = 0.01, .unit = "units"});
     Parameters::RequireIn(visitor);
+    Guest::RequireTemplatesIn(visitor, *this);
 }

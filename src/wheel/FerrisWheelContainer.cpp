@@ -12,8 +12,12 @@
 #include "engine/rx/Pairwise.h"
 #include "engine/rx/Select.h"
 #include "engine/tween/Tweens.h"
+#include "framework/OrvoResourceCommon.h"
 #include "game/Parameters.h"
 #include "util/MiscUtil.h"
+#include "wheel/Gondola.h"
+#include "wheel/GondolaArm.h"
+#include "wheel/WheelStand.h"
 
 namespace {
 constexpr float ArmMotionSeconds = 0.2f;
@@ -45,6 +49,11 @@ void FerrisWheelContainer::Reflect(engine::FieldVisitor& visitor) {
     ReflectObservable(visitor, "_weightRadius", _weightRadius, {.min = 0, .required = true, .unit = "units"});
     visitor.Field("_rotationSpeed", _rotationSpeed, {.required = true, .unit = "deg/s"});
     Parameters::RequireIn(visitor);
+    // The wheel is reached through the stand, unchecked; an override may have cleared it.
+    if (visitor.AllFieldsRead() && _stand && !_stand->Wheel())
+        visitor.Invalid("_stand", "the stand '" + _stand->Object().Name() + "' has no _wheel");
+    OrvoResourceCommon::RequireIn<Gondola>(visitor, "gondola template", *this, Gondola::ResourcePath);
+    OrvoResourceCommon::RequireIn<GondolaArm>(visitor, "arm template", *this, GondolaArm::ResourcePath);
 }
 
 void FerrisWheelContainer::Start() {
@@ -81,6 +90,7 @@ void FerrisWheelContainer::AddGondola(bool withEffect) {
 
 void FerrisWheelContainer::AddGondola(glm::vec4 color, bool withEffect) {
     Gondola* gondola = Gondola::Instantiate(nullptr);
+    if (!gondola) return;  // the template was checked at load; a failed copy only costs the purchase
     gondola->SetColor(color);
     ConnectGondola(gondola, withEffect);
 }
@@ -90,6 +100,10 @@ void FerrisWheelContainer::ConnectGondola(Gondola* gondola, bool withEffect) {
     gondola->GetTransform().SetParent(_gondolasContainer.Get(), true);
     gondola->SetWeightConfig(CurrentWeightConfig());
     GondolaArm* arm = MakeArm(slot);
+    if (!arm) {
+        gondola->Object().GetScene().Destroy(gondola->Object());
+        return;
+    }
     gondola->ConnectWithArm(arm);
     // A gondola's own arm is never drawn: the decorative arms stand in for it.
     for (engine::Renderer* renderer : arm->Object().GetComponentsInChildren<engine::Renderer>(true))
@@ -129,7 +143,7 @@ void FerrisWheelContainer::MergeGondolas(const std::vector<int>& indices) {
 
 GondolaArm* FerrisWheelContainer::MakeArm(int slot) {
     GondolaArm* arm = GondolaArm::Instantiate(&Wheel()->GetTransform());
-    arm->GetTransform().SetLocalRotation(ZRotation(GetPreferredArmAngleOfIndex(slot)));
+    if (arm) arm->GetTransform().SetLocalRotation(ZRotation(GetPreferredArmAngleOfIndex(slot)));
     return arm;
 }
 

@@ -98,7 +98,8 @@ std::vector<SceneCase> BadScenes() {
         {"misspelt top-level key", [](json& s) { s["object"] = json::array(); },
          "unknown top-level key \"object\""},
         {"text for a count", [](json& s) { Tuning(s)["_gondolaCapacity"] = "four"; },
-         "object 'Parameters' / Parameters / _gondolaCapacity: expected an integer >= 0, got \"four\""},
+         "object 'Parameters' / Parameters / _gondolaCapacity: expected an integer >= 0 and <= 1000, got "
+         "\"four\""},
         {"fraction for money", [](json& s) { GameFields(s)["_initialMoney"] = 300.5; },
          "object 'Game' / Game / _initialMoney: expected an integer, got 300.5"},
         {"number for a name", [](json& s) { ObjectWithId(s, FieldId)["name"] = 7; },
@@ -148,7 +149,10 @@ std::vector<SceneCase> BadScenes() {
          [](json& s) { ComponentOf(s, CameraRigId, "FieldCameraRig")["_framingsByLevel"] = json::array(); },
          "object 'Camera Rig' / FieldCameraRig / _framingsByLevel: expected at least 1 entries, got 0"},
         {"negative gondola capacity", [](json& s) { Tuning(s)["_gondolaCapacity"] = -1; },
-         "object 'Parameters' / Parameters / _gondolaCapacity: expected an integer >= 0, got -1"},
+         "object 'Parameters' / Parameters / _gondolaCapacity: expected an integer >= 0 and <= 1000, got -1"},
+        {"gondola seating the largest int", [](json& s) { Tuning(s)["_gondolaCapacity"] = 2147483647; },
+         "object 'Parameters' / Parameters / _gondolaCapacity: expected an integer >= 0 and <= 1000, got "
+         "2147483647"},
         {"negative queue length", [](json& s) { Tuning(s)["_guestQueueLength"] = -5; },
          "object 'Parameters' / Parameters / _guestQueueLength: expected an integer >= 0, got -5"},
         {"queue length beyond an int", [](json& s) { Tuning(s)["_guestQueueLength"] = 3000000000LL; },
@@ -208,6 +212,57 @@ std::vector<SceneCase> BadScenes() {
                               {"zCount", 100}}}}});
          },
          "object 'Crates' / StackedItems / xCount: xCount x yCount x zCount makes 1000000000000 copies"},
+        {"five hundred grids of a thousand",
+         [](json& s) {
+             for (int i = 0; i < 500; ++i)
+                 AddObject(s, {{"id", 9000 + i},
+                               {"name", "Crates " + std::to_string(i)},
+                               {"components",
+                                {{{"type", "StackedItems"},
+                                  {"itemTemplate", "Prefabs/Profit Point Anchor"},
+                                  {"xCount", 10},
+                                  {"yCount", 10},
+                                  {"zCount", 10}}}}});
+         },
+         "object 'Crates 499' / StackedItems / xCount: the scene's grids make 500000 copies together, more "
+         "than 10000"},
+        {"grid of a template named by a path too long for the file system",
+         [](json& s) {
+             AddObject(
+                 s, {{"id", 9000},
+                     {"name", "Crates"},
+                     {"components",
+                      {{{"type", "StackedItems"}, {"itemTemplate", "Prefabs/" + std::string(5000, 'x')}}}}});
+         },
+         "object 'Crates' / StackedItems / itemTemplate: no template at \"Prefabs/xxxx"},
+        {"objects nested eighty thousand deep",
+         [](json& s) {
+             for (int i = 0; i < 80000; ++i) {
+                 json object = {{"id", 20000 + i}, {"name", "Link " + std::to_string(i)}};
+                 if (i > 0) object["parent"] = 20000 + i - 1;
+                 AddObject(s, object);
+             }
+         },
+         "object 'Link 128': nested more than 128 objects deep"},
+        {"a field holding a hundred thousand nested lists", [](json&) {},
+         "lists and objects nested more than 100 levels deep",
+         Replace("\"_guestSpeed\":4.5",
+                 "\"_guestSpeed\":" + std::string(100000, '[') + std::string(100000, ']'))},
+        {"a second tuning table on its object",
+         [](json& s) { ObjectWithId(s, ParametersId)["components"].push_back(Tuning(s)); },
+         "object 'Parameters' / Parameters / Parameters: another one is kept already, so this one would "
+         "remove its object and the Parameters on it"},
+        {"an effect on the game object",
+         [](json& s) {
+             ObjectWithId(s, GameId)["components"].push_back({{"type", "ParticleSystem"}});
+         },
+         "object 'Game' / ParticleSystem / object: an effect removes its object when done, so the object and "
+         "its children may hold only particle systems, not Game (on 'Game')"},
+        {"a stand whose wheel an override clears",
+         [](json& s) {
+             ObjectWithId(s, WheelId)["overrides"]["objects"]["Stand"]["WheelStand"]["_wheel"] = nullptr;
+         },
+         "object 'Ferris Wheel 1' / FerrisWheelContainer / _stand: the stand 'Stand' has no _wheel"},
         {"ground without width",
          [](json& s) {
              ObjectWithId(s, GroundId)["scale"] = {0, 1, 0};

@@ -41,6 +41,18 @@ const FuzzCase Cases[] = {
     {"guests-two-billion-times-their-size.json", ""},
     {"wandering-guests-without-parameters.json",
      "WanderingGuests / Parameters: needs one active in the scene"},
+    {"parameters-twice-on-one-object.json",
+     "object 'Parameters' / Parameters / Parameters: another one is kept already, so this one would remove "
+     "its object and the Parameters on it"},
+    {"effect-beside-a-camera.json",
+     "object 'Camera' / ParticleSystem / object: an effect removes its object when done, so the object and "
+     "its children may hold only particle systems, not Camera (on 'Camera')"},
+    {"stand-wheel-cleared-by-an-override.json",
+     "FerrisWheelContainer / _stand: the stand 'Stand' has no _wheel"},
+    {"field-nested-beyond-the-limit.json", "lists and objects nested more than 100 levels deep"},
+    {"objects-nested-beyond-the-limit.json", "object 'Link': nested more than 128 objects deep"},
+    {"gondola-capacity-the-largest-int.json",
+     "Parameters / _gondolaCapacity: expected an integer >= 0 and <= 1000, got 2147483647"},
 };
 
 const std::string CaseDirectory = FERRIS_ASSET_DIR "/../tests/data/fuzz/";

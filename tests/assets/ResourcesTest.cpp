@@ -79,6 +79,51 @@ TEST_F(ResourcesTest, InstantiateBuildsACopyUnderTheParent) {
     EXPECT_EQ(parent.GetTransform().ChildCount(), 2);
 }
 
+TEST_F(ResourcesTest, PathTheFileSystemRejectsFindsNoTemplate) {
+    const std::string tooLong = "Prefabs/" + std::string(5000, 'x');
+    EXPECT_FALSE(OrvoResourceCommon::Load<engine::SceneObject>(tooLong, AssetLoadType::Builtin));
+    nlohmann::json scene = {{"objects", {{{"id", 1}, {"template", tooLong}}}}};
+    EXPECT_THROW(engine::SceneLoader::Build(*this->scene, scene, "test"), engine::LoadError);
+}
+
+TEST_F(ResourcesTest, CopyThatCannotBeBuiltIsNoneInsteadOfAnException) {
+    std::ofstream(_root + "/Prefabs/Broken.prefab.json")
+        << R"({"objects": [{"id": 1, "name": "Broken", "components": [{"type": "Marker", "_typo": 1}]}]})";
+    auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Broken", AssetLoadType::Builtin);
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(prefab.Instantiate(nullptr), nullptr);
+    EXPECT_NE(prefab.Source()->CheckBuild(*scene).find("_typo: unknown field"), std::string::npos);
+    EXPECT_EQ(engine::Prefab<Marker>().Instantiate(nullptr), nullptr);
+}
+
+TEST_F(ResourcesTest, CheckedBuildLeavesNothingBehind) {
+    auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin);
+    EXPECT_EQ(prefab.Source()->CheckBuild(*scene), "");
+    RunFrames(1);
+    EXPECT_EQ(scene->ObjectCount(), 0u);
+}
+
+TEST_F(ResourcesTest, TemplatesHoldingItselfStopAtTheNestingLimit) {
+    // Ten copies of itself: walking every instance of every instance would never end.
+    nlohmann::json mirror = {{"objects", {{{"id", 1}, {"name", "Mirror"}}}}};
+    for (int id = 2; id <= 11; ++id)
+        mirror["objects"].push_back({{"id", id}, {"parent", 1}, {"template", "Prefabs/Mirror"}});
+    std::ofstream(_root + "/Prefabs/Mirror.prefab.json") << mirror.dump();
+    nlohmann::json scene = {{"objects", {{{"id", 1}, {"template", "Prefabs/Mirror"}}}}};
+    try {
+        engine::SceneLoader::Build(*this->scene, scene, "test");
+        FAIL() << "built";
+    } catch (const engine::LoadError& error) {
+        EXPECT_NE(std::string(error.what()).find("templates inside templates more than 16 deep"),
+                  std::string::npos)
+            << error.what();
+    }
+    auto copies = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Mirror", AssetLoadType::Builtin);
+    EXPECT_FALSE(copies.Source()->Holds("Marker"));
+    EXPECT_TRUE(
+        OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin).Source()->Holds("Marker"));
+}
+
 TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
     engine::ComponentRegistry::Instance().Register<Tunable>("Tunable");
     std::ofstream(_root + "/Prefabs/Tuned.prefab.json")

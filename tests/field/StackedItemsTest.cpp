@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "field/StackedItems.h"
@@ -91,4 +92,65 @@ TEST_F(StackedItemsTest, ZeroCountInAnyDirectionRemovesTheOldChildrenAndMakesNon
         RunFrames(1);
         EXPECT_EQ(pile.GetTransform().ChildCount(), 0) << c.x << "," << c.y << "," << c.z;
     }
+}
+
+namespace {
+std::string ErrorOf(engine::Scene& scene, const nlohmann::json& document) {
+    try {
+        engine::SceneLoader::Build(scene, document, "test");
+    } catch (const engine::LoadError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+nlohmann::json Grid(int id, const std::string& itemTemplate, int x, int y, int z) {
+    return {{"id", id},
+            {"name", "Grid " + std::to_string(id)},
+            {"active", false},
+            {"components",
+             {{{"type", "StackedItems"},
+               {"itemTemplate", itemTemplate},
+               {"xCount", x},
+               {"yCount", y},
+               {"zCount", z}}}}};
+}
+}  // namespace
+
+TEST_F(StackedItemsTest, GridsOfOneSceneShareTheLimitOfCopies) {
+    EXPECT_EQ(
+        ErrorOf(*scene,
+                {{"objects", {Grid(1, "Prefabs/Crate", 50, 10, 10), Grid(2, "Prefabs/Crate", 50, 10, 10)}}}),
+        "no error");
+    EXPECT_EQ(
+        ErrorOf(*scene, {{"objects", {Grid(3, "Prefabs/Crate", 1, 1, 1)}}}),
+        "test: object 'Grid 3' / StackedItems / xCount: the scene's grids make 10001 copies together, more "
+        "than 10000");
+}
+
+TEST_F(StackedItemsTest, ItemThatHoldsAGridItselfIsRejected) {
+    const std::string root = TestTempDir() + "/stacked-items-test/Prefabs/";
+    std::ofstream(root + "Crate Stack.prefab.json")
+        << R"({"objects": [{"id": 1, "name": "Stack", "components": [
+        {"type": "StackedItems", "itemTemplate": "Prefabs/Crate Stack", "xCount": 2}]}]})";
+    std::ofstream(root + "Crate Pallet.prefab.json")
+        << R"({"objects": [{"id": 1, "name": "Pallet"}, {"id": 2, "parent": 1, "template": "Prefabs/Crate Stack"}]})";
+    for (const char* item : {"Prefabs/Crate Stack", "Prefabs/Crate Pallet"}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(ErrorOf(*scene, {{"objects", {Grid(1, item, 2, 1, 1)}}}),
+                  "test: object 'Grid 1' / StackedItems / itemTemplate: \"" + std::string(item) +
+                      "\" holds a StackedItems grid itself");
+    }
+}
+
+TEST_F(StackedItemsTest, ChildThatDoesSomethingIsNotLeftForTheGridToRemove) {
+    nlohmann::json grid = Grid(1, "Prefabs/Crate", 2, 1, 1);
+    nlohmann::json child = {{"id", 2}, {"name", "Controller"}, {"parent", 1}};
+    EXPECT_EQ(ErrorOf(*scene, {{"objects", {grid, child}}}), "no error");
+    grid = Grid(3, "Prefabs/Crate", 2, 1, 1);
+    child = {{"id", 4}, {"name", "Controller"}, {"parent", 3}, {"components", {{{"type", "Camera"}}}}};
+    EXPECT_EQ(
+        ErrorOf(*scene, {{"objects", {grid, child}}}),
+        "test: object 'Grid 3' / StackedItems / itemTemplate: the grid replaces the children of its object, "
+        "and 'Controller' under it holds a Camera");
 }
