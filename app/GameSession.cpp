@@ -20,6 +20,8 @@
 #include "engine/app/PlayerPrefs.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -27,6 +29,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/render/GlContext.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/OrvoCreativeManager.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 #if FERRIS_TUNING_PANEL
@@ -72,6 +75,9 @@ int RunGameSession(const LaunchOptions& options) {
     engine::Screen::SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom, options.safeAreaLeft,
                                       options.safeAreaRight);
     AddEngineSystems(app);
+    // Headless runs have no one to listen: no sound system, so no synthesis and no device.
+    if (!options.headless)
+        app.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlAudioOutput>()));
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {
@@ -92,6 +98,15 @@ int RunGameSession(const LaunchOptions& options) {
     nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(options.scenePath));
     if (std::string error = nav.Rebuild(); !error.empty())
         return FailWithOneLine(options.scenePath + ": navigation mesh: " + error);
+
+    if (options.creative)
+        if (auto* overlay = app.GetScene().FindObjectOfType<OrvoCreativeManager>())
+            overlay->SetTouchUI(TouchUI::Hand);
+#ifndef __EMSCRIPTEN__
+    // A desktop may play at once; a browser allows sound only after the first touch, which the
+    // audio system waits for by itself.
+    if (auto* audio = app.FindSystem<engine::AudioSystem>()) audio->Resume();
+#endif
 
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
     engine::PlayerPrefs::Shared();

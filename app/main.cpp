@@ -3,6 +3,7 @@
 #include "GameSession.h"
 #include "LaunchOptions.h"
 #include "NavBakeTool.h"
+#include "SoundRenderTool.h"
 
 int main(int argc, char** argv) {
     std::string error, help;
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->tool == SceneToolKind::BakeNav) return RunNavBakeTool(options->toolScenePath);
+    if (options->tool == SceneToolKind::Sounds)
+        return RunSoundRenderTool(options->toolScenePath, options->toolOutputDirectory);
     if (options->tool) return RunSceneTool(*options->tool, options->toolScenePath);
     return RunGameSession(*options);
 }

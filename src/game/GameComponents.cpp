@@ -19,11 +19,15 @@
 #include "framework/OrvoGameManager.h"
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
+#include "game/BoostCue.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
+#include "game/GameSounds.h"
 #include "game/MoneyCountView.h"
+#include "game/MuteToggle.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
+#include "game/TapHint.h"
 #include "guests/CycleOffsetRandomizer.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/Guest.h"
@@ -78,4 +82,8 @@ void RegisterGameComponents() {
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
     registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
+    registry.Register<GameSounds>("GameSounds");
+    registry.Register<MuteToggle>("MuteToggle");
+    registry.Register<BoostCue>("BoostCue");
+    registry.Register<TapHint>("TapHint");
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/SoundRecipe.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/rx/SubscriptionBag.h"
+#include "game/CoinSoundPacer.h"
+
+class Game;
+
+// The game's sound: listens to the controller's events and the upgrade buttons and plays the
+// effects the recipes file names, with a gentle music loop under them. The sounds are synthesised
+// from the recipes once, when the first copy of this component wakes with an audio system running;
+// without one (headless, tests) it only checks the recipes and stays silent.
+class GameSounds : public engine::Component {
+public:
+    const std::vector<engine::SoundRecipe>& Recipes() const { return _recipes; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override { _bag.Dispose(); }
+    void Reflect(engine::FieldVisitor& visitor) override;
+
+private:
+    void Play(const std::string& sound, float pitch = 1.0f) const;
+    void OnBoost();
+    void OnFare();
+    void BindRefusedPresses();
+
+    engine::Ref<Game> _game;
+    std::string _recipesPath = "Audio/Sounds";  // resource path of a .sounds.json file
+    std::string _boostSound = "boost";
+    std::string _addSound = "add";
+    std::string _mergeSound = "merge";
+    std::string _mergeLandSound = "merge land";
+    std::string _expandSound = "expand";
+    std::string _coinSound = "coin";
+    std::string _refusedSound = "refused";
+    std::string _music = "music";
+    float _musicGain = 1.0f;
+    float _boostMinInterval = 0.25f;  // seconds: quick tapping does not stack whooshes
+    CoinSoundPacer::Settings _coin;
+
+    std::vector<engine::SoundRecipe> _recipes;
+    std::string _parsedPath;
+    CoinSoundPacer _coinPacer;
+    double _lastBoostSound = -1e9;
+    std::vector<double> _landsDue;  // game times of merge landings still to be heard
+    engine::SubscriptionBag _bag;
+};
