@@ -23,7 +23,11 @@ public:
     void Stop(uint32_t voice);
     void StopAll() { _voices.clear(); }
     // Muting fades out over a few milliseconds; the voices keep playing, unheard.
-    void SetMuted(bool muted) { _muted = muted; }
+    // With nothing playing the switch is immediate, so a game muted at launch never sounds.
+    void SetMuted(bool muted) {
+        _muted = muted;
+        if (_voices.empty()) _level = muted ? 0.0f : 1.0f;
+    }
     bool Muted() const { return _muted; }
     void SetMasterGain(float gain) { _masterGain = gain; }
 
