@@ -53,11 +53,14 @@ void GameSounds::BindRefusedPresses() {
     if (!view) return;
     for (engine::Button* button : {view->AddButton(), view->MergeButton(), view->ExpandButton()})
         if (button)
-            _bag.Add(button->OnRefusedPressAsObservable().Subscribe(
-                [this](engine::Unit) { Play(_refusedSound); }));
+            _bag.Add(button->OnRefusedPressAsObservable().Subscribe([this](engine::Unit) {
+                _pressRefused = true;
+                Play(_refusedSound);
+            }));
 }
 
 void GameSounds::Update() {
+    PlayDueBoost();
     const double now = engine::Time::FrameTime();
     const auto due = std::remove_if(_landsDue.begin(), _landsDue.end(), [now](double t) { return t <= now; });
     if (due != _landsDue.end()) Play(_mergeLandSound);
@@ -65,10 +68,26 @@ void GameSounds::Update() {
 }
 
 void GameSounds::OnBoost() {
+    _boostFrame = engine::Time::FrameCount();
+    _pressRefused = false;
+}
+
+void GameSounds::PlayDueBoost() {
+    if (_boostFrame < 0 || engine::Time::FrameCount() <= _boostFrame) return;
+    _boostFrame = -1;
+    if (_pressRefused || AControlButtonIsHeld()) return;
     const double now = engine::Time::FrameTime();
     if (now - _lastBoostSound < _boostMinInterval) return;
     _lastBoostSound = now;
     Play(_boostSound);
+}
+
+bool GameSounds::AControlButtonIsHeld() const {
+    const ControlButtonsView* view = _game->ButtonsView();
+    if (!view) return false;
+    for (const engine::Button* button : {view->AddButton(), view->MergeButton(), view->ExpandButton()})
+        if (button && button->State() == engine::ButtonState::Pressed) return true;
+    return false;
 }
 
 void GameSounds::OnFare() {

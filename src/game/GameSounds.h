@@ -28,6 +28,8 @@ public:
 private:
     void Play(const std::string& sound, float pitch = 1.0f) const;
     void OnBoost();
+    void PlayDueBoost();
+    bool AControlButtonIsHeld() const;
     void OnFare();
     void BindRefusedPresses();
 
@@ -49,6 +51,10 @@ private:
     std::string _parsedPath;
     CoinSoundPacer _coinPacer;
     double _lastBoostSound = -1e9;
+    // A tap on a button boosts too, but should sound like the button: the whoosh waits a frame
+    // for the UI to say whether the press went to one.
+    long _boostFrame = -1;  // frame of a boost whose sound is still undecided, or -1
+    bool _pressRefused = false;
     std::vector<double> _landsDue;  // game times of merge landings still to be heard
     engine::SubscriptionBag _bag;
 };

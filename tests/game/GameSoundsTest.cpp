@@ -33,12 +33,15 @@ TEST_F(GameSoundsTest, EverySoundTheSceneNamesIsRenderedAndTheMusicPlays) {
 TEST_F(GameSoundsTest, TapsBoostWithAWhooshThatQuickTapsDoNotStack) {
     LoadMainScene();
     Press(ScreenMiddle());
+    RunFrames(1);
     EXPECT_EQ(PlayedCount("boost"), 1);
     RunSeconds(0.1f);
     Press(ScreenMiddle());
+    RunFrames(1);
     EXPECT_EQ(PlayedCount("boost"), 1);
     RunSeconds(0.3f);
     Press(ScreenMiddle());
+    RunFrames(1);
     EXPECT_EQ(PlayedCount("boost"), 2);
 }
 
@@ -59,6 +62,9 @@ TEST_F(GameSoundsTest, PurchasesHaveTheirSoundsAndTheMergeLandsWhenTheSurvivorPu
     PressButton(*buttons.ExpandButton());
     EXPECT_EQ(PlayedCount("expand"), 1);
     EXPECT_EQ(PlayedCount("refused"), 0);
+    // The presses boosted the wheel but sounded only as the buttons they were.
+    EXPECT_TRUE(game.IsBoosting());
+    EXPECT_EQ(PlayedCount("boost"), 0);
 }
 
 TEST_F(GameSoundsTest, APressOnADisabledButtonIsAnsweredAndBuysNothing) {
@@ -70,7 +76,7 @@ TEST_F(GameSoundsTest, APressOnADisabledButtonIsAnsweredAndBuysNothing) {
     PressButton(*buttons.MergeButton());
     PressButton(*buttons.AddButton());
     EXPECT_EQ(PlayedCount("refused"), 2);
-    EXPECT_EQ(PlayedCount("merge") + PlayedCount("add"), 0);
+    EXPECT_EQ(PlayedCount("merge") + PlayedCount("add") + PlayedCount("boost"), 0);
 }
 
 TEST_F(GameSoundsTest, ABurstOfFaresIsAPacedRisingRunOfCoins) {
