@@ -46,6 +46,7 @@ void AudioMixer::Stop(uint32_t voice) {
 
 void AudioMixer::Mix(float* out, size_t frames) {
     std::fill(out, out + frames, 0.0f);
+    if (_paused) return;
     for (Voice& voice : _voices) {
         const AudioClip& clip = *voice.clip;
         const double size = static_cast<double>(clip.samples.size());

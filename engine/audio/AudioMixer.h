@@ -30,6 +30,9 @@ public:
     }
     bool Muted() const { return _muted; }
     void SetMasterGain(float gain) { _masterGain = gain; }
+    // While paused the output is silent and every voice holds its place, the music included.
+    void SetPaused(bool paused) { _paused = paused; }
+    bool Paused() const { return _paused; }
 
     void Mix(float* out, size_t frames);
     size_t VoiceCount() const { return _voices.size(); }
@@ -48,6 +51,7 @@ private:
     std::vector<Voice> _voices;
     uint32_t _nextId = 1;
     bool _muted = false;
+    bool _paused = false;
     float _masterGain = 1.0f;
     float _level = 1.0f;  // follows the mute switch without a click
 };

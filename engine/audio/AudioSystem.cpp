@@ -95,6 +95,11 @@ void AudioSystem::SetMuted(bool muted) {
     _mixer.SetMuted(muted);
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    OutputLock lock(_state == State::Running ? _output.get() : nullptr);
+    _mixer.SetPaused(paused);
+}
+
 void AudioSystem::Resume() {
     if (_state != State::Suspended) return;
     if (!_output || !_output->Start(_mixer)) {

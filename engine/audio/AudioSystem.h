@@ -50,6 +50,9 @@ public:
     void StopLoop(const std::string& name);
     void SetMuted(bool muted);
     bool Muted() const { return _muted; }
+    // For while the application is in the background: silent, and everything resumes where it was.
+    void SetPaused(bool paused);
+    bool Paused() const { return _mixer.Paused(); }
 
     void Resume();
     State GetState() const { return _state; }

@@ -16,6 +16,8 @@ void GameSounds::Awake() {
     _coinPacer = CoinSoundPacer(_coin);
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     if (!audio) return;
+    // Fields replayed from a recording skip Reflect's side effects: the file is read here then.
+    if (std::string error; _parsedPath != _recipesPath && !ReadRecipes(error)) return;
     // A reload brings this component back with the same recipes; they are rendered once.
     const bool rendered =
         std::all_of(_recipes.begin(), _recipes.end(),
@@ -94,6 +96,25 @@ void GameSounds::OnFare() {
     if (std::optional<float> pitch = _coinPacer.NextCoin(engine::Time::FrameTime())) Play(_coinSound, *pitch);
 }
 
+void GameSounds::OnApplicationPause(bool paused) {
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(paused);
+}
+
+bool GameSounds::ReadRecipes(std::string& error) {
+    _parsedPath = _recipesPath;
+    _recipes.clear();
+    const std::string file = engine::Resources::FilePath(_recipesPath, ".sounds.json");
+    try {
+        if (file.empty()) throw engine::LoadError("\"" + _recipesPath + "\" leaves the resource folder");
+        _recipes = engine::SoundRecipeReader::ReadFile(file);
+        return true;
+    } catch (const engine::LoadError& e) {
+        _parsedPath.clear();
+        error = e.what();
+        return false;
+    }
+}
+
 void GameSounds::Play(const std::string& sound, float pitch) const {
     if (sound.empty()) return;
     if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->Play(sound, 1.0f, pitch);
@@ -119,18 +140,9 @@ void GameSounds::Reflect(engine::FieldVisitor& v) {
     v.Field("_coinJitterSemitones", _coin.jitterSemitones, {.min = 0, .max = 12});
     // Read here, where a bad file or a misspelt sound name becomes a load error naming this field,
     // not a sound that silently never plays.
-    if (_recipesPath != _parsedPath) {
-        _parsedPath = _recipesPath;
-        _recipes.clear();
-        const std::string file = engine::Resources::FilePath(_recipesPath, ".sounds.json");
-        try {
-            if (file.empty()) throw engine::LoadError("\"" + _recipesPath + "\" leaves the resource folder");
-            _recipes = engine::SoundRecipeReader::ReadFile(file);
-        } catch (const engine::LoadError& error) {
-            _parsedPath.clear();
-            v.Invalid("_recipes", error.what());
-            return;
-        }
+    if (std::string error; _recipesPath != _parsedPath && !ReadRecipes(error)) {
+        v.Invalid("_recipes", error);
+        return;
     }
     const std::pair<const char*, const std::string*> names[] = {
         {"_boostSound", &_boostSound},     {"_addSound", &_addSound},

@@ -23,6 +23,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override { _bag.Dispose(); }
+    // A game in the background goes quiet, music and all.
+    void OnApplicationPause(bool paused) override;
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
@@ -32,6 +34,7 @@ private:
     bool AControlButtonIsHeld() const;
     void OnFare();
     void BindRefusedPresses();
+    bool ReadRecipes(std::string& error);
 
     engine::Ref<Game> _game;
     std::string _recipesPath = "Audio/Sounds";  // resource path of a .sounds.json file

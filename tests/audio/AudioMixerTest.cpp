@@ -83,3 +83,15 @@ TEST(AudioMixer, MutingFadesToSilenceWithoutAStep) {
     mixer.SetMuted(false);
     EXPECT_NEAR(Mix(mixer, 1000).back(), 0.5f, 1e-6f);
 }
+
+TEST(AudioMixer, PausedVoicesHoldTheirPlace) {
+    engine::AudioMixer mixer(44100);
+    auto ramp = std::make_shared<engine::AudioClip>();
+    for (int i = 0; i < 100; ++i) ramp->samples.push_back(i / 200.0f);
+    mixer.Play(ramp, 1.0f);
+    EXPECT_NEAR(Mix(mixer, 10)[9], 9 / 200.0f, 1e-6f);
+    mixer.SetPaused(true);
+    for (float s : Mix(mixer, 1000)) ASSERT_EQ(s, 0.0f);
+    mixer.SetPaused(false);
+    EXPECT_NEAR(Mix(mixer, 1)[0], 10 / 200.0f, 1e-6f);  // on from where it stopped
+}

@@ -107,3 +107,12 @@ TEST_F(GameSoundsTest, WithoutASoundSystemTheRecipesAreStillCheckedAndTheGamePla
     game.Events().payout.Publish({120, 1000});
     EXPECT_TRUE(game.IsBoosting());
 }
+
+TEST_F(GameSoundsTest, TheGameGoesQuietInTheBackground) {
+    LoadMainScene();
+    scene->BroadcastApplicationPause(true);
+    EXPECT_TRUE(audio->Paused());
+    EXPECT_TRUE(output->mixer->Paused());
+    scene->BroadcastApplicationPause(false);
+    EXPECT_FALSE(output->mixer->Paused());
+}
