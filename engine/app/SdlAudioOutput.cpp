@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioOutput.h"
+#include "engine/app/SdlAudioOutput.h"
 
 #include <SDL.h>
 
