@@ -1,15 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/rx/Subscription.h"
 #include "support/FakeAudioOutput.h"
-#include "support/TestTempDir.h"
 
 namespace {
 engine::SoundRecipe Beep(const char* name, bool loop = false) {
