@@ -99,15 +99,6 @@ int RunGameSession(const LaunchOptions& options) {
     if (std::string error = nav.Rebuild(); !error.empty())
         return FailWithOneLine(options.scenePath + ": navigation mesh: " + error);
 
-    if (options.creative)
-        if (auto* overlay = app.GetScene().FindObjectOfType<OrvoCreativeManager>())
-            overlay->SetTouchUI(TouchUI::Hand);
-#ifndef __EMSCRIPTEN__
-    // A desktop may play at once; a browser allows sound only after the first touch, which the
-    // audio system waits for by itself.
-    if (auto* audio = app.FindSystem<engine::AudioSystem>()) audio->Resume();
-#endif
-
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
     engine::PlayerPrefs::Shared();
 
@@ -136,6 +127,15 @@ int RunGameSession(const LaunchOptions& options) {
     if (game && options.bot != BotKind::None)
         bot =
             std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
+
+    if (options.creative)
+        if (auto* overlay = app.GetScene().FindObjectOfType<OrvoCreativeManager>())
+            overlay->SetTouchUI(TouchUI::Hand);
+#ifndef __EMSCRIPTEN__
+    // A desktop may play at once; a browser allows sound only after the first touch, which the
+    // audio system waits for by itself.
+    if (auto* audio = app.FindSystem<engine::AudioSystem>()) audio->Resume();
+#endif
 
     VideoRecorder video;
     const int recordFrames =

@@ -52,6 +52,10 @@ void RegisterGameComponents() {
     registry.Register<MoneyCountView>("MoneyCountView");
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
+    registry.Register<GameSounds>("GameSounds");
+    registry.Register<MuteToggle>("MuteToggle");
+    registry.Register<BoostCue>("BoostCue");
+    registry.Register<TapHint>("TapHint");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
     registry.Register<Field>("Field");
@@ -82,8 +86,4 @@ void RegisterGameComponents() {
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
     registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
-    registry.Register<GameSounds>("GameSounds");
-    registry.Register<MuteToggle>("MuteToggle");
-    registry.Register<BoostCue>("BoostCue");
-    registry.Register<TapHint>("TapHint");
 }
