@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "engine/core/DurableFile.h"
 #include "util/NumberUtil.h"
 
 namespace {
@@ -222,5 +221,6 @@ std::string ChartSvg::Render(const ChartData& data) {
 }
 
 bool ChartSvg::Write(const std::string& path, const ChartData& data, std::string& error) {
-    return WriteFileAtomically(path, Render(data), error);
+    error = engine::WriteFileDurably(path, Render(data));
+    return error.empty();
 }

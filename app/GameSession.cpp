@@ -22,6 +22,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DurableFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -64,8 +65,8 @@ int RunGameSession(const LaunchOptions& options) {
         ffmpeg = VideoRecorder::FindFfmpeg();
         if (ffmpeg.empty())
             return FailWithOneLine("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
-        std::string error;
-        if (!RunReport::CheckWritable(options.recordPath, error)) return FailWithOneLine(error);
+        if (std::string error = engine::CheckWritableFile(options.recordPath); !error.empty())
+            return FailWithOneLine(error);
     }
     engine::Application app(settings);
     if (settings.needsDisplay) {
@@ -100,7 +101,8 @@ int RunGameSession(const LaunchOptions& options) {
         return FailWithOneLine(options.scenePath + ": navigation mesh: " + error);
 
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
-    engine::PlayerPrefs::Shared();
+    if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
+        return FailWithOneLine(error);
 
     Game* game = app.GetScene().FindObjectOfType<Game>();
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
@@ -110,8 +112,8 @@ int RunGameSession(const LaunchOptions& options) {
                                ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
     for (const std::string& path : {options.reportPath, options.chartPath, options.screenshotPath}) {
-        std::string error;
-        if (!path.empty() && !RunReport::CheckWritable(path, error)) return FailWithOneLine(error);
+        std::string error = path.empty() ? "" : engine::CheckWritableFile(path);
+        if (!error.empty()) return FailWithOneLine(error);
     }
     TraceWriter trace;
     if (!options.tracePath.empty()) {
@@ -147,7 +149,7 @@ int RunGameSession(const LaunchOptions& options) {
             return FailWithOneLine(error);
     }
     auto recordingDue = [&] {
-        return recording && video.FramesWritten() < recordFrames &&
+        return recording && !video.Failed() && video.FramesWritten() < recordFrames &&
                engine::Time::FrameTime() + 1e-4f >= options.recordFrom;
     };
     // A headless screenshot or recording without --seconds ends the run once it is written.
@@ -161,7 +163,8 @@ int RunGameSession(const LaunchOptions& options) {
             app.RequestCapture(options.screenshotPath);
             screenshotRequested = true;
         }
-        const bool videoLeft = recording && video.FramesWritten() < recordFrames;
+        // An encoder that died takes no more frames, so the run need not wait for them.
+        const bool videoLeft = recording && !video.Failed() && video.FramesWritten() < recordFrames;
         app.SetFrameSink(recordingDue() ? std::function<void(const engine::Image&)>(
                                               [&video](const engine::Image& frame) { video.Write(frame); })
                                         : nullptr);
@@ -187,12 +190,19 @@ int RunGameSession(const LaunchOptions& options) {
     if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
     if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     app.SetFrameSink(nullptr);
-    if (recording && !video.Close())
-        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
-    if (recording && video.FramesWritten() < recordFrames)
+    // Outputs are published only once the run has gone well, the likeliest failure (the encoder)
+    // first: a failed run leaves none of them, and only a write failing while they are published
+    // can leave the ones before it.
+    if (recording && !video.Failed() && video.FramesWritten() < recordFrames) {
+        video.Discard();
         return FailWithOneLine("the run ended before the recording did");
-    if (!options.tracePath.empty() && !trace.Close())
-        return FailWithOneLine(options.tracePath + ": cannot be written");
+    }
+    if (recording && (video.Failed() || !video.Close())) {
+        video.Discard();
+        const std::string said = video.FfmpegError();
+        return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video" +
+                               (said.empty() ? "" : " (" + said + ")"));
+    }
     if (!options.chartPath.empty()) {
         std::string error;
         chart.Finish(*game);
@@ -203,5 +213,6 @@ int RunGameSession(const LaunchOptions& options) {
         if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error))
             return FailWithOneLine(error);
     }
+    if (std::string error; !options.tracePath.empty() && !trace.Close(error)) return FailWithOneLine(error);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "OutputPaths.h"
+
 namespace {
 bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
     std::stringstream in(text);
@@ -51,9 +53,16 @@ bool ParseBot(std::string text, BotKind& bot) {
 }
 
 // The checks CLI11 does not make; empty when the options hold together.
-std::string CheckValues(const CLI::App& app, LaunchOptions& options, const std::string& seconds,
-                        const std::string& screenshotAt, const std::string& seed, const std::string& bot,
-                        const std::string& safeArea) {
+// The options given as text, checked here rather than by CLI11.
+struct OptionTexts {
+    std::string safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds;
+};
+
+// The longest recording: a day of game time, far beyond any clip, and a frame count an int holds.
+constexpr float MaxRecordSeconds = 86400.0f;
+
+std::string CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
+    const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
     float value = 0.0f;
     if (app.count("--seconds")) {
         if (!ParseSeconds(seconds, value))
@@ -67,6 +76,19 @@ std::string CheckValues(const CLI::App& app, LaunchOptions& options, const std::
     }
     if (options.seconds && !options.screenshotPath.empty() && options.screenshotAt > *options.seconds)
         return "--screenshot-at: " + screenshotAt + " is after the end of the run at --seconds " + seconds;
+    if (app.count("--record-from")) {
+        if (!ParseSeconds(recordFrom, value))
+            return "--record-from: expected a non-negative number of seconds, got " + recordFrom;
+        options.recordFrom = value;
+    }
+    if (app.count("--record-seconds")) {
+        if (!ParseSeconds(recordSeconds, value) || value <= 0.0f || value > MaxRecordSeconds)
+            return "--record-seconds: expected a number of seconds above 0 and at most 86400, got " +
+                   recordSeconds;
+        options.recordSeconds = value;
+    }
+    if (options.seconds && !options.recordPath.empty() && options.recordFrom > *options.seconds)
+        return "--record-from: " + recordFrom + " is after the end of the run at --seconds " + seconds;
     uint64_t seedValue = 0;
     if (app.count("--seed")) {
         if (!ParseSeed(seed, seedValue))
@@ -98,7 +120,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     options.scenePath = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     // Numbers are taken as text and checked below, so every mistake gets a message of our own.
-    std::string safeArea, seconds, screenshotAt, seed, bot;
+    OptionTexts texts;
+    auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
 #if FERRIS_TUNING_PANEL
@@ -119,12 +142,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_option("--screenshot-at", screenshotAt, "game time of the screenshot in seconds")->needs(shot);
     auto* record =
         app.add_option("--record", options.recordPath, "headless: record a 60 fps video with ffmpeg");
-    app.add_option("--record-from", options.recordFrom, "game time where the recording starts, in seconds")
-        ->needs(record)
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--record-seconds", options.recordSeconds, "length of the recording in game seconds")
-        ->needs(record)
-        ->check(CLI::PositiveNumber);
+    app.add_option("--record-from", recordFrom, "game time where the recording starts, in seconds")
+        ->needs(record);
+    app.add_option("--record-seconds", recordSeconds, "length of the recording in game seconds (default 5)")
+        ->needs(record);
     app.add_option("--safe-area", safeArea, "safe-area insets in pixels: TOP,BOTTOM,LEFT,RIGHT");
     app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
@@ -160,7 +181,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
         error = e.what();
         return std::nullopt;
     }
-    error = CheckValues(app, options, seconds, screenshotAt, seed, bot, safeArea);
+    error = CheckValues(app, options, texts);
+    if (error.empty() && !options.tool) error = CheckOutputPaths(options);
     if (!error.empty()) return std::nullopt;
     return options;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "OutputPaths.h"
 #include "ToolSupport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/MessageText.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
@@ -23,9 +25,13 @@ int RunNavBakeTool(const std::string& scenePath) {
         return FailWithOneLine(scenePath + ": navigation mesh: " + error);
     if (!nav.HasMesh()) return FailWithOneLine(scenePath + ": no walkable surface to bake");
     const std::string bakePath = engine::NavMeshBakeFile::PathFor(scenePath);
+    if (NameTheSameFile(bakePath, scenePath))
+        return FailWithOneLine(scenePath + ": the bake would be written over the scene itself (" + bakePath +
+                               "); rename the scene to NAME.scene.json");
     if (std::string error = engine::NavMeshBakeFile::Write(bakePath, *nav.Mesh()); !error.empty())
         return FailWithOneLine(error);
-    std::printf("%s: navigation mesh of %d polygons baked to %s\n", scenePath.c_str(),
-                nav.Mesh()->PolygonCount(), bakePath.c_str());
+    std::printf("%s: navigation mesh of %d polygons baked to %s\n",
+                engine::EscapeForMessage(scenePath).c_str(), nav.Mesh()->PolygonCount(),
+                engine::EscapeForMessage(bakePath).c_str());
     return 0;
 }

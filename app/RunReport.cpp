@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
-#include "AtomicFile.h"
+#include "engine/core/DurableFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "field/Field.h"
@@ -24,19 +23,6 @@ double Percentile(std::vector<double> values, double share) {
     return values[std::min(index, values.size() - 1)];
 }
 }  // namespace
-
-bool RunReport::CheckWritable(const std::string& path, std::string& error) {
-    std::string probe = path + ".tmp";
-    std::ofstream out(probe, std::ios::trunc);
-    bool ok = static_cast<bool>(out);
-    out.close();
-    std::remove(probe.c_str());
-    if (!ok || std::filesystem::is_directory(path)) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
-}
 
 void RunReport::Attach(Game& game) {
     GameEvents& events = game.Events();
@@ -87,5 +73,6 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", Percentile(_frameMs, 0.5)}, {"p99", Percentile(_frameMs, 0.99)}}},
     };
-    return WriteFileAtomically(path, report.dump(2) + "\n", error);
+    error = engine::WriteFileDurably(path, report.dump(2) + "\n");
+    return error.empty();
 }

@@ -23,8 +23,6 @@ public:
                std::string& error) const;
 
     int64_t Income() const { return _income; }
-    // Checked before a run, so a long run does not end in an unwritable path.
-    static bool CheckWritable(const std::string& path, std::string& error);
 
 private:
     struct PurchaseRecord {

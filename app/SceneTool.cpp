@@ -4,16 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
-#include "AtomicFile.h"
 #include "ToolSupport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/DurableFile.h"
+#include "engine/core/MessageText.h"
+#include "engine/core/RegularFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/tuning/JsonFieldCollector.h"
@@ -72,7 +73,7 @@ void WarnOfScaledParent(WheelStand& stand) {
         stderr,
         "ferris-park: %s: the wheel's parent is scaled [%g, %g, %g], so its rim is that much off the "
         "radius the markers give; scale the stand with _scale instead\n",
-        name.c_str(), scale.x, scale.y, scale.z);
+        engine::EscapeForMessage(name).c_str(), scale.x, scale.y, scale.z);
 }
 
 void ApplyTool(SceneToolKind kind, const std::vector<engine::SceneLoader::BuiltObject>& objects) {
@@ -173,12 +174,9 @@ int WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
 int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
     std::unique_ptr<engine::Application> tool = MakeToolApplication();
     engine::Application& app = *tool;
-    std::stringstream text;
-    {
-        std::ifstream in(scenePath, std::ios::binary);
-        if (!in) return FailWithOneLine(scenePath + ": cannot be read");
-        text << in.rdbuf();
-    }
+    std::string text;
+    if (std::string error = engine::ReadRegularFile(scenePath, text); !error.empty())
+        return FailWithOneLine(error);
     std::vector<engine::SceneLoader::BuiltObject> objects;
     json document;
     try {
@@ -189,11 +187,13 @@ int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
     }
     const std::vector<Target> targets = Targets(document, objects);
     ApplyTool(kind, objects);
-    engine::JsonTextPatch patch(text.str());
+    engine::JsonTextPatch patch(text);
     int changes = 0;
     for (const Target& target : targets) changes += WriteChanges(patch, target);
-    if (std::string error; changes > 0 && !WriteFileAtomically(scenePath, patch.Text(), error))
-        return FailWithOneLine(error);
-    std::printf("%s: %d value%s changed\n", scenePath.c_str(), changes, changes == 1 ? "" : "s");
+    if (changes > 0)
+        if (std::string error = engine::WriteFileDurably(scenePath, patch.Text()); !error.empty())
+            return FailWithOneLine(error);
+    std::printf("%s: %d value%s changed\n", engine::EscapeForMessage(scenePath).c_str(), changes,
+                changes == 1 ? "" : "s");
     return 0;
 }

@@ -2,13 +2,14 @@
 
 #include <cctype>
 #include <cstdio>
+#include <set>
 
-#include "AtomicFile.h"
 #include "ToolSupport.h"
 #include "engine/assets/LoadError.h"
 #include "engine/audio/SoundRecipeReader.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/DurableFile.h"
 
 namespace {
 // Sound names are free text; file names keep letters, digits, spaces, '-' and '_'.
@@ -26,11 +27,17 @@ int RunSoundRenderTool(const std::string& recipesPath, const std::string& direct
     } catch (const engine::LoadError& error) {
         return FailWithOneLine(error.what());
     }
+    // Checked before anything is written, so no file of this run is overwritten by another.
+    std::set<std::string> names;
+    for (const engine::SoundRecipe& recipe : recipes)
+        if (!names.insert(FileNameOf(recipe.name)).second)
+            return FailWithOneLine(recipesPath + ": two sounds would both be written to " +
+                                   FileNameOf(recipe.name) + ".wav");
     for (const engine::SoundRecipe& recipe : recipes) {
         const engine::AudioClip clip = engine::SoundSynth::Render(recipe);
         const std::string path = directory + "/" + FileNameOf(recipe.name) + ".wav";
-        std::string error;
-        if (!WriteFileAtomically(path, engine::EncodeWav(clip), error)) return FailWithOneLine(error);
+        if (std::string error = engine::WriteFileDurably(path, engine::EncodeWav(clip)); !error.empty())
+            return FailWithOneLine(error);
         std::printf("%s: %.3f s\n", path.c_str(), clip.Seconds());
     }
     return 0;

@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "EngineSystems.h"
+#include "engine/core/MessageText.h"
 #include "game/GameComponents.h"
 
 int FailWithOneLine(const std::string& message) {
-    std::fprintf(stderr, "ferris-park: %s\n", message.c_str());
+    std::fprintf(stderr, "ferris-park: %s\n", engine::EscapeForMessage(message).c_str());
     return 2;
 }
 

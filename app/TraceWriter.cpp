@@ -20,15 +20,21 @@ nlohmann::json Passage(const char* name, const GondolaPassage& p) {
 }
 }  // namespace
 
+namespace {
+constexpr size_t FlushBytes = 1 << 16;
+}
+
 bool TraceWriter::Open(const std::string& path, std::string& error) {
-    _file = std::fopen(path.c_str(), "w");
-    if (!_file) error = path + ": cannot be written";
-    return _file != nullptr;
+    return _file.Open(path, error);
 }
 
 void TraceWriter::Write(const std::string& line) {
-    if (!_file) return;
-    if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF) _failed = true;
+    if (!_file.IsOpen()) return;
+    _pending += line;
+    _pending += '\n';
+    if (_pending.size() < FlushBytes) return;
+    _file.Write(_pending);
+    _pending.clear();
 }
 
 void TraceWriter::Attach(Game& game, const std::string& sceneName) {
@@ -73,10 +79,9 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
     }));
 }
 
-bool TraceWriter::Close() {
+bool TraceWriter::Close(std::string& error) {
     _bag.Dispose();
-    if (!_file) return !_failed;
-    if (std::fclose(_file) != 0) _failed = true;
-    _file = nullptr;
-    return !_failed;
+    _file.Write(_pending);
+    _pending.clear();
+    return _file.Commit(error);
 }

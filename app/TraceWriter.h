@@ -1,26 +1,26 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "engine/core/DurableFile.h"
 #include "engine/rx/SubscriptionBag.h"
 
 class Game;
 
-// Writes one JSON object per line for every game event, each with its game time "t".
+// Writes one JSON object per line for every game event, each with its game time "t". The trace
+// appears at its path only when Close succeeds: a run that fails, or is killed, leaves no part of one.
 class TraceWriter {
 public:
-    // False with error set when the file cannot be opened.
+    // False with error set when the file cannot be made.
     bool Open(const std::string& path, std::string& error);
     void Attach(Game& game, const std::string& sceneName);
-    // False when a write failed (disk full, ...).
-    bool Close();
-    ~TraceWriter() { Close(); }
+    // Publishes the trace; false with error set when a write failed (disk full, ...).
+    bool Close(std::string& error);
 
 private:
     void Write(const std::string& line);
 
-    std::FILE* _file = nullptr;
-    bool _failed = false;
+    engine::DurableFile _file;
+    std::string _pending;  // lines not yet handed to the file
     engine::SubscriptionBag _bag;
 };

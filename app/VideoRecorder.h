@@ -20,17 +20,29 @@ public:
     VideoRecorder() = default;
     VideoRecorder(const VideoRecorder&) = delete;
     VideoRecorder& operator=(const VideoRecorder&) = delete;
-    ~VideoRecorder() { Close(); }
+    ~VideoRecorder() { Discard(); }
 
-    // Starts ffmpeg writing to path; frames must then all be of this size. False with error set.
+    // Starts ffmpeg writing to a new file beside path; frames must then all be of this size. False
+    // with error set.
     bool Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size, std::string& error);
     void Write(const engine::Image& frame);
     int FramesWritten() const { return _frames; }
-    // Waits for ffmpeg to finish the file. False when it failed or a frame could not be handed over.
+    // Whether ffmpeg stopped taking frames or failed; no more frames will be written then.
+    bool Failed() const { return _failed; }
+    // ffmpeg's last words once it failed and was closed, naming the video's path; may be empty.
+    const std::string& FfmpegError() const { return _ffmpegSaid; }
+    // Waits for ffmpeg to finish the file and puts it at path. False when it failed or a frame could
+    // not be handed over; then, as when the recorder is dropped unclosed, no file is left.
     bool Close();
+    // Stops ffmpeg and removes what it wrote.
+    void Discard();
 
 private:
+    std::string FfmpegSaid() const;
+
     std::FILE* _pipe = nullptr;
+    std::FILE* _log = nullptr;  // ffmpeg's stderr
+    std::string _path, _temporary, _writtenName, _ffmpegSaid;
     glm::ivec2 _size{0};
     int _frames = 0;
     bool _failed = false;

@@ -4,6 +4,7 @@
 #include "LaunchOptions.h"
 #include "NavBakeTool.h"
 #include "SoundRenderTool.h"
+#include "ToolSupport.h"
 
 int main(int argc, char** argv) {
     std::string error, help;
@@ -13,8 +14,7 @@ int main(int argc, char** argv) {
             std::fputs(help.c_str(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "ferris-park: %s\n", error.c_str());
-        return 2;
+        return FailWithOneLine(error);
     }
     if (options->tool == SceneToolKind::BakeNav) return RunNavBakeTool(options->toolScenePath);
     if (options->tool == SceneToolKind::Sounds)

@@ -229,7 +229,7 @@ void Application::RunOneFrame(float deltaTime) {
     _gl->EndFrame();
     if (capture) {
         Image image = Screenshot::Capture(_gl->DrawableSize());
-        _captureError = Screenshot::WritePng(image, _capturePath) ? "" : _capturePath + ": cannot be written";
+        _captureError = Screenshot::WritePng(image, _capturePath);
         _capturePath.clear();
     }
     if (_frameSink) _frameSink(Screenshot::Capture(_gl->DrawableSize()));

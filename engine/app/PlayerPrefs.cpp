@@ -1,18 +1,26 @@
 #include "engine/app/PlayerPrefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include "engine/core/DurableFile.h"
+#include "engine/core/FileKind.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
 constexpr const char* Header = "ferris-park-prefs 1";
+// Damaged stores set aside before the store gives up keeping any more of them.
+constexpr int MaxCorruptCopies = 1000;
 
 bool ParseLine(const std::string& line, std::string& key, int& value) {
     // "<value> <key>": the key is everything after the first blank, so keys may hold blanks.
@@ -24,28 +32,45 @@ bool ParseLine(const std::string& line, std::string& key, int& value) {
     return true;
 }
 
-// The whole text, on disk before this returns: the rename that follows must never publish a file
-// whose contents are still only in the page cache when the power goes.
-bool WriteDurably(const std::string& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
+// Every line ends in a newline, so a file cut short shows as a last line without one.
+bool Parse(const std::string& text, std::map<std::string, int>& values) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || in.eof() || line != Header) return false;
+    while (std::getline(in, line)) {
+        std::string key;
+        int value = 0;
+        if (in.eof() || !ParseLine(line, key, value)) return false;
+        values[key] = value;
     }
-    bool ok = written == text.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    return true;
 }
 
-// Makes the rename itself durable; a failure here leaves the old or the new file, so it is ignored.
-void SyncDirectory(const std::string& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// An exclusive lock on "<store>.lock" while it lives; held by nobody when the file cannot be made
+// (a folder that does not exist or takes no files), where there is nothing to share either.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& storePath) {
+        _fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                     0666);
+        if (_fd < 0) return;
+        while (::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~StoreLock() {
+        if (_fd >= 0) ::close(_fd);  // closing releases the lock
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int _fd = -1;
+};
+
+void CreateFolderOf(const std::string& path) {
+    std::filesystem::path target(path);
+    std::error_code ignored;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
 }
 }  // namespace
 
@@ -66,30 +91,56 @@ PlayerPrefs& PlayerPrefs::Shared() {
 }
 
 PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) {
-    Load();
+    StoreLock lock(_path);
+    RemoveDeadWritersFiles();
+    Reload();
 }
 
-void PlayerPrefs::Load() {
-    std::ifstream file(_path);
-    if (!file) return;
-    // Every line ends in a newline, so a file cut short shows as a last line without one
-    // (getline then stops at the end of the file).
-    std::string line;
-    bool valid = std::getline(file, line) && !file.eof() && line == Header;
-    std::map<std::string, int> values;
-    while (valid && std::getline(file, line)) {
-        std::string key;
-        int value = 0;
-        valid = !file.eof() && ParseLine(line, key, value);
-        if (valid) values[key] = value;
+void PlayerPrefs::RemoveDeadWritersFiles() const {
+    // A writer holds the lock for as long as its temporary file exists, so one found while this
+    // process holds the lock belongs to a writer that was killed.
+    std::filesystem::path target(_path);
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(target.has_parent_path() ? target.parent_path() : ".", error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) continue;
+        if (name.find_first_not_of("0123456789-l", prefix.size()) != std::string::npos) continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored)) std::filesystem::remove(entry.path(), ignored);
     }
-    if (valid) {
+}
+
+void PlayerPrefs::Reload() {
+    struct stat status {};
+    if (::lstat(_path.c_str(), &status) != 0) return;  // no store yet
+    if (!S_ISREG(status.st_mode)) {
+        _openError = _path + ": the stage store is " + FileKindName(status.st_mode) + ", not a regular file";
+        return;
+    }
+    std::string text;
+    std::map<std::string, int> values;
+    if (ReadRegularFile(_path, text).empty() && Parse(text, values)) {
         _values = std::move(values);
         return;
     }
-    file.close();
-    std::error_code ignored;
-    std::filesystem::rename(_path, _path + ".corrupt", ignored);
+    SetAside();
+}
+
+void PlayerPrefs::SetAside() {
+    // A new name for every damaged store, so an earlier copy is never overwritten; link fails on
+    // a name in use, where rename would replace it.
+    for (int copy = 1; copy <= MaxCorruptCopies; ++copy) {
+        const std::string aside = _path + ".corrupt" + (copy == 1 ? "" : "." + std::to_string(copy));
+        if (::link(_path.c_str(), aside.c_str()) == 0) {
+            ::unlink(_path.c_str());
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    _openError = _path + ": the stage store is damaged and cannot be set aside";
 }
 
 std::optional<int> PlayerPrefs::GetInt(const std::string& key) const {
@@ -100,29 +151,25 @@ std::optional<int> PlayerPrefs::GetInt(const std::string& key) const {
 
 bool PlayerPrefs::SetInt(const std::string& key, int value) {
     if (key.empty() || key.find('\n') != std::string::npos) return false;
-    _values[key] = value;
-    return Save();
+    if (!_openError.empty()) {
+        _values[key] = value;
+        return false;
+    }
+    CreateFolderOf(_path);
+    StoreLock lock(_path);
+    // What other processes wrote since, so that this write keeps their keys.
+    Reload();
+    _unsaved[key] = value;
+    for (const auto& [unsavedKey, unsavedValue] : _unsaved) _values[unsavedKey] = unsavedValue;
+    if (!_openError.empty() || !Save()) return false;
+    _unsaved.clear();
+    return true;
 }
 
 bool PlayerPrefs::Save() const {
-    std::error_code error;
-    std::filesystem::path target(_path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
     std::string text = std::string(Header) + '\n';
     for (const auto& [key, value] : _values) text += std::to_string(value) + ' ' + key + '\n';
-    // One temporary per process, so two processes sharing the store never rename each other's
-    // half-written file into place.
-    std::string temporary = _path + ".tmp" + std::to_string(getpid());
-    if (!WriteDurably(temporary, text)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), _path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
-    return true;
+    return WriteFileDurably(_path, text).empty();
 }
 
 }  // namespace engine

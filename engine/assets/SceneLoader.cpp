@@ -1,7 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/EulerAngles.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& resourcePath);
@@ -383,12 +383,10 @@ std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& re
 }
 
 json SceneLoader::ReadJsonFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw LoadError(path + ": cannot be read");
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (std::string error = ReadRegularFile(path, text); !error.empty()) throw LoadError(error);
     try {
-        return json::parse(text.str());
+        return json::parse(text);
     } catch (const json::exception& error) {  // also a number too large for a double
         throw LoadError(path + ": not valid JSON (" + std::string(error.what()) + ")");
     }

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/core/MessageText.h"
+
 namespace engine {
 namespace {
 bool s_enabled = true;
 
 void Write(const char* level, std::string_view message) {
     if (!s_enabled) return;
-    std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%s] %s\n", level, EscapeForMessage(message).c_str());
 }
 }  // namespace
 

@@ -1,9 +1,8 @@
 #include "engine/nav/NavMeshBakeFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/RegularFile.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSerializer.h"
 
@@ -17,20 +16,17 @@ std::string NavMeshBakeFile::PathFor(const std::string& scenePath) {
 }
 
 std::optional<std::vector<std::uint8_t>> NavMeshBakeFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    std::string text;
+    if (!ReadRegularFile(path, text).empty()) return std::nullopt;
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::string NavMeshBakeFile::Write(const std::string& path, const NavMesh& mesh) {
+std::string NavMeshBakeFile::Write(const std::string& path, const NavMesh& mesh,
+                                   DurableFile::WriteCall write) {
     const std::vector<std::uint8_t> bytes = NavMeshSerializer::Serialize(mesh);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return path + ": cannot be written";
-    return "";
+    // Replaced whole, so a kill or a full disk mid-write keeps the old bake.
+    return WriteFileDurably(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            write);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DurableFile.h"
+
 namespace engine {
 
 class NavMesh;
@@ -14,10 +16,11 @@ class NavMesh;
 class NavMeshBakeFile {
 public:
     static std::string PathFor(const std::string& scenePath);
-    // None when the file is missing or unreadable.
+    // None when the file is missing, unreadable or not a regular file.
     static std::optional<std::vector<std::uint8_t>> Read(const std::string& path);
-    // Empty on success, else one line saying why not.
-    static std::string Write(const std::string& path, const NavMesh& mesh);
+    // Durably (see DurableFile): empty on success, else one line saying why not.
+    static std::string Write(const std::string& path, const NavMesh& mesh,
+                             DurableFile::WriteCall write = nullptr);
 };
 
 }  // namespace engine

@@ -45,10 +45,16 @@ Image Screenshot::Capture(glm::ivec2 size) {
     return image;
 }
 
-bool Screenshot::WritePng(const Image& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0) return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) !=
-           0;
+std::string Screenshot::WritePng(const Image& image, const std::string& path, DurableFile::WriteCall write) {
+    if (image.width <= 0 || image.height <= 0) return path + ": cannot be written (an empty frame)";
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(),
+                               image.width * 4) == 0)
+        return path + ": cannot be written (the PNG could not be encoded)";
+    return WriteFileDurably(path, png, write);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/core/DurableFile.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -12,8 +13,10 @@ public:
     // Reads the bound read framebuffer (GlContext::EndFrame binds the finished frame) after waiting
     // for all drawing to finish. GL's rows run bottom-up; the image's run top-down.
     static Image Capture(glm::ivec2 size);
-    // False when the file cannot be written.
-    static bool WritePng(const Image& image, const std::string& path);
+    // Writes durably (see DurableFile); why it could not, or empty. A full disk is an error, never
+    // a short or empty PNG left in place.
+    static std::string WritePng(const Image& image, const std::string& path,
+                                DurableFile::WriteCall write = nullptr);
 };
 
 }  // namespace engine

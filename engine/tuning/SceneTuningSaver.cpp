@@ -1,11 +1,12 @@
 #include "engine/tuning/SceneTuningSaver.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/DurableFile.h"
+#include "engine/core/RegularFile.h"
 #include "engine/tuning/JsonFieldCollector.h"
 
 namespace engine {
@@ -57,19 +58,13 @@ std::string SceneTuningSaver::Patched(const std::string& text, int* changedCount
 }
 
 int SceneTuningSaver::Save() {
-    std::ifstream in(_scenePath, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + _scenePath);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    std::string original;
+    if (std::string error = ReadRegularFile(_scenePath, original); !error.empty())
+        throw std::runtime_error(error);
     int changed = 0;
-    const std::string text = Patched(buffer.str(), &changed);
-    const std::string temporary = _scenePath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + temporary);
-    }
-    std::filesystem::rename(temporary, _scenePath);
+    const std::string text = Patched(original, &changed);
+    if (std::string error = WriteFileDurably(_scenePath, text); !error.empty())
+        throw std::runtime_error(error);
     for (Tracked& tracked : _tracked)
         if (Component* component = tracked.component.Get()) tracked.saved = Collect(*component);
     return changed;

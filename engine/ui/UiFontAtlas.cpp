@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -16,9 +16,9 @@ constexpr float BucketStep = 1.06f;
 constexpr float FirstBakeSize = 32.0f;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes).empty()) return {};
+    return {bytes.begin(), bytes.end()};
 }
 }  // namespace
 

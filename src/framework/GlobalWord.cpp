@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+
+#include "engine/core/RegularFile.h"
 
 std::string GlobalWord::ATTRIBUTION_API_KEY() {
     std::string key;
     if (const char* fromEnvironment = std::getenv("FERRIS_ATTRIBUTION_API_KEY")) {
         key = fromEnvironment;
     } else if (const char* file = std::getenv("FERRIS_ATTRIBUTION_KEY_FILE")) {
-        std::ifstream in(file);
-        std::getline(in, key);
+        // A FIFO or device named here is refused rather than read.
+        if (std::string text; engine::ReadRegularFile(file, text).empty())
+            key = text.substr(0, text.find('\n'));
     }
     return IsValidApiKey(key) ? key : std::string();
 }

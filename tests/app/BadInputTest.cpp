@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -401,4 +404,222 @@ TEST_F(BadInputTest, SoundStageStoreIsLeftAsItIs) {
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), contents);
     EXPECT_FALSE(std::filesystem::exists(store + ".corrupt"));
+}
+
+namespace {
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST_F(BadInputTest, OutputsThatNameAnInputOrEachOtherAreRefusedAndTouchNothing) {
+    const std::string scene = Write("main.scene.json", MainScene().dump());
+    const std::string bake = Write("main.navmesh", "a bake");
+    const std::string store = Write("prefs.txt", "ferris-park-prefs 1\n3 Ingame\n");
+    const std::string report = Write("report.json", "an earlier report");
+    const std::string hardLink = dir + "/scene-hard-link.json", symbolicLink = dir + "/scene-link.json";
+    std::filesystem::create_hard_link(scene, hardLink);
+    std::filesystem::create_symlink(scene, symbolicLink);
+    const std::string reportLink = dir + "/report-link.json";
+    std::filesystem::create_hard_link(report, reportLink);
+    const std::string asset = FERRIS_ASSET_DIR "/Prefabs/Gondola.prefab.json";
+    const std::string assetText = Contents(asset);
+    const std::string fresh = dir + "/fresh.json";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--report", scene}, "--report: " + scene + " is the scene being played"},
+        {{"--trace", dir + "/./main.scene.json"}, "is the scene being played"},
+        {{"--chart", hardLink}, "--chart: " + hardLink + " is the scene being played"},
+        {{"--screenshot", symbolicLink}, "--screenshot: " + symbolicLink + " is the scene being played"},
+        {{"--record", scene}, "--record: " + scene + " is the scene being played"},
+        {{"--report", bake}, "--report: " + bake + " is the scene's navigation bake"},
+        {{"--trace", store}, "--trace: " + store + " is the stage store"},
+        {{"--chart", asset}, "--chart: " + asset + " is a file of the game's assets"},
+        {{"--report", fresh, "--trace", fresh}, "--trace: " + fresh + " is also the file of --report"},
+        {{"--report", fresh, "--chart", dir + "/./fresh.json"}, "is also the file of --report"},
+        {{"--report", report, "--screenshot", reportLink},
+         "--screenshot: " + reportLink + " is also the file of --report"},
+    };
+    for (const auto& [outputs, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(outputs));
+        std::vector<std::string> arguments = {"--headless", "--seconds", "1",  "--seed",
+                                              "1",          "--scene",   scene};
+        arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+        ExpectOneClearLine(RunFerrisPark(arguments, {{"FERRIS_PARK_DATA", dir}}), expected);
+        EXPECT_EQ(Contents(scene), MainScene().dump());
+        EXPECT_EQ(Contents(bake), "a bake");
+        EXPECT_EQ(Contents(store), "ferris-park-prefs 1\n3 Ingame\n");
+        EXPECT_EQ(Contents(report), "an earlier report");
+        EXPECT_EQ(Contents(asset), assetText);
+        EXPECT_FALSE(std::filesystem::exists(fresh));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(symbolicLink));
+}
+
+TEST_F(BadInputTest, OutputsThatAreNotRegularFilesAreRefusedAndLeftAsTheyWere) {
+    const std::string fifo = dir + "/out.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string target = Write("elsewhere.json", "not the report");
+    const std::string link = dir + "/report-link.json";
+    std::filesystem::create_symlink(target, link);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--report", "/dev/full"}, "/dev/full: cannot be written: a device, not a regular file"},
+        {{"--screenshot", "/dev/full"}, "/dev/full: cannot be written: a device, not a regular file"},
+        {{"--chart", "/dev/null"}, "/dev/null: cannot be written: a device, not a regular file"},
+        {{"--record", "/dev/full"}, "/dev/full: cannot be written: a device, not a regular file"},
+        {{"--report", fifo}, fifo + ": cannot be written: a FIFO, not a regular file"},
+        {{"--trace", fifo}, fifo + ": cannot be written: a FIFO, not a regular file"},
+        {{"--report", link}, link + ": cannot be written: a symbolic link, not a regular file"},
+        {{"--trace", link}, link + ": cannot be written: a symbolic link, not a regular file"},
+    };
+    for (const auto& [outputs, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(outputs));
+        std::vector<std::string> arguments = {"--headless", "--seconds", "1", "--seed", "1"};
+        arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+        ExpectOneClearLine(RunFerrisPark(arguments), expected);
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(Contents(target), "not the report");
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"elsewhere.json", "out.fifo", "report-link.json"}));
+    }
+}
+
+TEST_F(BadInputTest, ARunLeavesAUsersFilesOfTheTemporaryNamesAlone) {
+    const std::string report = dir + "/report.json";
+    Write("report.json.tmp", "mine");
+    Write("trace.jsonl.tmp", "mine too");
+    ProgramResult result = RunFerrisPark(
+        {"--headless", "--seconds", "1", "--seed", "1", "--report", report, "--trace", dir + "/trace.jsonl"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Contents(report + ".tmp"), "mine");
+    EXPECT_EQ(Contents(dir + "/trace.jsonl.tmp"), "mine too");
+    EXPECT_EQ(Names(dir),
+              (std::vector<std::string>{"report.json", "report.json.tmp", "trace.jsonl", "trace.jsonl.tmp"}));
+}
+
+TEST_F(BadInputTest, EveryNumericOptionRejectsNaNAndInfinitiesUpFront) {
+    const std::string clip = dir + "/clip.mp4", shot = dir + "/shot.png";
+    const std::vector<std::string> record = {"--record", clip};
+    struct Case {
+        std::string option;
+        std::vector<std::string> needs;  // what the option needs beside it
+    };
+    const Case options[] = {{"--seconds", {}},
+                            {"--screenshot-at", {"--screenshot", shot}},
+                            {"--record-from", record},
+                            {"--record-seconds", record},
+                            {"--seed", {}},
+                            {"--width", {}},
+                            {"--height", {}},
+                            {"--samples", {}}};
+    for (const Case& c : options)
+        for (const char* value : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e999", "0x1p999999"}) {
+            SCOPED_TRACE(c.option + " " + value);
+            std::vector<std::string> arguments = {"--headless", c.option, value};
+            arguments.insert(arguments.end(), c.needs.begin(), c.needs.end());
+            ExpectOneClearLine(RunFerrisPark(arguments), c.option);
+            ExpectNoFile(clip);
+            ExpectNoFile(shot);
+        }
+    for (const char* value : {"nan,0,0,0", "0,inf,0,0"}) {
+        SCOPED_TRACE(value);
+        ExpectOneClearLine(RunFerrisPark({"--headless", "--safe-area", value}), "--safe-area");
+    }
+    // Beside NaN: what no recording can be.
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--record-seconds", "0"}, "--record-seconds: expected a number of seconds above 0"},
+        {{"--record-seconds", "-1"}, "--record-seconds: expected a number of seconds above 0"},
+        {{"--record-seconds", "1e30"}, "--record-seconds: expected a number of seconds above 0 and at most"},
+        {{"--record-from", "-1"}, "--record-from: expected a non-negative number of seconds, got -1"},
+        {{"--record-from", "5", "--seconds", "1"},
+         "--record-from: 5 is after the end of the run at --seconds 1"},
+    };
+    for (const auto& [extra, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(extra));
+        std::vector<std::string> arguments = {"--headless", "--record", clip};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ExpectOneClearLine(RunFerrisPark(arguments), expected);
+        ExpectNoFile(clip);
+    }
+}
+
+TEST_F(BadInputTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaitingOnThem) {
+    const std::string fifo = dir + "/scene.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string report = dir + "/report.json";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--scene", "/dev/zero", "--report", report},
+         "/dev/zero: cannot be read: a device, not a regular file"},
+        {{"--headless", "--scene", fifo, "--report", report},
+         fifo + ": cannot be read: a FIFO, not a regular file"},
+        {{"tool", "layout", "/dev/zero"}, "/dev/zero: cannot be read: a device, not a regular file"},
+        {{"tool", "colors", fifo}, fifo + ": cannot be read: a FIFO, not a regular file"},
+        {{"tool", "bake-nav", fifo}, fifo + ": cannot be read: a FIFO, not a regular file"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        ExpectOneClearLine(RunFerrisPark(arguments), expected);
+        ExpectNoFile(report);
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    }
+    // The stage store as a FIFO: opening it for reading would block the start for ever.
+    const std::string storeDir = dir + "/data";
+    std::filesystem::create_directories(storeDir);
+    ASSERT_EQ(mkfifo((storeDir + "/prefs.txt").c_str(), 0600), 0);
+    ExpectOneClearLine(
+        RunFerrisPark({"--headless", "--seconds", "1", "--report", report}, {{"FERRIS_PARK_DATA", storeDir}}),
+        storeDir + "/prefs.txt: the stage store is a FIFO, not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(storeDir + "/prefs.txt"));
+    ExpectNoFile(report);
+}
+
+TEST_F(BadInputTest, ErrorLinesEscapeControlCharactersInNamesKeysPathsAndValues) {
+    json named = MainScene();
+    ObjectWithId(named, FieldId)["name"] = "Field\n\x1b[31m1";
+    ObjectWithId(named, FieldId)["active"] = {true};
+    const std::string namedScene = Write("named.scene.json", named.dump());
+    json keyed = MainScene();
+    keyed["obj\r\nects"] = json::array();
+    const std::string keyedScene = Write("keyed.scene.json", keyed.dump());
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--bot", "greedy\n\x1b[2J"},
+         "--bot: expected none, tapper or greedy, got greedy\\n\\x1b[2J"},
+        {{"--headless", "--scene", dir + "/no\nsuch\x1b]0;title\x07.json"},
+         "no\\nsuch\\x1b]0;title\\x07.json"},
+        {{"--headless", "--seconds", "1", "--report", dir + "/missing\n/report.json"},
+         dir + "/missing\\n/report.json: cannot be written (No such file or directory)"},
+        {{"--headless", "--seconds", "1", "--scene", namedScene},
+         "object 'Field\\n\\x1b[31m1' / active: expected true or false"},
+        {{"--headless", "--seconds", "1", "--scene", keyedScene}, "unknown top-level key \"obj\\r\\nects\""},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        ProgramResult result = RunFerrisPark(arguments);
+        ExpectOneClearLine(result, expected);
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+        EXPECT_EQ(result.err.find('\r'), std::string::npos);
+    }
+}
+
+TEST_F(BadInputTest, AFailedRunLeavesNoneOfItsOutputsBehind) {
+    if (access("/usr/bin/ffmpeg", X_OK) != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    // ffmpeg knows no format by this ending, so the recording fails once the run is over.
+    ProgramResult result = RunFerrisPark(
+        {"--headless", "--seconds", "1", "--seed", "1", "--trace", dir + "/trace.jsonl", "--report",
+         dir + "/report.json", "--chart", dir + "/chart.svg", "--record", dir + "/clip.nosuchformat",
+         "--record-seconds", "0.2"},
+        "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0");
+    ExpectOneClearLine(result, dir + "/clip.nosuchformat: ffmpeg could not write the video");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{}) << "no output, and no temporary of one";
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "EngineSystems.h"
 #include "engine/app/Application.h"
@@ -62,5 +64,66 @@ TEST(NavBakeTool, ShippedScenesCarryBakesThatStillMatchTheirGround) {
         ASSERT_EQ(nav.Rebuild(), "");
         EXPECT_TRUE(nav.MeshCameFromBake()) << "stale: run ferris-park tool bake-nav " << scene;
     }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(NavBakeTool, ARebakeReplacesTheFileWholeInsteadOfRewritingItInPlace) {
+    const std::string ground = R"({"id": 1, "name": "Ground", "components": [
+        {"type": "NavMeshSurface", "shape": "Plane", "size": [SIZE, 1, SIZE]}]})";
+    auto sized = [&](const char* size) {
+        std::string text = ground;
+        for (size_t at; (at = text.find("SIZE")) != std::string::npos;) text.replace(at, 4, size);
+        return text;
+    };
+    const std::string folder = TestTempDir() + "/rebake";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string scene = folder + "/rebake.scene.json";
+    std::ofstream(scene) << R"({"objects": [)" << sized("30") << "]}";
+    const std::string bake = engine::NavMeshBakeFile::PathFor(scene);
+    ASSERT_EQ(RunFerrisPark({"tool", "bake-nav", scene}).exitCode, 0);
+    const std::string first = Contents(bake);
+    // Another name for the first bake's bytes: a rewrite in place (which a kill or a full disk cuts
+    // short) would change them as well.
+    std::filesystem::create_hard_link(bake, folder + "/first.navmesh");
+    std::ofstream(scene, std::ios::trunc) << R"({"objects": [)" << sized("40") << "]}";
+    ProgramResult result = RunFerrisPark({"tool", "bake-nav", scene});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(Contents(bake), first);
+    EXPECT_EQ(Contents(folder + "/first.navmesh"), first);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"first.navmesh", "rebake.navmesh", "rebake.scene.json"}));
+}
+
+TEST(NavBakeTool, ABakeThatWouldLandOnTheSceneOrOnAFifoIsRefused) {
+    const std::string folder = TestTempDir() + "/bake-targets";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string objects = R"({"objects": [{"id": 1, "name": "Ground", "components": [
+        {"type": "NavMeshSurface", "shape": "Plane", "size": [30, 1, 30]}]}]})";
+    // "odd.navmesh" bakes to "odd.navmesh": itself.
+    const std::string odd = folder + "/odd.navmesh";
+    std::ofstream(odd) << objects;
+    ProgramResult result = RunFerrisPark({"tool", "bake-nav", odd});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("the bake would be written over the scene itself"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(Contents(odd), objects);
+    const std::string scene = folder + "/piped.scene.json";
+    std::ofstream(scene) << objects;
+    const std::string bake = engine::NavMeshBakeFile::PathFor(scene);
+    ASSERT_EQ(mkfifo(bake.c_str(), 0600), 0);
+    result = RunFerrisPark({"tool", "bake-nav", scene});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(bake + ": cannot be written: a FIFO, not a regular file"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(bake));
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "engine/app/PlayerPrefs.h"
 #include "support/TestTempDir.h"
@@ -114,8 +116,125 @@ TEST_F(PlayerPrefsTest, KillDuringAWriteLeavesTheOldOrTheNewValueAndNoCorruptFil
 
         engine::PlayerPrefs after(path);
         ASSERT_FALSE(std::filesystem::exists(path + ".corrupt"));
+        // Opening the store cleared whatever the killed writer had left.
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_TRUE(name == "prefs.txt" || name == "prefs.txt.lock") << name << " left behind";
+        }
         std::optional<int> value = after.GetInt("Ingame");
         ASSERT_TRUE(value == first || value == second) << (value ? std::to_string(*value) : "no value");
         ASSERT_EQ(after.GetInt("a key that makes the file longer than one short line"), 42);
     }
+}
+
+namespace {
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+TEST_F(PlayerPrefsTest, TwoProcessesWritingTheStoreKeepEachOthersKeys) {
+    std::filesystem::create_directories(dir);
+    constexpr int KeysEach = 40;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            // Each opened before the other writes anything, so neither starts out knowing the
+            // other's keys.
+            engine::PlayerPrefs prefs(path);
+            usleep(20000);
+            bool ok = true;
+            for (int k = 0; k < KeysEach; ++k)
+                ok = prefs.SetInt("writer " + std::to_string(c) + " key " + std::to_string(k), k) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    engine::PlayerPrefs after(path);
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < KeysEach; ++k)
+            EXPECT_EQ(after.GetInt("writer " + std::to_string(c) + " key " + std::to_string(k)), k)
+                << "writer " << c << " key " << k;
+}
+
+TEST_F(PlayerPrefsTest, TemporariesOfDeadWritersAreRemovedWhenTheStoreOpens) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(path) << "ferris-park-prefs 1\n3 Ingame\n";
+    // Names of earlier writers that were killed mid-write, and a file of the user's that only looks alike.
+    for (const char* name : {"prefs.txt.tmp4242", "prefs.txt.tmp-4242-0", "prefs.txt.tmp-17-l3"})
+        std::ofstream(dir + "/" + name) << "ferris-park-prefs 1\n3 Ing";
+    std::ofstream(dir + "/prefs.txt.tmp.notes") << "mine";
+    engine::PlayerPrefs prefs(path);
+    EXPECT_EQ(prefs.GetInt("Ingame"), 3);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.txt", "prefs.txt.lock", "prefs.txt.tmp.notes"}));
+}
+
+TEST_F(PlayerPrefsTest, EveryDamagedStoreIsKeptUnderANameOfItsOwn) {
+    std::filesystem::create_directories(dir);
+    const std::string damaged[] = {"first damage", "second damage", "third damage"};
+    for (const std::string& text : damaged) {
+        std::ofstream(path) << text;
+        engine::PlayerPrefs prefs(path);
+        EXPECT_FALSE(prefs.GetInt("Ingame"));
+        EXPECT_EQ(prefs.OpenError(), "");
+        EXPECT_TRUE(prefs.SetInt("Ingame", 2));
+    }
+    EXPECT_EQ(Contents(path + ".corrupt"), damaged[0]);
+    EXPECT_EQ(Contents(path + ".corrupt.2"), damaged[1]);
+    EXPECT_EQ(Contents(path + ".corrupt.3"), damaged[2]);
+    EXPECT_EQ(engine::PlayerPrefs(path).GetInt("Ingame"), 2);
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatIsNotARegularFileIsLeftAloneAndReported) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    {
+        // A FIFO with no writer: reading it would wait for ever.
+        engine::PlayerPrefs prefs(path);
+        EXPECT_EQ(prefs.OpenError(), path + ": the stage store is a FIFO, not a regular file");
+        EXPECT_FALSE(prefs.SetInt("Ingame", 5));
+        EXPECT_EQ(prefs.GetInt("Ingame"), 5);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    std::filesystem::remove(path);
+    const std::string target = dir + "/elsewhere.txt";
+    std::ofstream(target) << "ferris-park-prefs 1\n4 Ingame\n";
+    std::filesystem::create_symlink(target, path);
+    engine::PlayerPrefs linked(path);
+    EXPECT_EQ(linked.OpenError(), path + ": the stage store is a symbolic link, not a regular file");
+    EXPECT_FALSE(linked.SetInt("Ingame", 6));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Contents(target), "ferris-park-prefs 1\n4 Ingame\n");
+}
+
+TEST_F(PlayerPrefsTest, AValueThatCouldNotBeWrittenIsWrittenWithTheNextOne) {
+    std::filesystem::create_directories(dir);
+    engine::PlayerPrefs prefs(path);
+    ASSERT_TRUE(prefs.SetInt("first", 1));
+    // The folder taken away, a file in its place, and the folder put back: the write in between fails.
+    std::filesystem::remove_all(dir + "-away");
+    std::filesystem::rename(dir, dir + "-away");
+    std::ofstream(dir) << "in the way";
+    EXPECT_FALSE(prefs.SetInt("second", 2));
+    EXPECT_EQ(prefs.GetInt("second"), 2);
+    std::filesystem::remove(dir);
+    std::filesystem::rename(dir + "-away", dir);
+    ASSERT_TRUE(prefs.SetInt("third", 3));
+    engine::PlayerPrefs again(path);
+    EXPECT_EQ(again.GetInt("first"), 1);
+    EXPECT_EQ(again.GetInt("second"), 2);
+    EXPECT_EQ(again.GetInt("third"), 3);
 }

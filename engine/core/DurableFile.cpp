@@ -1,0 +1,210 @@
+#include "engine/core/DurableFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/FileKind.h"
+
+namespace engine {
+namespace {
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string Failure(const std::string& path, int error) {
+    return path + ": cannot be written (" + std::strerror(error) + ")";
+}
+
+// Empty when path holds nothing or a regular file; else why it may not be replaced.
+std::string CheckTarget(const std::string& path, struct stat* found = nullptr) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return "";
+        return Failure(path, errno);
+    }
+    if (found) *found = status;
+    if (S_ISREG(status.st_mode)) return "";
+    return path + ": cannot be written: " + FileKindName(status.st_mode) + ", not a regular file";
+}
+
+// Unique within the folder: the process id and a counter, and O_EXCL against anything already there.
+int CreateUnique(const std::string& path, const std::string& suffix, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + suffix;
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the rename itself durable; a failure here leaves the old or the new file, so it is ignored.
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Gives the file the old one's permissions, so replacing a file does not change who may read it.
+void KeepMode(int fd, const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::fchmod(fd, status.st_mode & 07777);
+}
+
+bool RenameOver(const std::string& temporary, const std::string& path, std::string& error) {
+    // Checked again just before: something other than a file may have appeared meanwhile.
+    error = CheckTarget(path);
+    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = Failure(path, errno);
+    if (!error.empty()) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+}  // namespace
+
+bool DurableFile::Open(const std::string& path, std::string& error, WriteCall write) {
+    Abandon();
+    error = CheckTarget(path);
+    if (!error.empty()) return false;
+    _path = path;
+    _write = write ? write : static_cast<WriteCall>(::write);
+    _writeErrno = 0;
+#ifdef O_TMPFILE
+    // Named at commit through /proc, which unprivileged processes may link from.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        _fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (_fd >= 0) {
+            _temporary.clear();
+            KeepMode(_fd, path);
+            return true;
+        }
+    }
+#endif
+    _fd = CreateUnique(path, "", _temporary);
+    if (_fd < 0) {
+        error = Failure(path, errno);
+        _temporary.clear();
+        return false;
+    }
+    KeepMode(_fd, path);
+    return true;
+}
+
+bool DurableFile::Write(std::string_view bytes) {
+    if (_fd < 0 || _writeErrno != 0) return false;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = _write(_fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            _writeErrno = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool DurableFile::Commit(std::string& error) {
+    if (_fd < 0) {
+        error = _path + ": cannot be written";
+        return false;
+    }
+    int failure = _writeErrno;
+    if (failure == 0 && ::fsync(_fd) != 0) failure = errno;
+    if (failure == 0 && _temporary.empty()) failure = NameUnnamedFile();
+    if (::close(_fd) != 0 && failure == 0) failure = errno;
+    _fd = -1;
+    if (failure != 0) {
+        error = Failure(_path, failure);
+        Abandon();
+        return false;
+    }
+    const std::string temporary = std::move(_temporary);
+    _temporary.clear();
+    return RenameOver(temporary, _path, error);
+}
+
+int DurableFile::NameUnnamedFile() {
+#ifdef O_TMPFILE
+    // A kill before this point left nothing on disk.
+    static std::atomic<unsigned> counter{0};
+    const std::string link = "/proc/self/fd/" + std::to_string(_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = _path + ".tmp-" + std::to_string(::getpid()) + "-l" + std::to_string(counter++);
+        if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            _temporary = std::move(name);
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+#endif
+    return EEXIST;
+}
+
+void DurableFile::Abandon() {
+    if (_fd >= 0) ::close(_fd);
+    _fd = -1;
+    if (!_temporary.empty()) ::unlink(_temporary.c_str());
+    _temporary.clear();
+}
+
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, DurableFile::WriteCall write) {
+    DurableFile file;
+    std::string error;
+    if (!file.Open(path, error, write)) return error;
+    file.Write(bytes);
+    file.Commit(error);
+    return error;
+}
+
+std::string CheckWritableFile(const std::string& path) {
+    if (std::string error = CheckTarget(path); !error.empty()) return error;
+    const std::string folder = FolderOf(path);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return Failure(path, errno);
+    if (!S_ISDIR(status.st_mode)) return Failure(path, ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Failure(path, errno);
+    return "";
+}
+
+std::string CreateFileBeside(const std::string& path, const std::string& suffix, std::string& error) {
+    error = CheckTarget(path);
+    if (!error.empty()) return "";
+    std::string name;
+    int fd = CreateUnique(path, suffix, name);
+    if (fd < 0) {
+        error = Failure(path, errno);
+        return "";
+    }
+    KeepMode(fd, path);
+    ::close(fd);
+    return name;
+}
+
+bool PublishFile(const std::string& temporary, const std::string& path, std::string& error) {
+    int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool synced = fd >= 0 && ::fsync(fd) == 0;
+    int failure = synced ? 0 : errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        error = Failure(path, failure);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return RenameOver(temporary, path, error);
+}
+
+}  // namespace engine

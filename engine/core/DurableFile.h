@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The one way files are written: into a new file of a unique name in the target's folder, synced to
+// disk, then renamed over the target and the folder synced, so a reader, a crash, a kill or a full
+// disk leaves the old file or the new one, never half of one. Only regular files are replaced: a
+// folder, FIFO, device (/dev/full) or socket at the target is refused, and so is a symbolic link,
+// because the rename would replace the link itself and writing through it would reach whatever it
+// points at. Where the system allows it the new file has no name until it is complete (O_TMPFILE),
+// so a killed writer leaves nothing behind. Error texts name the path: "PATH: cannot be written
+// (No space left on device)".
+class DurableFile {
+public:
+    // The system call that writes; tests pass one that fails like a full disk.
+    using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+
+    DurableFile() = default;
+    DurableFile(const DurableFile&) = delete;
+    DurableFile& operator=(const DurableFile&) = delete;
+    // An uncommitted file is removed: a failed run leaves no part of its output.
+    ~DurableFile() { Abandon(); }
+
+    bool Open(const std::string& path, std::string& error, WriteCall write = nullptr);
+    // False once any write has failed; Commit then reports why.
+    bool Write(std::string_view bytes);
+    bool Commit(std::string& error);
+    void Abandon();
+    bool IsOpen() const { return _fd >= 0; }
+
+private:
+    int NameUnnamedFile();  // an errno, or 0
+
+    std::string _path;
+    std::string _temporary;  // empty while the file has no name
+    int _fd = -1;
+    int _writeErrno = 0;
+    WriteCall _write = nullptr;
+};
+
+std::string WriteFileDurably(const std::string& path, std::string_view bytes,
+                             DurableFile::WriteCall write = nullptr);
+
+// Why path cannot be written, or empty: its folder must exist and take new files, and the path must
+// hold nothing or a regular file. Creates nothing, so a user's files are never touched by the check.
+std::string CheckWritableFile(const std::string& path);
+
+// A new, empty file of a unique name beside path whose name ends in suffix, for a writer that is
+// another program; empty with error set when none can be made.
+std::string CreateFileBeside(const std::string& path, const std::string& suffix, std::string& error);
+// Syncs temporary (written by someone else) and renames it over path, as Commit does; on failure
+// temporary is removed.
+bool PublishFile(const std::string& temporary, const std::string& path, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/DurableFile.h"
+#include "engine/core/RegularFile.h"
+#include "support/TestTempDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class DurableFileTest : public testing::Test {
+protected:
+    DurableFileTest() {
+        dir = TestTempDir() + "/durable-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    std::string Put(const std::string& name, const std::string& text) const {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every name in the folder, so a temporary left behind shows.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string dir;
+};
+
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// Takes half of what it is given, then the disk is full: a short write first, as a real disk gives.
+ssize_t FillsUpHalfway(int fd, const void* data, size_t size) {
+    static bool wrote = false;
+    if (wrote || size < 2) {
+        wrote = false;
+        errno = ENOSPC;
+        return -1;
+    }
+    wrote = true;
+    return ::write(fd, data, size / 2);
+}
+
+TEST_F(DurableFileTest, ReplacesTheFileWholeAndNeverRewritesItInPlace) {
+    const std::string path = Put("report.json", "old");
+    // A second name for the old file: a rewrite in place would change it too.
+    fs::create_hard_link(path, dir + "/old-link");
+    ASSERT_EQ(engine::WriteFileDurably(path, "new contents"), "");
+    EXPECT_EQ(Contents(path), "new contents");
+    EXPECT_EQ(Contents(dir + "/old-link"), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"old-link", "report.json"}));
+}
+
+TEST_F(DurableFileTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+    const std::string path = Put("bake.navmesh", "the old bake");
+    for (auto write : {DiskFull, FillsUpHalfway}) {
+        EXPECT_EQ(engine::WriteFileDurably(path, std::string(1000, 'x'), write),
+                  path + ": cannot be written (No space left on device)");
+        EXPECT_EQ(Contents(path), "the old bake");
+        EXPECT_EQ(Names(), std::vector<std::string>{"bake.navmesh"});
+    }
+    const std::string fresh = dir + "/fresh.png";
+    EXPECT_NE(engine::WriteFileDurably(fresh, "png", DiskFull), "");
+    EXPECT_FALSE(fs::exists(fresh)) << "no empty file for a failed first write";
+}
+
+TEST_F(DurableFileTest, AFileThatIsNeverCommittedLeavesNothing) {
+    const std::string path = dir + "/trace.jsonl";
+    const std::string kept = Put("kept.jsonl", "earlier trace");
+    {
+        engine::DurableFile file, other;
+        std::string error;
+        ASSERT_TRUE(file.Open(path, error)) << error;
+        ASSERT_TRUE(other.Open(kept, error)) << error;
+        EXPECT_TRUE(file.Write("{\"event\":\"start\"}\n"));
+        EXPECT_TRUE(other.Write("half a tra"));
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"kept.jsonl"});
+    EXPECT_EQ(Contents(kept), "earlier trace");
+}
+
+TEST_F(DurableFileTest, OnlyRegularFilesAreReplacedAndTheOthersAreLeftAsTheyWere) {
+    const std::string target = Put("target.txt", "the link's target");
+    const std::string link = dir + "/link.txt";
+    fs::create_symlink(target, link);
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {link, link + ": cannot be written: a symbolic link, not a regular file"},
+        {fifo, fifo + ": cannot be written: a FIFO, not a regular file"},
+        {dir, dir + ": cannot be written: a folder, not a regular file"},
+        {"/dev/full", "/dev/full: cannot be written: a device, not a regular file"},
+        {"/dev/null", "/dev/null: cannot be written: a device, not a regular file"},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(engine::CheckWritableFile(path), expected);
+        EXPECT_EQ(engine::WriteFileDurably(path, "x"), expected);
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(target), "the link's target");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(DurableFileTest, TheWritabilityCheckCreatesAndRemovesNothing) {
+    // The user's own file of the name an older check used as its probe.
+    const std::string probe = Put("report.json.tmp", "mine");
+    EXPECT_EQ(engine::CheckWritableFile(dir + "/report.json"), "");
+    EXPECT_EQ(Names(), std::vector<std::string>{"report.json.tmp"});
+    EXPECT_EQ(Contents(probe), "mine");
+    EXPECT_EQ(engine::CheckWritableFile(dir + "/missing/report.json"),
+              dir + "/missing/report.json: cannot be written (No such file or directory)");
+    EXPECT_EQ(engine::CheckWritableFile(probe + "/report.json"),
+              probe + "/report.json: cannot be written (Not a directory)");
+    EXPECT_EQ(Names(), std::vector<std::string>{"report.json.tmp"});
+}
+
+TEST_F(DurableFileTest, AReplacedFileKeepsItsPermissions) {
+    const std::string path = Put("scene.json", "{}");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(engine::WriteFileDurably(path, "{\"objects\": []}"), "");
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST_F(DurableFileTest, AFileMadeByAnotherProgramIsPublishedWholeOrRemoved) {
+    const std::string path = Put("clip.mp4", "old clip");
+    std::string error;
+    const std::string temporary = engine::CreateFileBeside(path, ".mp4", error);
+    ASSERT_NE(temporary, "") << error;
+    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(path).parent_path());
+    EXPECT_EQ(fs::path(temporary).extension(), ".mp4");
+    EXPECT_NE(engine::CreateFileBeside(path, ".mp4", error), temporary) << "every name is new";
+    std::ofstream(temporary, std::ios::binary) << "new clip";
+    ASSERT_TRUE(engine::PublishFile(temporary, path, error)) << error;
+    EXPECT_EQ(Contents(path), "new clip");
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(DurableFileTest, ReadingRefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
+    const std::string fifo = dir + "/scene.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = Put("scene.json", "{\"objects\": []}");
+    fs::create_symlink(file, dir + "/link.json");
+    std::string bytes;
+    // A FIFO with no writer would block a plain open for ever; /dev/zero would fill the memory.
+    EXPECT_EQ(engine::ReadRegularFile(fifo, bytes), fifo + ": cannot be read: a FIFO, not a regular file");
+    EXPECT_EQ(engine::ReadRegularFile("/dev/zero", bytes),
+              "/dev/zero: cannot be read: a device, not a regular file");
+    EXPECT_EQ(engine::ReadRegularFile(dir, bytes), dir + ": cannot be read: a folder, not a regular file");
+    EXPECT_EQ(engine::ReadRegularFile(dir + "/none.json", bytes),
+              dir + "/none.json: cannot be read (No such file or directory)");
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(engine::ReadRegularFile(dir + "/link.json", bytes), "") << "a link to a file reads the file";
+    EXPECT_EQ(bytes, "{\"objects\": []}");
+}
+
+}  // namespace
