@@ -52,10 +52,6 @@ void RegisterGameComponents() {
     registry.Register<MoneyCountView>("MoneyCountView");
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
-    registry.Register<GameSounds>("GameSounds");
-    registry.Register<MuteToggle>("MuteToggle");
-    registry.Register<BoostCue>("BoostCue");
-    registry.Register<TapHint>("TapHint");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
     registry.Register<Field>("Field");
@@ -75,6 +71,10 @@ void RegisterGameComponents() {
     registry.Register<ExitGuestsController>("ExitGuestsController");
     registry.Register<GuestTrafficDemo>("GuestTrafficDemo");
     registry.Register<WanderingGuests>("WanderingGuests");
+    registry.Register<GameSounds>("GameSounds");
+    registry.Register<MuteToggle>("MuteToggle");
+    registry.Register<BoostCue>("BoostCue");
+    registry.Register<TapHint>("TapHint");
     engine::StateMachineBehaviourRegistry::Instance().Register<CycleOffsetRandomizer>(
         "CycleOffsetRandomizer");
     registry.Register<ProfitEffect>("ProfitEffect");
