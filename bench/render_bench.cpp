@@ -26,8 +26,13 @@ std::vector<DrawItem> ParkScene(RenderDevice& device) {
     std::vector<DrawItem> items{{ground, glm::mat4(1.0f), {0.45f, 0.78f, 0.35f, 1}, glm::vec3(0.0f)}};
     for (int i = 0; i < 100; ++i) {
         MeshId mesh = i < 40 ? crate : i < 80 ? post : ball;
-        glm::mat4 model = glm::translate(glm::mat4(1.0f), {x(random), 1.0f, z(random)});
-        items.push_back({mesh, model, {hue(random), hue(random), hue(random), 1}, glm::vec3(0.0f)});
+        const float px = x(random);
+        const float pz = z(random);
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), {px, 1.0f, pz});
+        const float r = hue(random);
+        const float g = hue(random);
+        const float b = hue(random);
+        items.push_back({mesh, model, {r, g, b, 1}, glm::vec3(0.0f)});
     }
     return items;
 }
@@ -40,8 +45,17 @@ RenderCamera PortraitCamera(glm::ivec2 size) {
     return camera;
 }
 
+// A blob shadow under each of `count` guests scattered over the park's floor.
+std::vector<ShadowDrop> GuestShadows(int count) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> x(-6.0f, 6.0f), z(-20.0f, 2.0f);
+    std::vector<ShadowDrop> drops;
+    for (int i = 0; i < count; ++i) drops.push_back({{x(random), 0.04f, z(random)}, 1.6f, 0.4f, 0.7f});
+    return drops;
+}
+
 // Frames per second offscreen at the portrait default size, each frame waited for with glFinish.
-// Argument: multisample count.
+// Arguments: multisample count, and the number of blob shadows drawn on the ground (default none).
 void BM_RenderParkFrame(benchmark::State& state) {
     // llvmpipe otherwise takes a thread per core; the machine is shared.
     setenv("LP_NUM_THREADS", "2", 0);
@@ -57,12 +71,13 @@ void BM_RenderParkFrame(benchmark::State& state) {
     }
     RenderDevice device(context->Dialect());
     std::vector<DrawItem> items = ParkScene(device);
+    std::vector<ShadowDrop> shadows = GuestShadows(state.range(1));
     RenderCamera camera = PortraitCamera(context->DrawableSize());
     RenderEnvironment environment;
     FrameStats stats;
     for (auto _ : state) {
         context->BeginFrame();
-        stats = device.Render(context->DrawableSize(), camera, environment, items);
+        stats = device.Render(context->DrawableSize(), camera, environment, items, {}, shadows);
         context->EndFrame();
         context->Finish();
     }
@@ -72,7 +87,12 @@ void BM_RenderParkFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["items"] = static_cast<double>(items.size());
 }
-BENCHMARK(BM_RenderParkFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderParkFrame)
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The CPU side alone: sorting a large frame's items into instance runs.
 void BM_BatchItems(benchmark::State& state) {
@@ -82,7 +102,10 @@ void BM_BatchItems(benchmark::State& state) {
     std::vector<DrawItem> items(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].mesh = MeshId{1, mesh(random)};
-        items[i].model = glm::translate(glm::mat4(1.0f), {spread(random), spread(random), spread(random)});
+        const float x = spread(random);
+        const float y = spread(random);
+        const float z = spread(random);
+        items[i].model = glm::translate(glm::mat4(1.0f), {x, y, z});
         items[i].color.a = i % 10 == 0 ? 0.5f : 1.0f;
     }
     InstanceBatcher batcher;

@@ -9,6 +9,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,7 @@ namespace engine {
 void RegisterEngineComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<Renderer>("Renderer");
+    registry.Register<BlobShadow>("BlobShadow");
     registry.Register<Camera>("Camera");
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<ParticleSystem>("ParticleSystem");

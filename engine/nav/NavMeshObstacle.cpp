@@ -15,6 +15,7 @@ void NavMeshObstacle::AddTo(NavMeshBuilder& builder) const {
 void NavMeshObstacle::Reflect(FieldVisitor& visitor) {
     visitor.Field("size", _size, {.unit = "local units"});
     visitor.Field("center", _center, {.unit = "local units"});
+    visitor.Field("includeWhileInactive", _includeWhileInactive);
     if (_size.x <= 0.0f || _size.y <= 0.0f || _size.z <= 0.0f)
         visitor.Invalid("size", "every edge must be longer than 0");
 }

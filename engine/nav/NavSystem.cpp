@@ -50,8 +50,10 @@ std::string NavSystem::Rebuild() {
             surface->AddTo(builder);
             ++surfaces;
         }
-        for (NavMeshObstacle* obstacle : root->GetComponentsInChildren<NavMeshObstacle>())
-            if (obstacle->Enabled()) obstacle->AddTo(builder);
+        for (NavMeshObstacle* obstacle : root->GetComponentsInChildren<NavMeshObstacle>(true))
+            if (obstacle->Enabled() &&
+                (obstacle->IncludeWhileInactive() || obstacle->Object().IsActiveInHierarchy()))
+                obstacle->AddTo(builder);
     }
     NavMeshResult built;
     bool fromBake = false;

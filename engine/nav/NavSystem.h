@@ -31,7 +31,8 @@ public:
     // The newest system made for the scene, or null.
     static NavSystem* Of(const Scene& scene);
 
-    // Builds the mesh from the active surfaces and obstacles of the scene and puts every agent on
+    // Builds the mesh from the active surfaces and obstacles of the scene (and the inactive obstacles
+    // that ask to be included) and puts every agent on
     // it where its object stands, keeping destinations. A scene without surfaces has no mesh, and
     // its agents wait off the mesh; that is not an error. Returns an empty text on success, else
     // why Recast could not build; the previous mesh, if any, stays in use then.

@@ -23,11 +23,16 @@ float LargestScale(const glm::mat4& model) {
 }  // namespace
 
 RenderDevice::RenderDevice(GlslDialect dialect)
-    : _particleCube(_meshes.Get(MeshDesc{})), _sky(dialect), _meshPass(dialect), _spritePass(dialect) {}
+    : _particleCube(_meshes.Get(MeshDesc{})),
+      _sky(dialect),
+      _meshPass(dialect),
+      _spritePass(dialect),
+      _shadowPass(dialect) {}
 
 FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& camera,
                                 const RenderEnvironment& environment, std::span<const DrawItem> items,
-                                std::span<const ParticleBatch> particles) {
+                                std::span<const ParticleBatch> particles,
+                                std::span<const ShadowDrop> shadows) {
     FrameStats stats;
     // Other drawing (the UI) may have changed any of this since the last frame.
     glViewport(0, 0, viewportSize.x, viewportSize.y);
@@ -54,6 +59,8 @@ FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& cam
     _meshPass.Draw(_meshes, _batcher, MeshPass::Groups::Opaque, camera, environment, stats);
     // After the opaque meshes, so the depth test spares the sky's work wherever they cover it.
     _sky.Draw(environment, stats);
+    // On the ground the opaque meshes drew, before anything see-through is blended over it.
+    _shadowPass.Draw(shadows, camera, environment, stats);
     _meshPass.Draw(_meshes, _batcher, MeshPass::Groups::Blended, camera, environment, stats);
     _spritePass.Draw(particles, camera, environment, stats);
     _lastFrame = stats;

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <span>
 
+#include "engine/render/BlobShadowPass.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlslDialect.h"
@@ -12,16 +13,17 @@
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderCamera.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/render/ShadowDrop.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/SpritePass.h"
 
 namespace engine {
 
-// Forward renderer for plain frame data: opaque meshes, the sky gradient behind them, blended meshes and
-// particles, all lit by one sun with hemisphere ambient and faded into distance fog. Items wholly
-// outside the view are not drawn, and each copy of a round mesh is drawn with as many faces as it
-// shows on screen (MeshDetail); copies that come out alike still share a draw call. Needs the GL context
-// current for its whole life and draws into whatever framebuffer is bound.
+// Forward renderer for plain frame data: opaque meshes, the sky gradient behind them, blob shadows on the
+// ground, blended meshes and particles, all lit by one sun with hemisphere ambient and faded into distance
+// fog. Items wholly outside the view are not drawn, and each copy of a round mesh is drawn with as many faces
+// as it shows on screen (MeshDetail); copies that come out alike still share a draw call. Needs the GL
+// context current for its whole life and draws into whatever framebuffer is bound.
 class RenderDevice {
 public:
     // Throws std::runtime_error when a shader does not compile for the dialect.
@@ -34,7 +36,8 @@ public:
     // Items naming a mesh this device did not issue are skipped.
     FrameStats Render(glm::ivec2 viewportSize, const RenderCamera& camera,
                       const RenderEnvironment& environment, std::span<const DrawItem> items,
-                      std::span<const ParticleBatch> particles = {});
+                      std::span<const ParticleBatch> particles = {},
+                      std::span<const ShadowDrop> shadows = {});
     const FrameStats& LastFrameStats() const { return _lastFrame; }
 
 private:
@@ -48,6 +51,7 @@ private:
     SkyPass _sky;
     MeshPass _meshPass;
     SpritePass _spritePass;
+    BlobShadowPass _shadowPass;
     FrameStats _lastFrame;
 };
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ParticleSystem.h"
@@ -73,7 +74,10 @@ void RenderSystem::Render(float) {
     }
     std::vector<ParticleBatch>& particles = PendingParticles();
     for (ParticleSystem* system : ParticleSystem::Playing()) particles.push_back(system->Batch());
-    _lastStats = _device->Render(viewport, camera, SceneLighting::Current(), _items, particles);
+    _shadows.clear();
+    for (const BlobShadow* caster : BlobShadow::Casting())
+        if (std::optional<ShadowDrop> drop = caster->Drop()) _shadows.push_back(*drop);
+    _lastStats = _device->Render(viewport, camera, SceneLighting::Current(), _items, particles, _shadows);
     PendingParticles().clear();
 }
 

@@ -7,14 +7,15 @@
 #include "engine/render/DrawItem.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/ParticleBatch.h"
+#include "engine/render/ShadowDrop.h"
 
 namespace engine {
 
 class GlContext;
 class RenderDevice;
 
-// Draws the visible renderers (and particle batches handed in by particle systems) through the
-// main camera. Runs in the render phase; the UI draws on top after it.
+// Draws the visible renderers (and particle batches handed in by particle systems, and the blob shadows
+// of the casters) through the main camera. Runs in the render phase; the UI draws on top after it.
 class RenderSystem final : public FrameSystem {
 public:
     explicit RenderSystem(GlContext& gl);
@@ -30,6 +31,7 @@ private:
     GlContext& _gl;
     std::unique_ptr<RenderDevice> _device;
     std::vector<DrawItem> _items;
+    std::vector<ShadowDrop> _shadows;
     FrameStats _lastStats;
 };
 

@@ -127,4 +127,42 @@ void main() {
 )glsl";
 }
 
+std::string_view ShaderSources::BlobShadowVertex() {
+    return R"glsl(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterDiameter;
+layout(location = 2) in vec2 aOpacitySoftness;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec2 vOpacitySoftness;
+out vec3 vWorldPosition;
+void main() {
+    vec3 world = aCenterDiameter.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCenterDiameter.w;
+    vCorner = aCorner;
+    vOpacitySoftness = aOpacitySoftness;
+    vWorldPosition = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::BlobShadowFragment() {
+    return R"glsl(
+in vec2 vCorner;
+in vec2 vOpacitySoftness;
+in vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = length(vCorner) * 2.0;
+    float alpha = vOpacitySoftness.x * (1.0 - smoothstep(1.0 - vOpacitySoftness.y, 1.0, r));
+    // Far off, the fog the ground fades into takes the shadow with it.
+    alpha *= 1.0 - smoothstep(uFogRange.x, uFogRange.y, distance(vWorldPosition, uCameraPosition));
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, alpha);
+}
+)glsl";
+}
+
 }  // namespace engine

@@ -13,6 +13,8 @@ public:
     static std::string_view SkyFragment();
     static std::string_view SpriteVertex();
     static std::string_view SpriteFragment();
+    static std::string_view BlobShadowVertex();
+    static std::string_view BlobShadowFragment();
 };
 
 }  // namespace engine

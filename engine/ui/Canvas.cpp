@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/common.hpp>
@@ -16,6 +17,7 @@ namespace engine {
 namespace {
 constexpr std::array<std::string_view, 3> RenderModeNames = {"ScreenSpaceOverlay", "ScreenSpaceCamera",
                                                              "WorldSpace"};
+constexpr std::array<std::string_view, 3> ScreenMatchModeNames = {"MatchWidthOrHeight", "Expand", "Shrink"};
 // Overlay rays start this far in front of the canvas plane so every element lies ahead of them.
 constexpr float OverlayRayStartDepth = 10000.0f;
 
@@ -38,9 +40,17 @@ float Canvas::ScaleFactor() const {
     if (mode == RenderMode::WorldSpace) return 1.0f;
     if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1.0f;
     glm::vec2 screen = Screen::Size();
-    float logWidth = std::log2(screen.x / _referenceResolution.x);
-    float logHeight = std::log2(screen.y / _referenceResolution.y);
-    return std::exp2(glm::mix(logWidth, logHeight, _matchWidthOrHeight));
+    float widthRatio = screen.x / _referenceResolution.x;
+    float heightRatio = screen.y / _referenceResolution.y;
+    switch (_screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(widthRatio, heightRatio);
+        case ScreenMatchMode::Shrink:
+            return std::max(widthRatio, heightRatio);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    return std::exp2(glm::mix(std::log2(widthRatio), std::log2(heightRatio), _matchWidthOrHeight));
 }
 
 RectTransform& Canvas::GetRectTransform() {
@@ -190,6 +200,7 @@ void Canvas::Reflect(FieldVisitor& visitor) {
     // The screen is scaled by its ratio to this, so a size under a pixel blows the UI up.
     if (!(_referenceResolution.x >= 1.0f && _referenceResolution.y >= 1.0f))
         visitor.Invalid("referenceResolution", "expected a width and height of at least 1 px");
+    visitor.Enum("screenMatchMode", _screenMatchMode, ScreenMatchModeNames);
     visitor.Field("matchWidthOrHeight", _matchWidthOrHeight, {.min = 0, .max = 1});
     visitor.Field("sortingOrder", _sortingOrder);
 }

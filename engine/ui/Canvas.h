@@ -15,6 +15,12 @@ namespace engine {
 class Camera;
 class RectTransform;
 
+// How a screen-space canvas turns the screen's size into its scale factor: a log-blend of the width and
+// height ratios to the reference resolution (matchWidthOrHeight), or the smaller of the two ratios
+// (Expand: the whole reference layout stays on screen whatever the shape, the canvas only grows), or
+// the larger (Shrink: the canvas never exceeds the reference, content may leave the screen).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 // The root of a UI tree. For the screen-space modes the canvas sizes its own rect to the screen
 // divided by the scale factor, and places its transform so that the rect covers the screen: in
 // overlay mode its world space is screen pixels with y up from the bottom edge, in camera mode it
@@ -34,6 +40,8 @@ public:
     void SetReferenceResolution(glm::vec2 resolution) { _referenceResolution = resolution; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
+    ScreenMatchMode GetScreenMatchMode() const { return _screenMatchMode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { _screenMatchMode = mode; }
     // Canvases draw in increasing order; overlay canvases always draw over the others.
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
@@ -81,6 +89,7 @@ private:
     float _planeDistance = 100.0f;  // world units, camera mode
     glm::vec2 _referenceResolution{1080.0f, 1920.0f};  // pixels; zero keeps one pixel per unit
     float _matchWidthOrHeight = 0.0f;  // width: a portrait layout keeps its columns on taller phones
+    ScreenMatchMode _screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     int _sortingOrder = 0;
 };
 

@@ -27,6 +27,7 @@ public:
     // The place and heading on the route at route time t, smoothed over a 2.5-unit window.
     std::pair<glm::vec3, glm::quat> GetEarnerPositionAndRotation(float t) const;
     void PlayActivationEffect();
+    engine::Transform* ActivationEffectEmissionPoint() const { return _activationEffectEmissionPoint.Get(); }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

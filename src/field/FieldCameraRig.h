@@ -1,28 +1,68 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/rx/SubscriptionBag.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/TweenHandle.h"
+#include "field/CameraFit.h"
 
+class Field;
 class Game;
 
-// Keeps the camera framing the active field: one framing transform per field, the camera glides
-// to the new one when the game expands.
+namespace engine {
+class Camera;
+class RectTransform;
+}  // namespace engine
+
+// Keeps the camera framing the active field. Each field has a framing transform that gives the view's
+// direction (and its place when nothing is fitted). With HUD rectangles listed, the camera is moved in
+// that view's up/forward plane until the field's wheel, from its stand's feet (and the plaza in front,
+// where the field's appearance effect plays) to the rim, fills the screen between the HUD at the top
+// and the HUD at the bottom, `_hudClearance` clear of both: on every phone shape, notch or window size. With
+// `_keepNextFieldInView` the next field's wheel, which stands where this one does and is bigger, is fitted
+// too (its height: it may reach past the screen's sides for a moment), so that on Expand it appears in
+// view, clear of the HUD, and the camera glides out to it. The glide
+// starts in the purchase itself.
 class FieldCameraRig : public engine::Component {
 public:
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void Reflect(engine::FieldVisitor& visitor) override;
 
+    // The part of the screen the wheel is fitted into now, normalised device coordinates; the whole
+    // screen without HUD rectangles.
+    ScreenBand FreeBand() const;
+    // Outline points of a field's wheel and stand, and the spot where its appearance effect plays,
+    // that the camera fits; world space.
+    std::vector<glm::vec3> SubjectOf(int fieldIndex) const;
+    bool IsGliding() const { return _glideStart.has_value(); }
+
 private:
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    Pose TargetPose(int fieldIndex) const;
+    void BeginGlide(int fieldIndex);
+
     engine::Ref<Game> _game;
     engine::Ref<engine::Transform> _camera;
     std::vector<engine::Ref<engine::Transform>> _framingsByLevel;
     float _moveDuration = 1.2f;  // seconds
     engine::Ease _moveEase = engine::Ease::InOutCubic;
+    std::vector<engine::Ref<engine::RectTransform>> _hudRects;
+    float _hudClearance = 24.0f;  // canvas units between the wheel and the HUD, and the screen's sides
+    float _subjectPadding = 0.14f;  // fraction of the wheel's radius around the rim: bulbs, side gondolas
+    bool _keepNextFieldInView = false;
+
     int _shownIndex = -1;
-    engine::TweenHandle _move;
-    engine::TweenHandle _turn;
+    std::optional<float> _glideStart;  // game clock
+    Pose _glideFrom{};
+    engine::SubscriptionBag _bag;
 };

@@ -19,6 +19,7 @@
 #include "framework/OrvoGameManager.h"
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
+#include "framework/SafeAreaPadding.h"
 #include "game/BoostCue.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
@@ -84,6 +85,7 @@ void RegisterGameComponents() {
     registry.Register<ClearPopup>("ClearPopup");
     registry.Register<GameOverPopup>("GameOverPopup");
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
+    registry.Register<SafeAreaPadding>("SafeAreaPadding");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
     registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
 }

@@ -32,6 +32,7 @@ public:
     }
 
     ::Wheel* Wheel() const { return _stand->Wheel(); }
+    WheelStand* Stand() const { return _stand.Get(); }
     // The list itself, in slot order; merged gondolas leave it at once.
     const std::vector<engine::Ref<Gondola>>& GetAllGondolas() const { return _gondolas; }
     int GondolasCount() const { return static_cast<int>(_gondolas.size()); }

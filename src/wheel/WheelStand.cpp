@@ -13,6 +13,10 @@ void WheelStand::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("_distanceFromGround", _distanceFromGround, {.unit = "units"});
 }
 
+glm::vec3 WheelStand::GroundPosition() const {
+    return _groundPosition ? _groundPosition->Position() : GetTransform().Position();
+}
+
 void WheelStand::ApplyLayout() {
     if (!_wheel) return;
     GetTransform().SetLocalScale(glm::vec3(_scale));

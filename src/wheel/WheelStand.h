@@ -9,6 +9,8 @@
 class WheelStand : public engine::Component {
 public:
     ::Wheel* Wheel() const { return _wheel.Get(); }
+    // Where the stand's feet meet the ground, world space.
+    glm::vec3 GroundPosition() const;
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

@@ -209,6 +209,22 @@ TEST_F(NavSystemTest, AngularSpeedTurnsTheObjectTowardItsMotionAtThatRate) {
     }
 }
 
+TEST_F(NavSystemTest, ObstaclesOnInactiveObjectsCutTheGroundOnlyWhenTheyAskToBeIncluded) {
+    AddGround();
+    engine::NavMeshObstacle& hidden = AddObstacle({0, 1, 8});
+    engine::NavMeshObstacle& shownLater = AddObstacle({0, 1, -8});
+    hidden.Object().SetActive(false);
+    shownLater.Object().SetActive(false);
+    shownLater.SetIncludeWhileInactive(true);
+    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, 8})) << "an inactive obstacle is left out";
+    EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, -8})) << "one kept for when its object shows";
+
+    shownLater.SetEnabled(false);
+    ASSERT_EQ(nav->Rebuild(), "");
+    EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, -8})) << "a switched-off obstacle cuts nothing";
+}
+
 TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOtherwise) {
     const std::string bake = (std::filesystem::path(TestTempDir()) / "nav-system-test.navmesh").string();
     std::filesystem::remove(bake);

@@ -42,6 +42,40 @@ TEST_F(CanvasTest, ScaleFactorMatchesTheReferenceWidthHeightOrALogBlend) {
     }
 }
 
+TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceLayoutOnScreenAndShrinkFillsIt) {
+    struct ModeCase {
+        glm::ivec2 screen;
+        engine::ScreenMatchMode mode;
+        float expectedScale;
+    };
+    const ModeCase cases[] = {
+        // A 19.5:9 phone is narrower than the reference: Expand follows the width, Shrink the height.
+        {{390, 844}, engine::ScreenMatchMode::Expand, 390.0f / 1080.0f},
+        {{390, 844}, engine::ScreenMatchMode::Shrink, 844.0f / 1920.0f},
+        // A 3:4 tablet is wider: the other way round.
+        {{768, 1024}, engine::ScreenMatchMode::Expand, 1024.0f / 1920.0f},
+        {{768, 1024}, engine::ScreenMatchMode::Shrink, 768.0f / 1080.0f},
+        {{540, 960}, engine::ScreenMatchMode::Expand, 0.5f},
+    };
+    Canvas& canvas = MakeCanvas();
+    canvas.SetReferenceResolution({1080, 1920});
+    canvas.SetMatchWidthOrHeight(0.5f);  // ignored outside the blend mode
+    for (const ModeCase& c : cases) {
+        engine::Screen::SetSize(c.screen.x, c.screen.y);
+        canvas.SetScreenMatchMode(c.mode);
+        canvas.Refresh();
+        EXPECT_NEAR(canvas.ScaleFactor(), c.expectedScale, 1e-5) << c.screen;
+        glm::vec2 size = canvas.GetRectTransform().Rect().size;
+        if (c.mode == engine::ScreenMatchMode::Expand) {
+            EXPECT_GE(size.x, 1080.0f - 1e-2f) << c.screen;
+            EXPECT_GE(size.y, 1920.0f - 1e-2f) << c.screen;
+        } else {
+            EXPECT_LE(size.x, 1080.0f + 1e-2f) << c.screen;
+            EXPECT_LE(size.y, 1920.0f + 1e-2f) << c.screen;
+        }
+    }
+}
+
 TEST_F(CanvasTest, OverlayCanvasCoversTheScreenInPixelsWithYUp) {
     Canvas& canvas = MakeCanvas();
     auto corners = canvas.GetRectTransform().WorldCorners();
