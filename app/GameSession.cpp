@@ -18,8 +18,10 @@
 #include "VideoRecorder.h"
 #include "engine/app/Application.h"
 #include "engine/app/PlayerPrefs.h"
+#include "engine/app/SdlAudioOutput.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/DurableFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -28,6 +30,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/render/GlContext.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/OrvoCreativeManager.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
 #if FERRIS_TUNING_PANEL
@@ -73,6 +76,9 @@ int RunGameSession(const LaunchOptions& options) {
     engine::Screen::SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom, options.safeAreaLeft,
                                       options.safeAreaRight);
     AddEngineSystems(app);
+    // Headless runs have no one to listen: no sound system, so no synthesis and no device.
+    if (!options.headless)
+        app.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlAudioOutput>()));
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {
@@ -123,6 +129,15 @@ int RunGameSession(const LaunchOptions& options) {
     if (game && options.bot != BotKind::None)
         bot =
             std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
+
+    if (options.creative)
+        if (auto* overlay = app.GetScene().FindObjectOfType<OrvoCreativeManager>())
+            overlay->SetTouchUI(TouchUI::Hand);
+#ifndef __EMSCRIPTEN__
+    // A desktop may play at once; a browser allows sound only after the first touch, which the
+    // audio system waits for by itself.
+    if (auto* audio = app.FindSystem<engine::AudioSystem>()) audio->Resume();
+#endif
 
     VideoRecorder video;
     const int recordFrames =

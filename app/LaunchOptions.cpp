@@ -128,6 +128,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     app.add_flag("--tuning-panel", options.tuningPanel,
                  "open the tuning panel (F1, three-finger tap) at start");
 #endif
+    app.add_flag("--creative", options.creative,
+                 "show a hand cursor where the screen is pressed, for recording clips");
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
     app.add_option("--bot", bot, "automatic player: none, tapper or greedy");
@@ -162,6 +164,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             ->check(CLI::ExistingFile);
         command->callback([&options, kind = kind] { options.tool = kind; });
     }
+    auto* sounds = tool->add_subcommand("sounds", "render every sound of a recipes file to NAME.wav files");
+    sounds->add_option("RECIPES", options.toolScenePath, "sound recipes file (.sounds.json)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    sounds->add_option("DIR", options.toolOutputDirectory, "folder for the WAV files")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    sounds->callback([&options] { options.tool = SceneToolKind::Sounds; });
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

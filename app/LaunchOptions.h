@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string screenshotPath;
     float screenshotAt = 0.0f;
     bool tuningPanel = false;  // open the tuning panel at start
+    bool creative = false;  // the touch cursor for recording clips, off in the shipped scene
     std::string recordPath;  // headless video of the frames from recordFrom on, through ffmpeg
     float recordFrom = 0.0f;
     float recordSeconds = 5.0f;
@@ -31,6 +32,7 @@ struct LaunchOptions {
     // `tool layout|colors|bake-nav SCENE`: work on the scene file instead of playing
     std::optional<SceneToolKind> tool;
     std::string toolScenePath;
+    std::string toolOutputDirectory;  // `tool sounds RECIPES DIR`
 
     // Game seconds to run: --seconds, else 60 headless; none means until the window closes.
     std::optional<float> RunSeconds() const {

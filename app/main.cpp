@@ -3,6 +3,7 @@
 #include "GameSession.h"
 #include "LaunchOptions.h"
 #include "NavBakeTool.h"
+#include "SoundRenderTool.h"
 #include "ToolSupport.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         return FailWithOneLine(error);
     }
     if (options->tool == SceneToolKind::BakeNav) return RunNavBakeTool(options->toolScenePath);
+    if (options->tool == SceneToolKind::Sounds)
+        return RunSoundRenderTool(options->toolScenePath, options->toolOutputDirectory);
     if (options->tool) return RunSceneTool(*options->tool, options->toolScenePath);
     return RunGameSession(*options);
 }

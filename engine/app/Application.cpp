@@ -56,6 +56,8 @@ Key ToKey(SDL_Keycode code) {
             return Key::A;
         case SDLK_c:
             return Key::C;
+        case SDLK_m:
+            return Key::M;
         case SDLK_v:
             return Key::V;
         case SDLK_x:

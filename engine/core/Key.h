@@ -25,6 +25,7 @@ enum class Key {
     KeypadEnter,
     A,
     C,
+    M,
     V,
     X,
     Y,

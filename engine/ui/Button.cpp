@@ -28,6 +28,11 @@ void Button::Click() {
     _onClick.Publish(Unit{});
 }
 
+void Button::RefusePress() {
+    if (_interactable || !IsActiveAndEnabled()) return;
+    _onRefusedPress.Publish(Unit{});
+}
+
 void Button::SetHeld(bool held) {
     held = held && _interactable;
     if (held == _held) return;

@@ -27,8 +27,14 @@ public:
     // One item per delivered click. A button that is not interactable delivers none.
     Observable<Unit> OnClickAsObservable() const { return _onClick.AsObservable(); }
 
+    // One item per press that landed on the button while it was not interactable, so the game can
+    // answer a tap on an upgrade it cannot afford.
+    Observable<Unit> OnRefusedPressAsObservable() const { return _onRefusedPress.AsObservable(); }
+
     // Delivers a click, unless the button is not interactable or not active and enabled.
     void Click();
+    // Called by the UI system for a press on the button while it is not interactable.
+    void RefusePress();
     // Set by the UI system while the pointer that pressed this button is held over it.
     void SetHeld(bool held);
 
@@ -40,6 +46,7 @@ private:
     void ApplyLook();
 
     EventStream<Unit> _onClick;
+    EventStream<Unit> _onRefusedPress;
     bool _interactable = true;
     bool _held = false;
     Ref<Graphic> _targetGraphic;

@@ -71,6 +71,7 @@ void UiSystem::HandlePointer() {
     if (Input::PointerPressedThisFrame()) {
         Button* button = ButtonAt(pointer);
         _pressed = button && button->Interactable() ? button : nullptr;
+        if (button && !button->Interactable()) button->RefusePress();
     }
     Button* pressed = _pressed.Get();
     if (!pressed) return;

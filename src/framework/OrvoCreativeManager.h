@@ -16,6 +16,8 @@ class SceneObject;
 class OrvoCreativeManager : public OrvoSingletonBehaviour<OrvoCreativeManager> {
 public:
     TouchUI GetTouchUI() const { return _touchUI; }
+    // Before start: which cursor start shows (the launcher's recording option sets one).
+    void SetTouchUI(TouchUI touchUI) { _touchUI = touchUI; }
 
     void Start() override;
     void Update() override;

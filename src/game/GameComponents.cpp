@@ -20,11 +20,15 @@
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
 #include "framework/SafeAreaPadding.h"
+#include "game/BoostCue.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
+#include "game/GameSounds.h"
 #include "game/MoneyCountView.h"
+#include "game/MuteToggle.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
+#include "game/TapHint.h"
 #include "guests/CycleOffsetRandomizer.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/Guest.h"
@@ -68,6 +72,10 @@ void RegisterGameComponents() {
     registry.Register<ExitGuestsController>("ExitGuestsController");
     registry.Register<GuestTrafficDemo>("GuestTrafficDemo");
     registry.Register<WanderingGuests>("WanderingGuests");
+    registry.Register<GameSounds>("GameSounds");
+    registry.Register<MuteToggle>("MuteToggle");
+    registry.Register<BoostCue>("BoostCue");
+    registry.Register<TapHint>("TapHint");
     engine::StateMachineBehaviourRegistry::Instance().Register<CycleOffsetRandomizer>(
         "CycleOffsetRandomizer");
     registry.Register<ProfitEffect>("ProfitEffect");

@@ -26,6 +26,7 @@ constexpr int RouteId = 1001;
 constexpr int WheelId = 1002;
 constexpr int CornerId = 1010;
 constexpr int ProfitPointId = 1020;
+constexpr int SoundsId = 2300;
 
 const json& MainScene() {
     static const json scene = [] {
@@ -192,6 +193,12 @@ std::vector<SceneCase> BadScenes() {
         {"list of components as an object",
          [](json& s) { ObjectWithId(s, GroundId)["components"] = json::object(); },
          "object 'Ground' / components: expected a list, got {}"},
+        {"sound the recipes lack",
+         [](json& s) { ObjectWithId(s, SoundsId)["components"][0]["_coinSound"] = "ding"; },
+         "object 'Sounds' / GameSounds / _coinSound: no sound \"ding\" in Audio/Sounds.sounds.json"},
+        {"recipes file outside the assets",
+         [](json& s) { ObjectWithId(s, SoundsId)["components"][0]["_recipes"] = "../Audio/Sounds"; },
+         "object 'Sounds' / GameSounds / _recipes: \"../Audio/Sounds\" leaves the resource folder"},
         {"grid of a missing template",
          [](json& s) {
              AddObject(s, {{"id", 9000},

@@ -161,6 +161,32 @@ TEST_F(UiSystemTest, ButtonThatIsNotInteractableDeliversNoClicks) {
     EXPECT_EQ(clicks["left"], 1);
 }
 
+TEST_F(UiSystemTest, APressOnAButtonThatIsNotInteractableIsReportedAsRefusedOnce) {
+    engine::Canvas& canvas = MakeCanvas();
+    Button& left = MakeButton(canvas.Object(), {-200, 0}, "left");
+    Button& right = MakeButton(canvas.Object(), {200, 0}, "right");
+    std::map<std::string, int> refused;
+    std::vector<engine::Subscription> subscriptions;
+    for (auto [button, name] : {std::pair{&left, "left"}, std::pair{&right, "right"}})
+        subscriptions.push_back(button->OnRefusedPressAsObservable().Subscribe(
+            [&refused, name = std::string(name)](engine::Unit) { ++refused[name]; }));
+    left.SetInteractable(false);
+    // A press held over several frames and released is one refusal, and no click.
+    Pointer(Step::Down, LeftCentre);
+    RunFrames(3);
+    Pointer(Step::Up, LeftCentre);
+    Tap(RightCentre);
+    Tap(Nowhere);
+    EXPECT_EQ(refused["left"], 1);
+    EXPECT_EQ(refused["right"], 0);
+    EXPECT_EQ(clicks["left"], 0);
+    EXPECT_EQ(clicks["right"], 1);
+    // An inactive button refuses nothing: it is not there to be pressed.
+    left.Object().SetActive(false);
+    Tap(LeftCentre);
+    EXPECT_EQ(refused["left"], 1);
+}
+
 TEST_F(UiSystemTest, PressedLookLastsWhileThePointerIsHeldOverTheButton) {
     engine::Canvas& canvas = MakeCanvas();
     Button& button = MakeButton(canvas.Object(), {-200, 0}, "left");

@@ -1,0 +1,158 @@
+#include "game/GameSounds.h"
+
+#include <algorithm>
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecipeReader.h"
+#include "engine/core/Time.h"
+#include "game/ControlButtonsView.h"
+#include "game/Game.h"
+#include "game/Parameters.h"
+
+void GameSounds::Awake() {
+    _coinPacer = CoinSoundPacer(_coin);
+    engine::AudioSystem* audio = engine::AudioSystem::Current();
+    if (!audio) return;
+    // Fields replayed from a recording skip Reflect's side effects: the file is read here then.
+    if (std::string error; _parsedPath != _recipesPath && !ReadRecipes(error)) return;
+    // A reload brings this component back with the same recipes; they are rendered once.
+    const bool rendered =
+        std::all_of(_recipes.begin(), _recipes.end(),
+                    [audio](const engine::SoundRecipe& r) { return audio->HasSound(r.name); });
+    if (!rendered) audio->AddSounds(_recipes);
+}
+
+void GameSounds::Start() {
+    Game& game = *_game;
+    GameEvents& events = game.Events();
+    _bag.Add(events.boost.AsObservable().Subscribe([this](engine::Unit) { OnBoost(); }));
+    _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout&) { OnFare(); }));
+    _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& purchase) {
+        switch (purchase.kind) {
+            case PurchaseKind::Add:
+                Play(_addSound);
+                break;
+            case PurchaseKind::Merge:
+                Play(_mergeSound);
+                // The survivor punches when the others have flown in.
+                _landsDue.push_back(engine::Time::FrameTime() + Parameters::I()->_mergeDelay3);
+                break;
+            case PurchaseKind::Expand:
+                Play(_expandSound);
+                break;
+        }
+    }));
+    BindRefusedPresses();
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current(); audio && !_music.empty())
+        audio->PlayLoop(_music, _musicGain);
+}
+
+void GameSounds::BindRefusedPresses() {
+    ControlButtonsView* view = _game->ButtonsView();
+    if (!view) return;
+    for (engine::Button* button : {view->AddButton(), view->MergeButton(), view->ExpandButton()})
+        if (button)
+            _bag.Add(button->OnRefusedPressAsObservable().Subscribe([this](engine::Unit) {
+                _pressRefused = true;
+                Play(_refusedSound);
+            }));
+}
+
+void GameSounds::Update() {
+    PlayDueBoost();
+    const double now = engine::Time::FrameTime();
+    const auto due = std::remove_if(_landsDue.begin(), _landsDue.end(), [now](double t) { return t <= now; });
+    if (due != _landsDue.end()) Play(_mergeLandSound);
+    _landsDue.erase(due, _landsDue.end());
+}
+
+void GameSounds::OnBoost() {
+    _boostFrame = engine::Time::FrameCount();
+    _pressRefused = false;
+}
+
+void GameSounds::PlayDueBoost() {
+    if (_boostFrame < 0 || engine::Time::FrameCount() <= _boostFrame) return;
+    _boostFrame = -1;
+    if (_pressRefused || AControlButtonIsHeld()) return;
+    const double now = engine::Time::FrameTime();
+    if (now - _lastBoostSound < _boostMinInterval) return;
+    _lastBoostSound = now;
+    Play(_boostSound);
+}
+
+bool GameSounds::AControlButtonIsHeld() const {
+    const ControlButtonsView* view = _game->ButtonsView();
+    if (!view) return false;
+    for (const engine::Button* button : {view->AddButton(), view->MergeButton(), view->ExpandButton()})
+        if (button && button->State() == engine::ButtonState::Pressed) return true;
+    return false;
+}
+
+void GameSounds::OnFare() {
+    if (std::optional<float> pitch = _coinPacer.NextCoin(engine::Time::FrameTime())) Play(_coinSound, *pitch);
+}
+
+void GameSounds::OnApplicationPause(bool paused) {
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(paused);
+}
+
+bool GameSounds::ReadRecipes(std::string& error) {
+    _parsedPath = _recipesPath;
+    _recipes.clear();
+    const std::string file = engine::Resources::FilePath(_recipesPath, ".sounds.json");
+    try {
+        if (file.empty()) throw engine::LoadError("\"" + _recipesPath + "\" leaves the resource folder");
+        _recipes = engine::SoundRecipeReader::ReadFile(file);
+        return true;
+    } catch (const engine::LoadError& e) {
+        _parsedPath.clear();
+        error = e.what();
+        return false;
+    }
+}
+
+void GameSounds::Play(const std::string& sound, float pitch) const {
+    if (sound.empty()) return;
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->Play(sound, 1.0f, pitch);
+}
+
+void GameSounds::Reflect(engine::FieldVisitor& v) {
+    v.Reference("_game", _game, {.required = true});
+    v.Field("_recipes", _recipesPath);
+    v.Field("_boostSound", _boostSound);
+    v.Field("_addSound", _addSound);
+    v.Field("_mergeSound", _mergeSound);
+    v.Field("_mergeLandSound", _mergeLandSound);
+    v.Field("_expandSound", _expandSound);
+    v.Field("_coinSound", _coinSound);
+    v.Field("_refusedSound", _refusedSound);
+    v.Field("_music", _music);
+    v.Field("_musicGain", _musicGain, {.min = 0, .max = 4});
+    v.Field("_boostMinInterval", _boostMinInterval, {.min = 0, .unit = "s"});
+    v.Field("_coinMinInterval", _coin.minInterval, {.min = 0, .unit = "s"});
+    v.Field("_coinRunGap", _coin.runGap, {.min = 0, .unit = "s"});
+    v.Field("_coinStepSemitones", _coin.stepSemitones, {.min = 0, .max = 12});
+    v.Field("_coinMaxSteps", _coin.maxSteps, {.min = 0, .max = 24});
+    v.Field("_coinJitterSemitones", _coin.jitterSemitones, {.min = 0, .max = 12});
+    // Read here, where a bad file or a misspelt sound name becomes a load error naming this field,
+    // not a sound that silently never plays.
+    if (std::string error; _recipesPath != _parsedPath && !ReadRecipes(error)) {
+        v.Invalid("_recipes", error);
+        return;
+    }
+    const std::pair<const char*, const std::string*> names[] = {
+        {"_boostSound", &_boostSound},     {"_addSound", &_addSound},
+        {"_mergeSound", &_mergeSound},     {"_mergeLandSound", &_mergeLandSound},
+        {"_expandSound", &_expandSound},   {"_coinSound", &_coinSound},
+        {"_refusedSound", &_refusedSound}, {"_music", &_music}};
+    for (const auto& [field, name] : names) {
+        if (name->empty()) continue;
+        const bool known = std::any_of(_recipes.begin(), _recipes.end(),
+                                       [name](const engine::SoundRecipe& r) { return r.name == *name; });
+        if (!known) v.Invalid(field, "no sound \"" + *name + "\" in " + _recipesPath + ".sounds.json");
+    }
+}

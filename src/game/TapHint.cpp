@@ -1,0 +1,44 @@
+#include "game/TapHint.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Game.h"
+
+void TapHint::Start() {
+    _shownAt = engine::Time::FrameTime() + _delay;
+    if (engine::RectTransform* hand = _hand.Get()) _handRest = hand->AnchoredPosition();
+    if (engine::SceneObject* hint = _hint.Get()) hint->SetActive(false);
+    _bag.Add(_game->Events().boost.AsObservable().Subscribe([this](engine::Unit) {
+        _dismissed = true;
+        if (engine::SceneObject* hint = _hint.Get()) hint->SetActive(false);
+        _bag.Dispose();
+    }));
+}
+
+void TapHint::Update() {
+    engine::SceneObject* hint = _hint.Get();
+    const float now = engine::Time::FrameTime();
+    if (_dismissed || !hint || now < _shownAt) return;
+    if (!hint->IsActiveSelf()) hint->SetActive(true);
+    engine::RectTransform* hand = _hand.Get();
+    if (!hand) return;
+    // A quick dip and a slow lift, like a finger tapping.
+    const float cycle = std::fmod((now - _shownAt) * _tapsPerSecond, 1.0f);
+    const float dip = cycle < 0.25f ? std::sin(cycle / 0.25f * std::numbers::pi_v<float> * 0.5f)
+                                    : 1.0f - (cycle - 0.25f) / 0.75f;
+    hand->SetAnchoredPosition(_handRest - glm::vec2(0.0f, _tapDepth * dip));
+}
+
+void TapHint::Reflect(engine::FieldVisitor& v) {
+    v.Reference("_game", _game, {.required = true});
+    v.Reference("_hint", _hint, {.required = true});
+    v.Reference("_hand", _hand);
+    v.Field("_delay", _delay, {.min = 0, .unit = "s"});
+    v.Field("_tapsPerSecond", _tapsPerSecond, {.min = 0, .unit = "1/s"});
+    v.Field("_tapDepth", _tapDepth, {.unit = "canvas units"});
+}
