@@ -62,8 +62,9 @@ protected:
         _root = TestTempDir() + "/game-templates";
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
-        std::filesystem::copy(FERRIS_ASSET_DIR "/Prefabs", _root + "/Prefabs",
-                              std::filesystem::copy_options::recursive);
+        for (const char* folder : {"Prefabs", "Audio"})
+            std::filesystem::copy(std::string(FERRIS_ASSET_DIR "/") + folder, _root + "/" + folder,
+                                  std::filesystem::copy_options::recursive);
         engine::Resources::SetRoot(_root);
     }
     ~GameTemplates() override {
