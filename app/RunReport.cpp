@@ -47,6 +47,9 @@ void RunReport::Attach(Game& game) {
     _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
         _purchases.push_back({engine::Time::Now(), p.kind, p.price});
     }));
+    _bag.Add(events.cleared.AsObservable().Subscribe([this](double t) {
+        if (_clearedAt < 0.0) _clearedAt = t;
+    }));
 }
 
 void RunReport::SampleFrame(Game& game, const engine::Scene& scene, double frameMilliseconds) {
@@ -84,6 +87,7 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"objectsAlive", scene.ObjectCount()},
         {"peakObjectsAlive", _peakObjects},
         {"maxGondolaTilt", _maxTilt},
+        {"clearedAt", _clearedAt >= 0.0 ? nlohmann::json(_clearedAt) : nlohmann::json(nullptr)},
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", Percentile(_frameMs, 0.5)}, {"p99", Percentile(_frameMs, 0.99)}}},
     };

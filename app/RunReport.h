@@ -41,5 +41,6 @@ private:
     std::vector<PurchaseRecord> _purchases;
     size_t _peakObjects = 0;
     float _maxTilt = 0.0f;
+    double _clearedAt = -1.0;  // game seconds; negative while the park is not complete
     std::vector<double> _frameMs;
 };

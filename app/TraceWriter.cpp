@@ -71,6 +71,7 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
         event["index"] = index;
         Write(event.dump());
     }));
+    _bag.Add(events.cleared.AsObservable().Subscribe([this](double) { Write(Event("clear").dump()); }));
 }
 
 bool TraceWriter::Close() {

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Input.h"
@@ -57,8 +58,24 @@ bool Game::IsBoosting() const {
     return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
 }
 
+float Game::IncomeWindowSeconds() const {
+    constexpr float WithoutTurning = 10.0f;
+    const float speed = _activeField ? std::abs(_activeField->FerrisWheel()->RotationSpeed()) : 0.0f;
+    return speed > 0.0f ? std::min(360.0f / speed, IncomeMeter::MaxWindowSeconds) : WithoutTurning;
+}
+
 float Game::ProfitSpeed() {
-    return _income.Rate(engine::Time::Now());
+    return _income.Rate(engine::Time::Now(), IncomeWindowSeconds());
+}
+
+bool Game::IsParkComplete() const {
+    return _activeField && ExpandIsMaxLevel() && AddIsMaxLevel();
+}
+
+void Game::CheckParkComplete() {
+    if (_clearedAt >= 0.0 || !IsParkComplete()) return;
+    _clearedAt = engine::Time::FrameTime();
+    _events.cleared.Publish(_clearedAt);
 }
 
 int Game::ActiveFieldIndex() const {
@@ -99,6 +116,7 @@ void Game::Bind() {
     BindPurchases();
     _bag.Add(
         _exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { CheckParkComplete(); }));
 }
 
 void Game::BindWheelStreams() {

@@ -27,8 +27,15 @@ public:
     bool IsBoosting() const;
     // Starts a boost as a tap does.
     void Boost();
-    // Dollars per second over the last ten seconds of game time.
+    // Dollars per second over the last turn of the active wheel at its own speed: every gondola
+    // passes the exit once in that time, so the reading holds between arrivals instead of falling
+    // back to $0, and a boost shows as the extra turns it packs into the window.
     float ProfitSpeed();
+    float IncomeWindowSeconds() const;
+    // The last field is active and its wheel is full: the park is complete.
+    bool IsParkComplete() const;
+    // Game time at which the park was completed; negative until then.
+    double ClearedAt() const { return _clearedAt; }
     Field* ActivateField(int index, bool withEffect);
     void AddEarner(bool withEffect);
 
@@ -66,6 +73,7 @@ private:
     void RefreshPriceLabels();
     void RefreshButtonStates();
     void CreditFare(int64_t amount);
+    void CheckParkComplete();
     void Buy(PurchaseKind kind, int price);
     void PurchaseAdd();
     void PurchaseMerge();
@@ -88,6 +96,7 @@ private:
     engine::SubscriptionBag _bag;
     GameEvents _events;
     IncomeMeter _income;
+    double _clearedAt = -1.0;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;
     struct ButtonStates {

@@ -19,10 +19,12 @@
 #include "framework/OrvoGameManager.h"
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
+#include "game/CoinPop.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/MoneyCountView.h"
 #include "game/Parameters.h"
+#include "game/ParkCompleteView.h"
 #include "game/ProfitSpeedView.h"
 #include "guests/CycleOffsetRandomizer.h"
 #include "guests/ExitGuestsController.h"
@@ -48,6 +50,8 @@ void RegisterGameComponents() {
     registry.Register<MoneyCountView>("MoneyCountView");
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
+    registry.Register<CoinPop>("CoinPop");
+    registry.Register<ParkCompleteView>("ParkCompleteView");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
     registry.Register<Field>("Field");

@@ -6,11 +6,13 @@
 // Income over a sliding window of game time; the rate is what the profit-per-second view shows.
 class IncomeMeter {
 public:
-    static constexpr float WindowSeconds = 10.0f;
+    // Entries older than this are dropped, whatever window a reading asks for.
+    static constexpr float MaxWindowSeconds = 120.0f;
 
     void Add(float time, int64_t amount);
-    // Dollars per second over the window that ends at time.
-    float Rate(float time);
+    // Dollars per second over the window of windowSeconds (at most MaxWindowSeconds) that ends at
+    // time: an entry counts while it is less than a full window old.
+    float Rate(float time, float windowSeconds);
     int64_t Total() const { return _total; }
 
 private:
@@ -19,6 +21,5 @@ private:
         int64_t amount;
     };
     std::deque<Entry> _entries;
-    int64_t _inWindow = 0;
     int64_t _total = 0;
 };

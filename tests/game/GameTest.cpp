@@ -358,7 +358,7 @@ TEST_F(GameTest, GondolaMovedOutOfTheWindowKeepsItsRidersUntilItArrivesOnTheNewW
     EXPECT_EQ(exits, std::vector<int>{2});
 }
 
-TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForTenSeconds) {
+TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForOneTurnOfTheWheel) {
     Game& game = StartGame({.initialMoney = 300, .guestQueueLength = 0});
     WatchPayouts();
     int faresDue = 0;
@@ -371,13 +371,14 @@ TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForTenSeconds) 
     EXPECT_FLOAT_EQ(game.ProfitSpeed(), 3.0f);
     RunFrames(1);
     EXPECT_EQ(speedText.GetText(), "$3/sec") << "the view follows in the next frame";
+    EXPECT_FLOAT_EQ(game.IncomeWindowSeconds(), 10.0f) << "one turn at 36 degrees per second";
     const float lastPayout = payouts.back().first;
     int mismatches = 0;
     while (engine::Time::Now() < lastPayout + 11.0f) {
         RunFrames(1);
         int64_t recent = 0;
         for (const auto& [t, amount] : payouts)
-            if (t > engine::Time::Now() - IncomeMeter::WindowSeconds) recent += amount;
+            if (t > engine::Time::Now() - game.IncomeWindowSeconds()) recent += amount;
         const float expected = static_cast<float>(recent) / 10.0f;
         if (game.ProfitSpeed() != expected && mismatches++ == 0)
             ADD_FAILURE() << "at " << engine::Time::Now() << ": " << game.ProfitSpeed() << " instead of "
