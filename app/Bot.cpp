@@ -14,8 +14,12 @@
 #include "game/Game.h"
 
 Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
-    : _kind(kind), _game(game), _ui(ui) {
+    : _kind(kind), _game(&game), _ui(ui) {
     if (tapSeed) _tapRandom.emplace(*tapSeed);
+}
+
+void Bot::Follow(Game& next) {
+    _game = &next;
 }
 
 glm::vec2 Bot::TapPoint() {
@@ -50,7 +54,8 @@ void Bot::BeforeFrame() {
 }
 
 engine::Button* Bot::ButtonToPress() {
-    ControlButtonsView* view = _game.ButtonsView();
+    Game* game = _game.Get();
+    ControlButtonsView* view = game ? game->ButtonsView() : nullptr;
     if (!view) return nullptr;
     for (engine::Button* button : {view->ExpandButton(), view->AddButton(), view->MergeButton()})
         if (button && button->Interactable() && button->IsActiveAndEnabled()) return button;

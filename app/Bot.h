@@ -24,6 +24,8 @@ public:
 
     // The tap points have their own random sequence, so the game's own draws stay as they were.
     Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed = std::nullopt);
+    // The scene was reloaded and `next` is its new game; the taps go on as they were.
+    void Follow(Game& next);
     // Feeds this frame's pointer input; call after the frame's input was read.
     void BeforeFrame();
     // Screen point of the last tap or press, for a touch overlay; none when the pointer is up.
@@ -40,7 +42,7 @@ private:
     glm::vec2 TapPoint();
 
     BotKind _kind;
-    Game& _game;
+    engine::Ref<Game> _game;  // none after a reload until Follow
     engine::UiSystem& _ui;
     std::optional<glm::vec2> _down;
     float _nextTap = 0.0f;

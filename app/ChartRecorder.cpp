@@ -13,6 +13,11 @@ void ChartRecorder::Attach(Game& game) {
     }));
 }
 
+void ChartRecorder::Restart(Game& next) {
+    _bag.Clear();
+    Attach(next);
+}
+
 void ChartRecorder::TakeSample(Game& game, float t) {
     _data.samples.push_back({t, game.Model().Money().Value(), game.ProfitSpeed()});
     _data.endTime = t;

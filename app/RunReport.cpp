@@ -49,12 +49,24 @@ void RunReport::Attach(Game& game) {
     }));
 }
 
-void RunReport::SampleFrame(Game& game, const engine::Scene& scene, double frameMilliseconds) {
+void RunReport::Restart(Game& next) {
+    _bag.Clear();
+    ++_restarts;
+    _gameStartedAt = engine::Time::FrameTime();
+    _arrivals = 0;
+    _ridersBoarded = 0;
+    _ridersExited = 0;
+    _income = 0;
+    _purchases.clear();
+    Attach(next);
+}
+
+void RunReport::SampleFrame(const Game* game, const engine::Scene& scene, double frameMilliseconds) {
     ++_frames;
     _frameMs.push_back(frameMilliseconds);
     _peakObjects = std::max(_peakObjects, scene.ObjectCount());
-    if (!game.ActiveField()) return;
-    for (const auto& gondola : game.ActiveField()->FerrisWheel()->GetAllGondolas()) {
+    if (!game || !game->ActiveField()) return;
+    for (const auto& gondola : game->ActiveField()->FerrisWheel()->GetAllGondolas()) {
         if (!gondola || !gondola->Arm) continue;
         float cosine = std::clamp(glm::dot(gondola->GetTransform().Up(), glm::vec3(0, 1, 0)), -1.0f, 1.0f);
         _maxTilt = std::max(_maxTilt, glm::degrees(std::acos(cosine)));
@@ -71,6 +83,8 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
     nlohmann::json report = {
         {"seconds", engine::Time::FrameTime()},
         {"frames", _frames},
+        {"restarts", _restarts},
+        {"gameStartedAt", _gameStartedAt},
         {"money", model.Money().Value()},
         {"addLevel", model.AddLevel().Value()},
         {"mergeLevel", model.MergeLevel().Value()},

@@ -75,7 +75,7 @@ TEST_F(HeadlessRun, ReportHasExactlyTheDesignedFields) {
     const std::set<std::string> fields = {
         "seconds",      "frames",           "money",          "addLevel",     "mergeLevel", "expandLevel",
         "gondolas",     "arrivals",         "ridersBoarded",  "ridersExited", "income",     "purchases",
-        "objectsAlive", "peakObjectsAlive", "maxGondolaTilt", "wallSeconds",  "frameMs"};
+        "objectsAlive", "peakObjectsAlive", "maxGondolaTilt", "wallSeconds",  "frameMs", "restarts", "gameStartedAt"};
     EXPECT_EQ(Keys(report), fields);
     EXPECT_EQ(Keys(report["frameMs"]), (std::set<std::string>{"median", "p99"}));
     ASSERT_TRUE(report["purchases"].is_array());
