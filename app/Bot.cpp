@@ -64,7 +64,7 @@ engine::Button* Bot::ButtonToPress() {
 
 std::optional<glm::vec2> Bot::ReachablePoint(engine::Button& button) {
     if (_aimed.Get() == &button && _ui.ButtonAt(_aimPoint) == &button) return _aimPoint;
-    const float now = engine::Time::FrameTime();
+    const double now = engine::Time::FrameTime();
     if (_unreachable.Get() == &button && now < _searchAgainAt) return std::nullopt;
     std::optional<glm::vec2> point = ButtonPoint(button);
     if (point) {

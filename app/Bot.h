@@ -45,10 +45,10 @@ private:
     engine::Ref<Game> _game;  // none after a reload until Follow
     engine::UiSystem& _ui;
     std::optional<glm::vec2> _down;
-    float _nextTap = 0.0f;
+    double _nextTap = 0.0;  // game seconds
     std::optional<std::mt19937_64> _tapRandom;
     engine::Ref<engine::Button> _aimed;
     glm::vec2 _aimPoint{0.0f};
     engine::Ref<engine::Button> _unreachable;
-    float _searchAgainAt = 0.0f;
+    double _searchAgainAt = 0.0;
 };

@@ -22,9 +22,9 @@ public:
     const ChartData& Data() const { return _data; }
 
 private:
-    void TakeSample(Game& game, float t);
+    void TakeSample(Game& game, double t);
 
     ChartData _data;
     engine::SubscriptionBag _bag;
-    float _nextSample = 0.0f;
+    double _nextSample = 0.0;
 };

@@ -36,7 +36,7 @@ public:
 
 private:
     struct PurchaseRecord {
-        float t;
+        double t;
         PurchaseKind kind;
         int price;
     };

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Input.h"
@@ -119,12 +120,19 @@ void Game::BindPurchases() {
     _bag.Add(view.OnClickExpandButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseExpand(); }));
 }
 
+namespace {
+double WrappedTurns(double turns) {
+    turns -= std::floor(turns);
+    return turns < 1.0 ? turns : 0.0;  // a tiny negative value rounds up to 1
+}
+}  // namespace
+
 void Game::PhysicsStep() {
-    float dt = engine::Time::FixedDeltaTime;
+    double dt = engine::Time::FixedDeltaTime;
     if (IsBoosting()) dt *= Parameters::I()->_boostMultiplier;
     FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
-    _currentCycleOffset += wheel.RotationSpeed() / 360.0f * dt;
-    wheel.MoveRotation(_currentCycleOffset * 360.0f, true);
+    _currentCycleOffset = WrappedTurns(_currentCycleOffset + wheel.RotationSpeed() / 360.0 * dt);
+    wheel.MoveRotation(static_cast<float>(_currentCycleOffset * 360.0), true);
 }
 
 namespace {
@@ -200,7 +208,7 @@ Field* Game::ActivateField(int index, bool withEffect) {
     field.Object().SetActive(true);
     field.InitializeIfNotYet();
     if (withEffect) field.PlayActivationEffect();
-    field.FerrisWheel()->MoveRotation(_currentCycleOffset * 360.0f, false);
+    field.FerrisWheel()->MoveRotation(static_cast<float>(_currentCycleOffset * 360.0), false);
     if (previous && previous != &field) {
         // A copy, so the loop does not depend on what connecting does to the old wheel's list.
         std::vector<engine::Ref<Gondola>> moving = previous->FerrisWheel()->GetAllGondolas();

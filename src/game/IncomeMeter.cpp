@@ -1,12 +1,12 @@
 #include "game/IncomeMeter.h"
 
-void IncomeMeter::Add(float time, int64_t amount) {
+void IncomeMeter::Add(double time, int64_t amount) {
     _entries.push_back({time, amount});
     _inWindow += amount;
     _total += amount;
 }
 
-float IncomeMeter::Rate(float time) {
+float IncomeMeter::Rate(double time) {
     // An entry counts while it is less than a full window old.
     while (!_entries.empty() && _entries.front().time <= time - WindowSeconds) {
         _inWindow -= _entries.front().amount;

@@ -8,14 +8,15 @@ class IncomeMeter {
 public:
     static constexpr float WindowSeconds = 10.0f;
 
-    void Add(float time, int64_t amount);
+    // Times are game seconds.
+    void Add(double time, int64_t amount);
     // Dollars per second over the window that ends at time.
-    float Rate(float time);
+    float Rate(double time);
     int64_t Total() const { return _total; }
 
 private:
     struct Entry {
-        float time;
+        double time;
         int64_t amount;
     };
     std::deque<Entry> _entries;
