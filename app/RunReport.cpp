@@ -16,14 +16,6 @@
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
-namespace {
-double Percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-}  // namespace
 
 bool RunReport::CheckWritable(const std::string& path, std::string& error) {
     std::string probe = path + ".tmp";
@@ -63,7 +55,7 @@ void RunReport::Restart(Game& next) {
 
 void RunReport::SampleFrame(const Game* game, const engine::Scene& scene, double frameMilliseconds) {
     ++_frames;
-    _frameMs.push_back(frameMilliseconds);
+    _frameMs.Add(frameMilliseconds);
     _peakObjects = std::max(_peakObjects, scene.ObjectCount());
     if (!game || !game->ActiveField()) return;
     for (const auto& gondola : game->ActiveField()->FerrisWheel()->GetAllGondolas()) {
@@ -99,7 +91,7 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"peakObjectsAlive", _peakObjects},
         {"maxGondolaTilt", _maxTilt},
         {"wallSeconds", wallSeconds},
-        {"frameMs", {{"median", Percentile(_frameMs, 0.5)}, {"p99", Percentile(_frameMs, 0.99)}}},
+        {"frameMs", {{"median", _frameMs.Percentile(0.5)}, {"p99", _frameMs.Percentile(0.99)}}},
     };
     return WriteFileAtomically(path, report.dump(2) + "\n", error);
 }

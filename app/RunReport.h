@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimeHistogram.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "game/PurchaseKind.h"
 
@@ -51,5 +52,5 @@ private:
     std::vector<PurchaseRecord> _purchases;
     size_t _peakObjects = 0;
     float _maxTilt = 0.0f;
-    std::vector<double> _frameMs;
+    FrameTimeHistogram _frameMs;  // bounded: the report runs for every session, however long
 };
