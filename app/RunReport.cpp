@@ -13,9 +13,9 @@
 #include "engine/core/Time.h"
 #include "field/Field.h"
 #include "game/Game.h"
+#include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
-
 
 bool RunReport::CheckWritable(const std::string& path, std::string& error) {
     std::string probe = path + ".tmp";
@@ -35,7 +35,8 @@ void RunReport::Attach(Game& game) {
     _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
     _bag.Add(events.exit.AsObservable().Subscribe([this](int count) { _ridersExited += count; }));
-    _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout& p) { _income += p.amount; }));
+    _bag.Add(events.payout.AsObservable().Subscribe(
+        [this](const Payout& p) { _income = SaturatingMath::Add(_income, p.amount); }));
     _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
         _purchases.push_back({engine::Time::Now(), p.kind, p.price});
     }));

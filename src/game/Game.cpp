@@ -16,6 +16,7 @@
 #include "game/ProfitSpeedView.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/GuestQueue.h"
+#include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
@@ -254,14 +255,15 @@ void Game::RefreshButtonStates() {
     _lastButtonStates = now;
 }
 
+// Money saturates at the ends of int64_t: a park at the top stays there instead of wrapping into debt.
 void Game::CreditFare(int64_t amount) {
-    _model->Money().SetValue(_model->Money().Value() + amount);
+    _model->Money().SetValue(SaturatingMath::Add(_model->Money().Value(), amount));
     _income.Add(engine::Time::Now(), amount);
     _events.payout.Publish({amount, _model->Money().Value()});
 }
 
 void Game::Buy(PurchaseKind kind, int price) {
-    _model->Money().SetValue(_model->Money().Value() - price);
+    _model->Money().SetValue(SaturatingMath::Subtract(_model->Money().Value(), price));
     _events.purchase.Publish({kind, price, _model->Money().Value()});
 }
 
