@@ -74,6 +74,12 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
     _bag.Add(events.cleared.AsObservable().Subscribe([this](double) { Write(Event("clear").dump()); }));
 }
 
+void TraceWriter::Restart(Game& next, const std::string& sceneName) {
+    _bag.Clear();
+    Write(Event("restart").dump());
+    Attach(next, sceneName);
+}
+
 bool TraceWriter::Close() {
     _bag.Dispose();
     if (!_file) return !_failed;

@@ -36,6 +36,8 @@ public:
     bool IsParkComplete() const;
     // Game time at which the park was completed; negative until then.
     double ClearedAt() const { return _clearedAt; }
+    // Game time at which this game started: the clock runs on across restarts.
+    double StartedAt() const { return _startedAt; }
     Field* ActivateField(int index, bool withEffect);
     void AddEarner(bool withEffect);
 
@@ -50,8 +52,9 @@ public:
     const std::vector<engine::Ref<Field>>& Fields() const { return _fieldsByLevel; }
     const std::vector<engine::Ref<GuestQueue>>& GuestQueues() const { return _guestQueues; }
     ControlButtonsView* ButtonsView() const { return _controlButtonsView.Get(); }
-    float CurrentCycleOffset() const { return _currentCycleOffset; }
-    float LastClickedTime() const { return _lastClickedTime; }
+    // The shared wheel phase in turns, in [0, 1).
+    double CurrentCycleOffset() const { return _currentCycleOffset; }
+    double LastClickedTime() const { return _lastClickedTime; }
     // Gondolas that arrived in the active wheel's window and have not departed, in arrival order.
     std::vector<Gondola*> ArrivingGondolas() const;
     int64_t Income() const { return _income.Total(); }
@@ -89,13 +92,16 @@ private:
 
     std::unique_ptr<InGameModel> _model;
     engine::Ref<Field> _activeField;
-    float _currentCycleOffset = 0.0f;  // turns; only grows, only its fraction matters to a wheel
-    float _lastClickedTime = -100.0f;  // frame clock; the start value keeps the boost off at launch
+    // Turns, wrapped into [0, 1): a wheel needs only the fraction, and a sum that grew for ever would
+    // lose the step's share of it until the wheel stopped.
+    double _currentCycleOffset = 0.0;
+    double _lastClickedTime = -100.0;  // frame clock; the start value keeps the boost off at launch
     std::vector<engine::Ref<Gondola>> _arrivingGondolas;  // a set by identity, in arrival order
 
     engine::SubscriptionBag _bag;
     GameEvents _events;
     IncomeMeter _income;
+    double _startedAt = 0.0;
     double _clearedAt = -1.0;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;

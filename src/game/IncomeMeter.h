@@ -7,17 +7,18 @@
 class IncomeMeter {
 public:
     // Entries older than this are dropped, whatever window a reading asks for.
-    static constexpr float MaxWindowSeconds = 120.0f;
+    static constexpr double MaxWindowSeconds = 120.0;
 
-    void Add(float time, int64_t amount);
+    // Times are game seconds.
+    void Add(double time, int64_t amount);
     // Dollars per second over the window of windowSeconds (at most MaxWindowSeconds) that ends at
     // time: an entry counts while it is less than a full window old.
-    float Rate(float time, float windowSeconds);
+    float Rate(double time, double windowSeconds);
     int64_t Total() const { return _total; }
 
 private:
     struct Entry {
-        float time;
+        double time;
         int64_t amount;
     };
     std::deque<Entry> _entries;

@@ -27,7 +27,7 @@ std::string ParkCompleteView::FormatDuration(double seconds) {
 }
 
 void ParkCompleteView::Show(double clearedAt) {
-    _timeText->SetText("Time " + FormatDuration(clearedAt));
+    _timeText->SetText("Time " + FormatDuration(clearedAt - _game->StartedAt()));
     _incomeText->SetText("Income $" + NumberUtil::Shorten(static_cast<double>(_game->ProfitSpeed())) +
                          "/sec");
     if (OrvoPopupManager* popups = OrvoPopupManager::I()) popups->ShowClearPopup();

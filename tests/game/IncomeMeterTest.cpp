@@ -4,7 +4,7 @@
 
 TEST(IncomeMeter, RateIsTheIncomeOfTheWindowOverItsLength) {
     IncomeMeter meter;
-    EXPECT_EQ(meter.Rate(0, 10.0f), 0);
+    EXPECT_EQ(meter.Rate(0, 10), 0);
     meter.Add(1.0f, 50);
     meter.Add(2.0f, 30);
     EXPECT_FLOAT_EQ(meter.Rate(5.0f, 10.0f), 8.0f);

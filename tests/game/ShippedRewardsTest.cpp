@@ -72,14 +72,16 @@ protected:
 // are what a gondola carries after two merges fold their riders into it.
 TEST_F(ShippedRewardsTest, FareTextsOfOneGondolaCoverEachOtherByAThirdAtMost) {
     StartShippedGame();
-    for (int riders : {4, 12}) {
-        SCOPED_TRACE(riders);
-        scene->FindObjectOfType<ExitGuestsController>()->ExitGondola(riders);
-        int texts = 0;
-        const float worst = WorstOverlapOver(8.0f, texts);
-        EXPECT_GE(texts, 2) << "the texts are on screen together";
-        EXPECT_LE(worst, 1.0f / 3.0f);
-    }
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u})
+        for (int riders : {4, 12}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(riders) + " riders");
+            engine::Random::Seed(seed);
+            scene->FindObjectOfType<ExitGuestsController>()->ExitGondola(riders);
+            int texts = 0;
+            const float worst = WorstOverlapOver(8.0f, texts);
+            EXPECT_GE(texts, 2) << "the texts are on screen together";
+            EXPECT_LE(worst, 1.0f / 3.0f);
+        }
 }
 
 TEST_F(ShippedRewardsTest, TheCoinBesideTheMoneyPopsWhenAFareLands) {
@@ -160,9 +162,9 @@ TEST_F(ShippedRewardsTest, FillingTheLastFieldShowsTheClearPopupWithTimeAndIncom
     for (engine::Text* text : popup.Object().GetComponentsInChildren<engine::Text>())
         texts.push_back(text->GetText());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Park complete!"), texts.end());
-    EXPECT_NE(
-        std::find(texts.begin(), texts.end(), "Time " + ParkCompleteView::FormatDuration(game->ClearedAt())),
-        texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Time " + ParkCompleteView::FormatDuration(game->ClearedAt() - game->StartedAt())),
+              texts.end());
     bool income = false;
     for (const std::string& text : texts) income |= text.rfind("Income $", 0) == 0 && text.ends_with("/sec");
     EXPECT_TRUE(income);
