@@ -14,8 +14,12 @@
 #include "game/Game.h"
 
 Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
-    : _kind(kind), _game(game), _ui(ui) {
+    : _kind(kind), _game(&game), _ui(ui) {
     if (tapSeed) _tapRandom.emplace(*tapSeed);
+}
+
+void Bot::Follow(Game& next) {
+    _game = &next;
 }
 
 glm::vec2 Bot::TapPoint() {
@@ -53,7 +57,8 @@ void Bot::BeforeFrame() {
 }
 
 engine::Button* Bot::ButtonToPress() {
-    ControlButtonsView* view = _game.ButtonsView();
+    Game* game = _game.Get();
+    ControlButtonsView* view = game ? game->ButtonsView() : nullptr;
     if (!view) return nullptr;
     for (engine::Button* button : {view->ExpandButton(), view->AddButton(), view->MergeButton()})
         if (button && button->Interactable() && button->IsActiveAndEnabled()) return button;
@@ -62,7 +67,7 @@ engine::Button* Bot::ButtonToPress() {
 
 std::optional<glm::vec2> Bot::ReachablePoint(engine::Button& button) {
     if (_aimed.Get() == &button && _ui.ButtonAt(_aimPoint) == &button) return _aimPoint;
-    const float now = engine::Time::FrameTime();
+    const double now = engine::Time::FrameTime();
     if (_unreachable.Get() == &button && now < _searchAgainAt) return std::nullopt;
     std::optional<glm::vec2> point = ButtonPoint(button);
     if (point) {

@@ -24,6 +24,8 @@ public:
 
     // The tap points have their own random sequence, so the game's own draws stay as they were.
     Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed = std::nullopt);
+    // The scene was reloaded and `next` is its new game; the taps go on as they were.
+    void Follow(Game& next);
     // Feeds this frame's pointer input; call after the frame's input was read.
     void BeforeFrame();
     // Screen point of the last tap or press, for a touch overlay; none when the pointer is up.
@@ -40,13 +42,13 @@ private:
     glm::vec2 TapPoint();
 
     BotKind _kind;
-    Game& _game;
+    engine::Ref<Game> _game;  // none after a reload until Follow
     engine::UiSystem& _ui;
     std::optional<glm::vec2> _down;
-    float _nextTap = 0.0f;
+    double _nextTap = 0.0;  // game seconds
     std::optional<std::mt19937_64> _tapRandom;
     engine::Ref<engine::Button> _aimed;
     glm::vec2 _aimPoint{0.0f};
     engine::Ref<engine::Button> _unreachable;
-    float _searchAgainAt = 0.0f;
+    double _searchAgainAt = 0.0;
 };

@@ -8,22 +8,22 @@
 // What a run chart shows, gathered over game time.
 struct ChartData {
     struct Sample {
-        float t;  // game seconds
+        double t;  // game seconds
         int64_t money;
         float incomePerSecond;  // dollars per second, as the HUD shows it
     };
     struct PurchaseMark {
-        float t;
+        double t;
         PurchaseKind kind;
         int price;
         int64_t money;  // after paying
     };
     struct Period {
-        float start;  // game seconds; it lasts until the next period starts or the run ends
+        double start;  // game seconds; it lasts until the next period starts or the run ends
         int field;  // index of the active field
     };
     std::vector<Sample> samples;
     std::vector<PurchaseMark> purchases;
     std::vector<Period> periods;
-    float endTime = 0.0f;
+    double endTime = 0.0;
 };

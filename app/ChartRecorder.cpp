@@ -13,21 +13,25 @@ void ChartRecorder::Attach(Game& game) {
     }));
 }
 
-void ChartRecorder::TakeSample(Game& game, float t) {
+void ChartRecorder::Restart(Game& next) {
+    _bag.Clear();
+    Attach(next);
+}
+
+void ChartRecorder::TakeSample(Game& game, double t) {
     _data.samples.push_back({t, game.Model().Money().Value(), game.ProfitSpeed()});
     _data.endTime = t;
 }
 
 void ChartRecorder::SampleFrame(Game& game) {
-    // Frame times carry float error, so a sample a hair early still counts as due.
-    const float now = engine::Time::FrameTime();
-    if (now + 1e-4f < _nextSample) return;
+    const double now = engine::Time::FrameTime();
+    if (now + 1e-4 < _nextSample) return;
     TakeSample(game, now);
-    while (_nextSample <= now + 1e-4f) _nextSample += SampleSeconds;
+    while (_nextSample <= now + 1e-4) _nextSample += SampleSeconds;
 }
 
 void ChartRecorder::Finish(Game& game) {
-    const float now = engine::Time::FrameTime();
+    const double now = engine::Time::FrameTime();
     if (_data.samples.empty() || _data.samples.back().t < now) TakeSample(game, now);
     _bag.Dispose();
 }

@@ -6,12 +6,15 @@
 class Game;
 
 // Samples money and income once per game second and keeps the purchases and field changes, for the
-// run chart.
+// run chart. The chart covers the whole run: after a restart the samples follow the new game, whose
+// money falls back to its start money, and its first field starts a new period.
 class ChartRecorder {
 public:
     static constexpr float SampleSeconds = 1.0f;
 
     void Attach(Game& game);
+    // The scene was reloaded and `next` is its new game.
+    void Restart(Game& next);
     // After every frame: takes the samples that fell due.
     void SampleFrame(Game& game);
     // At the end of the run: the last sample shows the final money.
@@ -19,9 +22,9 @@ public:
     const ChartData& Data() const { return _data; }
 
 private:
-    void TakeSample(Game& game, float t);
+    void TakeSample(Game& game, double t);
 
     ChartData _data;
     engine::SubscriptionBag _bag;
-    float _nextSample = 0.0f;
+    double _nextSample = 0.0;
 };

@@ -11,6 +11,7 @@
 #include "Bot.h"
 #include "ChartRecorder.h"
 #include "ChartSvg.h"
+#include "CurrentGame.h"
 #include "EngineSystems.h"
 #include "RunReport.h"
 #include "ToolSupport.h"
@@ -104,7 +105,10 @@ int RunGameSession(const LaunchOptions& options) {
     if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
         return FailWithOneLine(error);
 
-    Game* game = app.GetScene().FindObjectOfType<Game>();
+    // Restarts reload the scene and replace its Game, so nothing below holds the Game itself: each
+    // frame ends by following the scene's current one (see CurrentGame and RunReport).
+    CurrentGame current(app.GetScene());
+    Game* game = current.Get();
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
                              !options.tracePath.empty() || !options.chartPath.empty();
     if (watchesGame && !game)
@@ -129,6 +133,18 @@ int RunGameSession(const LaunchOptions& options) {
     if (game && options.bot != BotKind::None)
         bot =
             std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
+    // A reload that leaves the scene without a Game ends a run that watches one.
+    bool gameLost = false;
+    auto followGame = [&] {
+        if (current.Follow()) {
+            Game& next = *current.Get();
+            report.Restart(next);
+            if (!options.tracePath.empty()) trace.Restart(next, app.GetScene().Name());
+            if (!options.chartPath.empty()) chart.Restart(next);
+            if (bot) bot->Follow(next);
+        }
+        if (watchesGame && !current.Get()) gameLost = true;
+    };
 
     if (options.creative)
         if (auto* overlay = app.GetScene().FindObjectOfType<OrvoCreativeManager>())
@@ -159,6 +175,7 @@ int RunGameSession(const LaunchOptions& options) {
     bool screenshotDone = options.screenshotPath.empty();
     bool screenshotRequested = false;
     auto keepRunning = [&] {
+        if (gameLost) return false;
         if (!screenshotRequested && engine::Time::FrameTime() + 1e-4f >= options.screenshotAt) {
             app.RequestCapture(options.screenshotPath);
             screenshotRequested = true;
@@ -181,12 +198,20 @@ int RunGameSession(const LaunchOptions& options) {
     };
     auto afterFrame = [&] {
         if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
-        if (game) report.SampleFrame(*game, app.GetScene(), app.LastFrameMilliseconds());
-        if (!options.chartPath.empty()) chart.SampleFrame(*game);
+        followGame();
+        report.SampleFrame(current.Get(), app.GetScene(), app.LastFrameMilliseconds());
+        if (!options.chartPath.empty() && current.Get()) chart.SampleFrame(*current.Get());
     };
     auto wallStart = std::chrono::steady_clock::now();
-    app.Run({keepRunning, beforeFrame, afterFrame});
+    try {
+        app.Run({keepRunning, beforeFrame, afterFrame});
+    } catch (const engine::LoadError& error) {
+        // A restart reads the scene file again, which may have been changed or broken meanwhile.
+        return FailWithOneLine(std::string("restart: ") + error.what());
+    }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (gameLost) return FailWithOneLine(options.scenePath + ": the scene lost its Game during play");
+    game = current.Get();
     if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
     if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     app.SetFrameSink(nullptr);

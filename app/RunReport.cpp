@@ -12,35 +12,44 @@
 #include "engine/core/Time.h"
 #include "field/Field.h"
 #include "game/Game.h"
+#include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
-namespace {
-double Percentile(std::vector<double> values, double share) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
-}  // namespace
 
 void RunReport::Attach(Game& game) {
     GameEvents& events = game.Events();
     _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
     _bag.Add(events.exit.AsObservable().Subscribe([this](int count) { _ridersExited += count; }));
-    _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout& p) { _income += p.amount; }));
+    _bag.Add(events.payout.AsObservable().Subscribe(
+        [this](const Payout& p) { _income = SaturatingMath::Add(_income, p.amount); }));
     _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
         _purchases.push_back({engine::Time::Now(), p.kind, p.price});
     }));
+    _bag.Add(events.cleared.AsObservable().Subscribe([this](double t) {
+        if (_clearedAt < 0.0) _clearedAt = t;
+    }));
 }
 
-void RunReport::SampleFrame(Game& game, const engine::Scene& scene, double frameMilliseconds) {
+void RunReport::Restart(Game& next) {
+    _bag.Clear();
+    ++_restarts;
+    _gameStartedAt = engine::Time::FrameTime();
+    _arrivals = 0;
+    _ridersBoarded = 0;
+    _ridersExited = 0;
+    _income = 0;
+    _purchases.clear();
+    Attach(next);
+}
+
+void RunReport::SampleFrame(const Game* game, const engine::Scene& scene, double frameMilliseconds) {
     ++_frames;
-    _frameMs.push_back(frameMilliseconds);
+    _frameMs.Add(frameMilliseconds);
     _peakObjects = std::max(_peakObjects, scene.ObjectCount());
-    if (!game.ActiveField()) return;
-    for (const auto& gondola : game.ActiveField()->FerrisWheel()->GetAllGondolas()) {
+    if (!game || !game->ActiveField()) return;
+    for (const auto& gondola : game->ActiveField()->FerrisWheel()->GetAllGondolas()) {
         if (!gondola || !gondola->Arm) continue;
         float cosine = std::clamp(glm::dot(gondola->GetTransform().Up(), glm::vec3(0, 1, 0)), -1.0f, 1.0f);
         _maxTilt = std::max(_maxTilt, glm::degrees(std::acos(cosine)));
@@ -57,6 +66,8 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
     nlohmann::json report = {
         {"seconds", engine::Time::FrameTime()},
         {"frames", _frames},
+        {"restarts", _restarts},
+        {"gameStartedAt", _gameStartedAt},
         {"money", model.Money().Value()},
         {"addLevel", model.AddLevel().Value()},
         {"mergeLevel", model.MergeLevel().Value()},
@@ -70,8 +81,9 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"objectsAlive", scene.ObjectCount()},
         {"peakObjectsAlive", _peakObjects},
         {"maxGondolaTilt", _maxTilt},
+        {"clearedAt", _clearedAt >= 0.0 ? nlohmann::json(_clearedAt) : nlohmann::json(nullptr)},
         {"wallSeconds", wallSeconds},
-        {"frameMs", {{"median", Percentile(_frameMs, 0.5)}, {"p99", Percentile(_frameMs, 0.99)}}},
+        {"frameMs", {{"median", _frameMs.Percentile(0.5)}, {"p99", _frameMs.Percentile(0.99)}}},
     };
     error = engine::WriteFileDurably(path, report.dump(2) + "\n");
     return error.empty();

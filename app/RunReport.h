@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimeHistogram.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "game/PurchaseKind.h"
 
@@ -13,11 +14,19 @@ class Scene;
 }
 
 // Figures of a headless run, gathered from the game's events and from each frame.
+//
+// Across a restart the report keeps two spans apart. The run's own figures (seconds, frames, frame
+// times, wall time, objects alive, gondola tilt) cover the whole run, restarts included, on one game
+// clock that a restart does not reset. The economy (money, levels, gondolas, arrivals, riders, income,
+// purchases) covers the game being played at the end, from its start at "gameStartedAt", so that its
+// start money plus its income minus its purchases is its money; "restarts" counts the restarts.
 class RunReport {
 public:
     void Attach(Game& game);
-    // After every frame: objects alive, gondola tilt, frame time.
-    void SampleFrame(Game& game, const engine::Scene& scene, double frameMilliseconds);
+    // The scene was reloaded and `next` is its new game: the economy starts again from it.
+    void Restart(Game& next);
+    // After every frame: objects alive, gondola tilt, frame time. No game while a reload lost it.
+    void SampleFrame(const Game* game, const engine::Scene& scene, double frameMilliseconds);
     // Writes the report atomically; false with error set when it cannot.
     bool Write(const std::string& path, Game& game, const engine::Scene& scene, double wallSeconds,
                std::string& error) const;
@@ -26,12 +35,14 @@ public:
 
 private:
     struct PurchaseRecord {
-        float t;
+        double t;
         PurchaseKind kind;
         int price;
     };
     engine::SubscriptionBag _bag;
     long _frames = 0;
+    int _restarts = 0;
+    double _gameStartedAt = 0.0;
     int _arrivals = 0;
     int64_t _ridersBoarded = 0;
     int64_t _ridersExited = 0;
@@ -39,5 +50,6 @@ private:
     std::vector<PurchaseRecord> _purchases;
     size_t _peakObjects = 0;
     float _maxTilt = 0.0f;
-    std::vector<double> _frameMs;
+    double _clearedAt = -1.0;  // game seconds; negative while the park is not complete
+    FrameTimeHistogram _frameMs;  // bounded: the report runs for every session, however long
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Bot.h"
+#include "CurrentGame.h"
 #include "EngineSystems.h"
 #include "engine/app/Application.h"
 #include "engine/assets/LoadError.h"
@@ -59,16 +60,22 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
         outcome.error = std::string(SourceName) + ": navigation mesh: " + error;
         return outcome;
     }
-    // With a game, the greedy bot plays it, so purchases happen too when the money allows.
+    // With a game, the greedy bot plays it, so purchases happen too when the money allows. A restart
+    // brings a new game, which the bot follows; a scene that lost its game gets the lattice taps.
+    CurrentGame current(app.GetScene());
     std::unique_ptr<Bot> bot;
-    if (Game* game = app.GetScene().FindObjectOfType<Game>())
+    if (Game* game = current.Get())
         bot = std::make_unique<Bot>(BotKind::Greedy, *game, *app.FindSystem<engine::UiSystem>());
     auto beforeFrame = [&] {
-        if (bot)
+        if (bot && current.Get())
             bot->BeforeFrame();
         else
             Tap(outcome.frames);
     };
-    app.Run({[&] { return outcome.frames < frames; }, beforeFrame, [&] { ++outcome.frames; }});
+    auto afterFrame = [&] {
+        ++outcome.frames;
+        if (current.Follow() && bot) bot->Follow(*current.Get());
+    };
+    app.Run({[&] { return outcome.frames < frames; }, beforeFrame, afterFrame});
     return outcome;
 }

@@ -77,6 +77,13 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
         event["index"] = index;
         Write(event.dump());
     }));
+    _bag.Add(events.cleared.AsObservable().Subscribe([this](double) { Write(Event("clear").dump()); }));
+}
+
+void TraceWriter::Restart(Game& next, const std::string& sceneName) {
+    _bag.Clear();
+    Write(Event("restart").dump());
+    Attach(next, sceneName);
 }
 
 bool TraceWriter::Close(std::string& error) {

@@ -7,13 +7,17 @@
 
 class Game;
 
-// Writes one JSON object per line for every game event, each with its game time "t". The trace
-// appears at its path only when Close succeeds: a run that fails, or is killed, leaves no part of one.
+// Writes one JSON object per line for every game event, each with its game time "t". Every game
+// begins with a "start" line carrying its money; after a restart a "restart" line comes first and
+// the new game's lines follow on the same clock. The trace appears at its path only when Close
+// succeeds: a run that fails, or is killed, leaves no part of one.
 class TraceWriter {
 public:
     // False with error set when the file cannot be made.
     bool Open(const std::string& path, std::string& error);
     void Attach(Game& game, const std::string& sceneName);
+    // The scene was reloaded and `next` is its new game.
+    void Restart(Game& next, const std::string& sceneName);
     // Publishes the trace; false with error set when a write failed (disk full, ...).
     bool Close(std::string& error);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <map>
 #include <utility>
@@ -26,19 +27,15 @@ public:
                                   *game.ActiveField()->FerrisWheel());
         _recording.mesh = nav.SharedMesh();
         _recording.crowdCapacity = nav.Crowd()->Capacity();
-        _startDegrees = WheelDegrees();
+        _lastPhase = _game.CurrentCycleOffset();
         for (const Seen& seen : Look())
             _recording.agents.push_back(Describe(seen, _known[seen.id] = NewKey()));
         _destinations = CurrentDestinations();
     }
 
     void RecordFrame() {
-        LoadRecording::Frame frame{engine::Time::DeltaTime(),
-                                   _app.Loop().FixedStepsLastFrame(),
-                                   WheelDegrees() - _startDegrees,
-                                   {},
-                                   {},
-                                   {}};
+        LoadRecording::Frame frame{
+            engine::Time::DeltaTime(), _app.Loop().FixedStepsLastFrame(), TurnedDegrees(), {}, {}, {}};
         std::map<Id, LoadRecording::AgentKey> stillThere;
         for (const Seen& seen : Look()) {
             auto known = _known.find(seen.id);
@@ -77,7 +74,15 @@ private:
         std::optional<glm::vec3> destination;
     };
 
-    float WheelDegrees() const { return _game.CurrentCycleOffset() * 360.0f; }
+    // The game keeps its phase in [0, 1); a frame turns the wheel by less than a turn, so the frames'
+    // wrapped steps add up to the angle turned since the start.
+    float TurnedDegrees() {
+        const double phase = _game.CurrentCycleOffset();
+        const double step = phase - _lastPhase;
+        _turns += step - std::floor(step);
+        _lastPhase = phase;
+        return static_cast<float>(_turns * 360.0);
+    }
     LoadRecording::AgentKey NewKey() { return _nextKey++; }
 
     std::vector<Seen> Look() const {
@@ -112,7 +117,8 @@ private:
     engine::Application& _app;
     const Game& _game;
     LoadRecording _recording;
-    float _startDegrees = 0.0f;
+    double _lastPhase = 0.0;
+    double _turns = 0.0;
     LoadRecording::AgentKey _nextKey = 0;
     std::map<Id, LoadRecording::AgentKey> _known;
     std::map<LoadRecording::AgentKey, std::optional<glm::vec3>> _destinations;

@@ -72,7 +72,10 @@ def read_trace(path, problems):
 
 
 def check_ledger(events, report, problems):
-    """start money + every payout - every purchase price = final money, to the dollar."""
+    """start money + every payout - every purchase price = final money, to the dollar.
+
+    A restart begins a new game with its own start event; the report's economy is the last game's.
+    """
     if not events or events[0]["event"] != "start":
         problems.append("the trace does not begin with a start event")
         return None
@@ -82,6 +85,10 @@ def check_ledger(events, report, problems):
         if event["t"] < last_t:
             problems.append(f"t={event['t']}: event time went back from {last_t}")
         last_t = event["t"]
+        if event["event"] == "start":
+            start = money = event["money"]
+            income, spent, purchases = 0, 0, []
+            continue
         if event["event"] == "payout":
             money += event["amount"]
             income += event["amount"]

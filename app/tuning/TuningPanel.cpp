@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/Parameters.h"
 #include "tuning/ImGuiFieldEditor.h"
+#include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 
 namespace {
@@ -213,9 +214,9 @@ void TuningPanel::DrawEconomy(Game& game) {
     if (!ImGui::CollapsingHeader("Economy", ImGuiTreeNodeFlags_DefaultOpen)) return;
     InGameModel& model = game.Model();
     ImGui::Text("Money: $%lld", static_cast<long long>(model.Money().Value()));
-    if (ImGui::Button("+$1K")) model.Money().SetValue(model.Money().Value() + 1000);
+    if (ImGui::Button("+$1K")) model.Money().SetValue(SaturatingMath::Add(model.Money().Value(), 1000));
     ImGui::SameLine();
-    if (ImGui::Button("+$10K")) model.Money().SetValue(model.Money().Value() + 10000);
+    if (ImGui::Button("+$10K")) model.Money().SetValue(SaturatingMath::Add(model.Money().Value(), 10000));
     ImGui::SameLine();
     if (ImGui::Button("Boost now")) game.Boost();
     ImGui::SameLine();

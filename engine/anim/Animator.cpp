@@ -223,14 +223,20 @@ const std::string& Animator::CurrentStateName() const {
 float Animator::NormalizedTime() const {
     if (_current < 0) return 0.0f;
     const AnimatorState& state = _states[_current];
-    return _stateSeconds * state.speed / MotionCycleSeconds(state.motion);
+    return static_cast<float>(_stateSeconds * state.speed / MotionCycleSeconds(state.motion));
 }
 
 float Animator::CyclePhase() const {
     if (_current < 0) return 0.0f;
     EnsureParameters();
-    const int offset = _states[_current].cycleOffsetIndex;
-    return NormalizedTime() + (offset >= 0 ? _parameters[offset].number : 0.0f);
+    const AnimatorState& state = _states[_current];
+    const int offset = state.cycleOffsetIndex;
+    double phase = _stateSeconds * state.speed / MotionCycleSeconds(state.motion) +
+                   (offset >= 0 ? _parameters[offset].number : 0.0f);
+    // Whole cycles past the first are dropped before the phase becomes a float: a loop needs only the
+    // fraction, a gesture only to know it is over, and a state held for days keeps a smooth phase.
+    if (std::abs(phase) >= 2.0) phase = std::copysign(1.0, phase) + (phase - std::floor(phase));
+    return static_cast<float>(phase);
 }
 
 int Animator::StateIndex(std::string_view name) const {
@@ -319,7 +325,8 @@ void Animator::Step(float dt) {
         }
     }
     _posePhase = CyclePhase();
-    _poseWeight = _blendDuration > 0.0f ? std::min(1.0f, _blendSeconds / _blendDuration) : 1.0f;
+    _poseWeight =
+        _blendDuration > 0.0f ? static_cast<float>(std::min(1.0, _blendSeconds / _blendDuration)) : 1.0f;
     _poseWorkedOut = false;
     _poseWritten = false;
 }

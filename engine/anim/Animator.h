@@ -64,7 +64,7 @@ public:
     const std::string& CurrentStateName() const;
     bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
     // Seconds since the current state was entered.
-    float StateSeconds() const { return _stateSeconds; }
+    double StateSeconds() const { return _stateSeconds; }
     // Cycles of the current state's motion played since it was entered.
     float NormalizedTime() const;
     // The cycle phase the pose is drawn at: normalized time plus the state's cycle offset.
@@ -125,9 +125,9 @@ private:
 
     HumanoidRig _rig;
     int _current = -1;
-    float _stateSeconds = 0.0f;
+    double _stateSeconds = 0.0;  // a state may last the whole run: a float sum would stall
     HumanoidPose _blendFrom;
-    float _blendSeconds = 0.0f;
+    double _blendSeconds = 0.0;
     float _blendDuration = 0.0f;
     // False once a step found no transition to fire, until a parameter or the state changes: the
     // conditions cannot hold before then, so steps skip testing them (exit times aside).

@@ -219,7 +219,7 @@ bool Application::PumpEvents() {
     return true;
 }
 
-void Application::RunOneFrame(float deltaTime) {
+void Application::RunOneFrame(double deltaTime) {
     bool capture = !_capturePath.empty() && _gl;
     bool render = _gl && (!_gl->IsHeadless() || capture || _settings.renderHeadless || _frameSink);
     _loop->SetRenderingEnabled(render);
@@ -250,9 +250,9 @@ void Application::Run(const FrameCallbacks& callbacks) {
             last = Clock::now();
             continue;
         } else {
-            float elapsed = std::chrono::duration<float>(frameStart - last).count();
+            double elapsed = std::chrono::duration<double>(frameStart - last).count();
             last = frameStart;
-            RunOneFrame(std::min(elapsed, 0.25f));
+            RunOneFrame(std::min(elapsed, 0.25));
         }
         _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         if (callbacks.afterFrame) callbacks.afterFrame();

@@ -19,7 +19,7 @@ struct ApplicationSettings {
     bool headless = false;
     bool needsDisplay = true;  // headless runs without screenshots need no GL at all
     glm::ivec2 windowSize{540, 960};
-    float headlessFrameSeconds = 1.0f / 60.0f;
+    double headlessFrameSeconds = 1.0 / 60.0;
     bool renderHeadless = false;  // draw every headless frame (benchmarks, recordings), not only captures
     int samples = 4;  // multisampling of the window or offscreen target; 1 for none
 };
@@ -70,7 +70,7 @@ public:
 
 private:
     bool PumpEvents();  // false when the window asked to close
-    void RunOneFrame(float deltaTime);
+    void RunOneFrame(double deltaTime);
     void SetPaused(bool paused);
 
     ApplicationSettings _settings;

@@ -11,13 +11,15 @@ void FrameLoop::RemoveSystem(FrameSystem& system) {
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());
 }
 
-void FrameLoop::RunFrame(float deltaTime) {
-    Time::BeginFrame(deltaTime);
-    _fixedAccumulator = std::min(_fixedAccumulator + deltaTime, MaxCatchUpSeconds);
+void FrameLoop::RunFrame(double deltaTime) {
+    const int64_t ticks = Time::TicksOf(deltaTime);
+    Time::BeginFrame(ticks);
+    const float frameSeconds = Time::DeltaTime();
+    // On whole ticks a 60 fps frame steps exactly as often as the frame time says, without rounding.
+    _fixedAccumulatorTicks = std::min(_fixedAccumulatorTicks + ticks, MaxCatchUpTicks);
     _fixedStepsLastFrame = 0;
-    // A small tolerance keeps 60 fps frames from skipping a step through rounding.
-    while (_fixedAccumulator >= Time::FixedDeltaTime - 1e-6f) {
-        _fixedAccumulator -= Time::FixedDeltaTime;
+    while (_fixedAccumulatorTicks >= Time::FixedStepTicks) {
+        _fixedAccumulatorTicks -= Time::FixedStepTicks;
         ++_fixedStepsLastFrame;
         Time::BeginFixedStep();
         _scene.RunFixedUpdate();
@@ -26,9 +28,11 @@ void FrameLoop::RunFrame(float deltaTime) {
     }
     _scene.RunPendingStarts();
     _scene.RunUpdate();
-    for (FrameSystem* system : _systems) system->LateFrame(deltaTime);
+    for (FrameSystem* system : _systems) system->LateFrame(frameSeconds);
     if (_render) {
-        float alpha = std::clamp(_fixedAccumulator / Time::FixedDeltaTime, 0.0f, 1.0f);
+        const float alpha =
+            std::clamp(static_cast<float>(_fixedAccumulatorTicks) / static_cast<float>(Time::FixedStepTicks),
+                       0.0f, 1.0f);
         for (FrameSystem* system : _systems) system->Render(alpha);
     }
     _scene.EndFrame();

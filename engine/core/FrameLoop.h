@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -13,7 +15,7 @@ class Scene;
 // the frame removes destroyed objects. Input is read by the caller before RunFrame.
 class FrameLoop {
 public:
-    static constexpr float MaxCatchUpSeconds = 0.1f;
+    static constexpr int64_t MaxCatchUpTicks = Time::TicksPerSecond / 10;  // 0.1 s
 
     explicit FrameLoop(Scene& scene) : _scene(scene) {}
 
@@ -21,13 +23,14 @@ public:
     void RemoveSystem(FrameSystem& system);
     void SetRenderingEnabled(bool enabled) { _render = enabled; }
 
-    void RunFrame(float deltaTime);
+    // deltaTime in seconds, counted on the clock in whole ticks (see Time).
+    void RunFrame(double deltaTime);
     int FixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
 private:
     Scene& _scene;
     std::vector<FrameSystem*> _systems;
-    float _fixedAccumulator = 0.0f;
+    int64_t _fixedAccumulatorTicks = 0;  // frame time not yet stepped, at most MaxCatchUpTicks
     int _fixedStepsLastFrame = 0;
     bool _render = true;
 };

@@ -17,19 +17,28 @@ void Input::Feed(const InputEvent& event) {
             PointerDown(event.position);
             break;
         case InputEventKind::PointerMove:
-        case InputEventKind::FingerMove:
             PointerMove(event.position);
+            break;
+        case InputEventKind::FingerMove:
+            if (s_primaryFinger && event.finger == *s_primaryFinger) PointerMove(event.position);
             break;
         case InputEventKind::PointerUp:
             PointerUp(event.position);
             break;
+        // The first finger down drives the primary pointer until it lifts; the others only count.
         case InputEventKind::FingerDown:
             FingerDown(event.finger);
-            PointerDown(event.position);
+            if (!s_primaryFinger) {
+                s_primaryFinger = event.finger;
+                PointerDown(event.position);
+            }
             break;
         case InputEventKind::FingerUp:
             FingerUp(event.finger);
-            PointerUp(event.position);
+            if (s_primaryFinger && event.finger == *s_primaryFinger) {
+                s_primaryFinger.reset();
+                PointerUp(event.position);
+            }
             break;
         case InputEventKind::KeyDown:
             if (!event.repeat) KeyDown(event.key);
@@ -74,6 +83,7 @@ void Input::Reset() {
     BeginFrame();
     s_held = false;
     s_fingers.clear();
+    s_primaryFinger.reset();
     s_position = glm::vec2(0.0f);
 }
 

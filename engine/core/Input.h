@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <set>
 
 #include "engine/core/InputEvent.h"
@@ -10,7 +11,8 @@
 namespace engine {
 
 // Input of the current frame, filled by the application before the frame's hooks run. The primary
-// pointer is the left mouse button or the first finger; positions are in window pixels, y down.
+// pointer is the left mouse button or the first finger down, until that finger lifts: other fingers
+// neither press, move nor release it. Positions are in window pixels, y down.
 class Input {
 public:
     static bool PointerPressedThisFrame() { return s_pressed; }
@@ -42,6 +44,7 @@ private:
     static inline glm::vec2 s_position{0.0f};
     static inline std::set<Key> s_keysPressed;
     static inline std::set<int64_t> s_fingers;
+    static inline std::optional<int64_t> s_primaryFinger;  // the finger that drives the pointer
     static inline int s_fingerCountReached = 0;  // the highest count reached this frame, or 0
 };
 

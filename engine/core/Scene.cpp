@@ -177,7 +177,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
 }
 
 void Scene::EndFrame() {
-    float now = Time::Now();
+    const double now = Time::Now();
     for (size_t i = 0; i < _delayedDestroys.size();) {
         DelayedDestroy& entry = _delayedDestroys[i];
         if (!entry.object || entry.time <= now) {

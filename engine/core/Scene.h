@@ -98,7 +98,7 @@ private:
     void Reload();
 
     struct DelayedDestroy {
-        float time;
+        double time;  // game seconds
         Ref<SceneObject> object;
     };
 

@@ -1,23 +1,33 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
+
 namespace engine {
 
+int64_t Time::TicksOf(double seconds) {
+    return std::llround(seconds * static_cast<double>(TicksPerSecond));
+}
+
 void Time::Reset() {
-    s_time = 0.0f;
-    s_deltaTime = 0.0f;
-    s_fixedTime = 0.0f;
+    StartAt(0.0);
     s_frameCount = 0;
+}
+
+void Time::StartAt(double seconds) {
+    s_frameTicks = TicksOf(seconds);
+    s_fixedTicks = s_frameTicks;
+    s_deltaTime = 0.0f;
     s_inFixedStep = false;
 }
 
-void Time::BeginFrame(float deltaTime) {
-    s_deltaTime = deltaTime;
-    s_time += deltaTime;
+void Time::BeginFrame(int64_t ticks) {
+    s_deltaTime = static_cast<float>(Seconds(ticks));
+    s_frameTicks += ticks;
     ++s_frameCount;
 }
 
 void Time::BeginFixedStep() {
-    s_fixedTime += FixedDeltaTime;
+    s_fixedTicks += FixedStepTicks;
     s_inFixedStep = true;
 }
 

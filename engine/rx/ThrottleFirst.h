@@ -14,14 +14,14 @@ namespace engine {
 // seconds and is read once per item.
 template <ObservableSource Source>
 Observable<typename Source::ValueType> ThrottleFirst(const Source& source, float interval,
-                                                     std::function<float()> clock) {
+                                                     std::function<double()> clock) {
     using T = typename Source::ValueType;
     Observable<T> upstream = source.AsObservable();
     return Observable<T>(
         [upstream, interval, clock = std::move(clock)](typename Observable<T>::Handler handler) {
             return upstream.Subscribe([handler = std::move(handler), interval, clock,
-                                       lastPass = std::optional<float>()](const T& item) mutable {
-                const float now = clock();
+                                       lastPass = std::optional<double>()](const T& item) mutable {
+                const double now = clock();
                 if (lastPass && now - *lastPass < interval) return;
                 lastPass = now;
                 handler(item);

@@ -4,12 +4,12 @@
 
 namespace engine {
 namespace {
-// Sums of float frame times land an ulp or two short of a deadline they should meet.
-constexpr float DeadlineTolerance = 1e-5f;
+// A wait of float seconds lands a hair off the clock's ticks; the deadline still counts as met.
+constexpr double DeadlineTolerance = 1e-5;
 }  // namespace
 
 FrameAwaiter WaitSeconds(float seconds) {
-    float deadline = Time::Now() + seconds;
+    const double deadline = Time::Now() + seconds;
     return FrameAwaiter([deadline] { return Time::Now() + DeadlineTolerance >= deadline; }, true);
 }
 

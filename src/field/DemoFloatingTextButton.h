@@ -28,7 +28,7 @@ private:
     std::vector<engine::Ref<engine::Transform>> _worldPoints;
     int64_t _profit = 1500;
     float _autoEmitSeconds = 0.0f;  // 0: only on clicks
-    float _nextAutoEmit = 0.0f;
+    double _nextAutoEmit = 0.0;  // game seconds
     size_t _nextPoint = 0;
     engine::SubscriptionBag _subscriptions;
 };

@@ -35,7 +35,27 @@ void ProfitEffect::EmitAt(glm::vec3 position, const std::string& text) {
     StartAnimation(canvasPoint);
 }
 
+glm::vec2 ProfitEffect::CurrentPoint() const {
+    const engine::Transform& transform = _rectTransform ? _rectTransform->GetTransform() : GetTransform();
+    return glm::vec2(transform.LocalPosition());
+}
+
+glm::vec2 ProfitEffect::FullSize() const {
+    return _rectTransform ? _rectTransform->SizeDelta() : glm::vec2(0.0f);
+}
+
+float ProfitEffect::CurrentScale() const {
+    const engine::Transform& transform = _rectTransform ? _rectTransform->GetTransform() : GetTransform();
+    return transform.LocalScale().x;
+}
+
+void ProfitEffect::MoveStartBy(glm::vec2 offset) {
+    _tween.Kill(false);
+    StartAnimation(_start + offset);
+}
+
 void ProfitEffect::StartAnimation(glm::vec2 canvasPoint) {
+    _start = canvasPoint;
     engine::Transform& transform = _rectTransform ? _rectTransform->GetTransform() : GetTransform();
     const float third = effectDuration / 3.0f;
     glm::vec3 from(canvasPoint, 0.0f);

@@ -27,6 +27,14 @@ public:
     void EmitAt(glm::vec3 position, const std::string& text);
 
     engine::Text* Label() const { return _text.Get(); }
+    // Canvas point where the running animation started, and where the text stands now.
+    glm::vec2 StartPoint() const { return _start; }
+    glm::vec2 CurrentPoint() const;
+    // The label's size at full scale and the share of it that shows now, in canvas units.
+    glm::vec2 FullSize() const;
+    float CurrentScale() const;
+    // Starts the animation over from a point `offset` away from the last start.
+    void MoveStartBy(glm::vec2 offset);
     engine::Canvas* GetCanvas() const { return _canvas.Get(); }
     engine::Camera* CanvasRenderCamera() const { return _canvasRenderCamera.Get(); }
     bool IsAnimating() const { return _tween.IsActive(); }
@@ -45,4 +53,5 @@ private:
     engine::Ref<engine::Camera> _camera;  // the one looking at the world the point is in
     engine::Ref<engine::RectTransform> _rectTransform;
     engine::TweenHandle _tween;
+    glm::vec2 _start{0.0f};
 };

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Input.h"
@@ -15,6 +16,7 @@
 #include "game/ProfitSpeedView.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/GuestQueue.h"
+#include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
@@ -35,6 +37,7 @@ void Game::Awake() {
 }
 
 void Game::Start() {
+    _startedAt = engine::Time::FrameTime();
     ActivateField(0, false);
     AddEarner(false);
     Bind();
@@ -57,8 +60,25 @@ bool Game::IsBoosting() const {
     return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
 }
 
+float Game::IncomeWindowSeconds() const {
+    constexpr float WithoutTurning = 10.0f;
+    const float speed = _activeField ? std::abs(_activeField->FerrisWheel()->RotationSpeed()) : 0.0f;
+    return speed > 0.0f ? std::min(360.0f / speed, static_cast<float>(IncomeMeter::MaxWindowSeconds))
+                        : WithoutTurning;
+}
+
 float Game::ProfitSpeed() {
-    return _income.Rate(engine::Time::Now());
+    return _income.Rate(engine::Time::Now(), IncomeWindowSeconds());
+}
+
+bool Game::IsParkComplete() const {
+    return _activeField && ExpandIsMaxLevel() && AddIsMaxLevel();
+}
+
+void Game::CheckParkComplete() {
+    if (_clearedAt >= 0.0 || !IsParkComplete()) return;
+    _clearedAt = engine::Time::FrameTime();
+    _events.cleared.Publish(_clearedAt);
 }
 
 int Game::ActiveFieldIndex() const {
@@ -99,6 +119,7 @@ void Game::Bind() {
     BindPurchases();
     _bag.Add(
         _exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { CheckParkComplete(); }));
 }
 
 void Game::BindWheelStreams() {
@@ -119,12 +140,19 @@ void Game::BindPurchases() {
     _bag.Add(view.OnClickExpandButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseExpand(); }));
 }
 
+namespace {
+double WrappedTurns(double turns) {
+    turns -= std::floor(turns);
+    return turns < 1.0 ? turns : 0.0;  // a tiny negative value rounds up to 1
+}
+}  // namespace
+
 void Game::PhysicsStep() {
-    float dt = engine::Time::FixedDeltaTime;
+    double dt = engine::Time::FixedDeltaTime;
     if (IsBoosting()) dt *= Parameters::I()->_boostMultiplier;
     FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
-    _currentCycleOffset += wheel.RotationSpeed() / 360.0f * dt;
-    wheel.MoveRotation(_currentCycleOffset * 360.0f, true);
+    _currentCycleOffset = WrappedTurns(_currentCycleOffset + wheel.RotationSpeed() / 360.0 * dt);
+    wheel.MoveRotation(static_cast<float>(_currentCycleOffset * 360.0), true);
 }
 
 namespace {
@@ -200,7 +228,7 @@ Field* Game::ActivateField(int index, bool withEffect) {
     field.Object().SetActive(true);
     field.InitializeIfNotYet();
     if (withEffect) field.PlayActivationEffect();
-    field.FerrisWheel()->MoveRotation(_currentCycleOffset * 360.0f, false);
+    field.FerrisWheel()->MoveRotation(static_cast<float>(_currentCycleOffset * 360.0), false);
     if (previous && previous != &field) {
         // A copy, so the loop does not depend on what connecting does to the old wheel's list.
         std::vector<engine::Ref<Gondola>> moving = previous->FerrisWheel()->GetAllGondolas();
@@ -246,14 +274,15 @@ void Game::RefreshButtonStates() {
     _lastButtonStates = now;
 }
 
+// Money saturates at the ends of int64_t: a park at the top stays there instead of wrapping into debt.
 void Game::CreditFare(int64_t amount) {
-    _model->Money().SetValue(_model->Money().Value() + amount);
+    _model->Money().SetValue(SaturatingMath::Add(_model->Money().Value(), amount));
     _income.Add(engine::Time::Now(), amount);
     _events.payout.Publish({amount, _model->Money().Value()});
 }
 
 void Game::Buy(PurchaseKind kind, int price) {
-    _model->Money().SetValue(_model->Money().Value() - price);
+    _model->Money().SetValue(SaturatingMath::Subtract(_model->Money().Value(), price));
     _events.purchase.Publish({kind, price, _model->Money().Value()});
 }
 

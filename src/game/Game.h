@@ -27,8 +27,17 @@ public:
     bool IsBoosting() const;
     // Starts a boost as a tap does.
     void Boost();
-    // Dollars per second over the last ten seconds of game time.
+    // Dollars per second over the last turn of the active wheel at its own speed: every gondola
+    // passes the exit once in that time, so the reading holds between arrivals instead of falling
+    // back to $0, and a boost shows as the extra turns it packs into the window.
     float ProfitSpeed();
+    float IncomeWindowSeconds() const;
+    // The last field is active and its wheel is full: the park is complete.
+    bool IsParkComplete() const;
+    // Game time at which the park was completed; negative until then.
+    double ClearedAt() const { return _clearedAt; }
+    // Game time at which this game started: the clock runs on across restarts.
+    double StartedAt() const { return _startedAt; }
     Field* ActivateField(int index, bool withEffect);
     void AddEarner(bool withEffect);
 
@@ -43,8 +52,9 @@ public:
     const std::vector<engine::Ref<Field>>& Fields() const { return _fieldsByLevel; }
     const std::vector<engine::Ref<GuestQueue>>& GuestQueues() const { return _guestQueues; }
     ControlButtonsView* ButtonsView() const { return _controlButtonsView.Get(); }
-    float CurrentCycleOffset() const { return _currentCycleOffset; }
-    float LastClickedTime() const { return _lastClickedTime; }
+    // The shared wheel phase in turns, in [0, 1).
+    double CurrentCycleOffset() const { return _currentCycleOffset; }
+    double LastClickedTime() const { return _lastClickedTime; }
     // Gondolas that arrived in the active wheel's window and have not departed, in arrival order.
     std::vector<Gondola*> ArrivingGondolas() const;
     int64_t Income() const { return _income.Total(); }
@@ -66,6 +76,7 @@ private:
     void RefreshPriceLabels();
     void RefreshButtonStates();
     void CreditFare(int64_t amount);
+    void CheckParkComplete();
     void Buy(PurchaseKind kind, int price);
     void PurchaseAdd();
     void PurchaseMerge();
@@ -81,13 +92,17 @@ private:
 
     std::unique_ptr<InGameModel> _model;
     engine::Ref<Field> _activeField;
-    float _currentCycleOffset = 0.0f;  // turns; only grows, only its fraction matters to a wheel
-    float _lastClickedTime = -100.0f;  // frame clock; the start value keeps the boost off at launch
+    // Turns, wrapped into [0, 1): a wheel needs only the fraction, and a sum that grew for ever would
+    // lose the step's share of it until the wheel stopped.
+    double _currentCycleOffset = 0.0;
+    double _lastClickedTime = -100.0;  // frame clock; the start value keeps the boost off at launch
     std::vector<engine::Ref<Gondola>> _arrivingGondolas;  // a set by identity, in arrival order
 
     engine::SubscriptionBag _bag;
     GameEvents _events;
     IncomeMeter _income;
+    double _startedAt = 0.0;
+    double _clearedAt = -1.0;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;
     struct ButtonStates {

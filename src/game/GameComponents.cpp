@@ -21,12 +21,14 @@
 #include "framework/SafeAreaBounds.h"
 #include "framework/SafeAreaPadding.h"
 #include "game/BoostCue.h"
+#include "game/CoinPop.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/GameSounds.h"
 #include "game/MoneyCountView.h"
 #include "game/MuteToggle.h"
 #include "game/Parameters.h"
+#include "game/ParkCompleteView.h"
 #include "game/ProfitSpeedView.h"
 #include "game/TapHint.h"
 #include "guests/CycleOffsetRandomizer.h"
@@ -53,6 +55,8 @@ void RegisterGameComponents() {
     registry.Register<MoneyCountView>("MoneyCountView");
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
+    registry.Register<CoinPop>("CoinPop");
+    registry.Register<ParkCompleteView>("ParkCompleteView");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
     registry.Register<Field>("Field");

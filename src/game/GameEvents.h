@@ -41,4 +41,5 @@ public:
     engine::EventStream<Purchase> purchase;
     engine::EventStream<engine::Unit> boost;
     engine::EventStream<int> field;  // index of the field that became active
+    engine::EventStream<double> cleared;  // game time at which the park was completed; once
 };

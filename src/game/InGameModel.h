@@ -5,6 +5,7 @@
 #include "engine/rx/ObservableValue.h"
 #include "engine/rx/ReadOnlyObservableValue.h"
 #include "engine/rx/SubscriptionBag.h"
+#include "util/SaturatingMath.h"
 
 // The economy: money, the three upgrade levels and the prices that follow them. Created and owned
 // by the game controller; prices are 32-bit and rise linearly with their level.
@@ -25,9 +26,10 @@ public:
         return _requiredMoneyToExpand;
     }
 
-    static int PriceToAdd(int level) { return 20 * level + 250; }
-    static int PriceToMerge(int level) { return 150 * level + 650; }
-    static int PriceToExpand(int level) { return 10000 * level + 1500; }
+    // Held at the top of int, which merges alone could reach in a session long enough.
+    static int PriceToAdd(int level) { return SaturatingMath::Price(250, 20, level); }
+    static int PriceToMerge(int level) { return SaturatingMath::Price(650, 150, level); }
+    static int PriceToExpand(int level) { return SaturatingMath::Price(1500, 10000, level); }
 
     // After this the prices keep their last values and no longer follow the levels.
     void Dispose() { _disposable.Dispose(); }

@@ -1,8 +1,11 @@
 #include "guests/ExitGuestsController.h"
 
+#include <limits>
+
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/tasks/Waits.h"
 #include "field/EffectManager.h"
 #include "game/Parameters.h"
@@ -15,7 +18,8 @@ constexpr float ArrivalRadius = 2.0f;
 void ExitGuestsController::ExitGondola(int count) {
     if (count <= 0) return;
     _guestsExited.Publish(count);
-    for (int i = 0; i < count; ++i) LetOneRiderLeave(engine::Ref<ExitGuestsController>(this));
+    auto next = std::make_shared<float>(-std::numeric_limits<float>::infinity());
+    for (int i = 0; i < count; ++i) LetOneRiderLeave(engine::Ref<ExitGuestsController>(this), next);
 }
 
 Guest* ExitGuestsController::MakeWalker() const {
@@ -38,7 +42,8 @@ glm::vec3 ExitGuestsController::DrawGoal() const {
                                                     spread.y * parameters._guestDestroyPositionNoiseZ);
 }
 
-engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self) {
+engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self,
+                                                    NextFareText next) {
     co_await engine::WaitSeconds(engine::Random::Value() * Parameters::I()->_guestExitDuration);
     if (!self) co_return;
     Guest* created = self->MakeWalker();
@@ -48,16 +53,21 @@ engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsContro
     // Leaving guests keep no lateral offset: their scatter is the exit's and the goal's.
     created->SetDestination(goal, false);
     engine::Ref<Guest> walker(created);
-    ShowFare(self, walker);
+    ShowFare(self, walker, next);
     auto arrived = [walker] { return !walker || walker->HasReachedDestination(ArrivalRadius); };
     co_await engine::WaitUntil(arrived);
     if (Guest* gone = walker.Get()) gone->Object().GetScene().Destroy(gone->Object());
 }
 
-engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self,
-                                            engine::Ref<Guest> walker) {
+engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker,
+                                            NextFareText next) {
     co_await engine::WaitSeconds(Parameters::I()->_profitEffectDelay);
+    // Riders due in the same frame resume one after another: each finds the time the one before it
+    // took and waits its turn.
+    auto turnCame = [next] { return engine::Time::Now() >= *next; };
+    while (self && !turnCame()) co_await engine::WaitUntil(turnCame);
     if (!self) co_return;
+    *next = engine::Time::Now() + self->_fareTextSpacing;
     const int64_t fare = Parameters::I()->_profitPerGuest;
     if (Guest* shown = walker.Get()) {
         // Straight above the walker's ground point at a fixed height, whatever the ground's height.
@@ -73,6 +83,7 @@ engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> se
 void ExitGuestsController::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_exitPosition", _exitPosition, {.required = true});
     visitor.Reference("_destroyPosition", _destroyPosition, {.required = true});
+    visitor.Field("_fareTextSpacing", _fareTextSpacing, {.min = 0, .max = 5, .unit = "s"});
     Parameters::RequireIn(visitor);
     Guest::RequireTemplatesIn(visitor, *this);
 }

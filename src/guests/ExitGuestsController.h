@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,9 @@ public:
     engine::Ref<engine::Transform> _exitPosition;
     // Leaving guests walk to a point scattered around it and vanish there.
     engine::Ref<engine::Transform> _destroyPosition;
+    // Seconds between two fare texts of one gondola, so its riders' "+$" never land on top of each
+    // other; 0 shows each as soon as it is due.
+    float _fareTextSpacing = 0.0f;
 
     // Starts one exit per rider and returns at once; 0 or less starts none.
     void ExitGondola(int count);
@@ -32,8 +36,11 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    static engine::Task LetOneRiderLeave(engine::Ref<ExitGuestsController> self);
-    static engine::Task ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker);
+    // Game time before which the next fare text of one gondola's riders may not show.
+    using NextFareText = std::shared_ptr<float>;
+    static engine::Task LetOneRiderLeave(engine::Ref<ExitGuestsController> self, NextFareText next);
+    static engine::Task ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker,
+                                 NextFareText next);
     Guest* MakeWalker() const;
     glm::vec3 DrawGoal() const;
 

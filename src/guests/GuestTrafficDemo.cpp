@@ -9,7 +9,7 @@ void GuestTrafficDemo::Start() {
 }
 
 void GuestTrafficDemo::Update() {
-    const float now = engine::Time::Now();
+    const double now = engine::Time::Now();
     if (_boardInterval > 0.0f && now >= _nextBoarding) {
         _nextBoarding = now + _boardInterval;
         const int boarded = _queue->PutGuestsOnGondolaIfExist(_boardCount);

@@ -22,7 +22,7 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    float _nextBoarding = 0.0f;
-    float _nextExit = -1.0f;
+    double _nextBoarding = 0.0;  // game seconds
+    double _nextExit = -1.0;
     int _riders = 0;
 };

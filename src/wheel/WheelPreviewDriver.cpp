@@ -1,5 +1,7 @@
 #include "wheel/WheelPreviewDriver.h"
 
+#include <cmath>
+
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
 
@@ -9,12 +11,13 @@ void WheelPreviewDriver::Reflect(engine::FieldVisitor& visitor) {
 }
 
 void WheelPreviewDriver::Start() {
-    _container->MoveRotation(_angle, false);
+    _container->MoveRotation(static_cast<float>(_angle), false);
     for (int i = 0; i < _gondolaCount && _container->GondolasCount() < _container->MaxGondolaCount(); ++i)
         _container->AddGondola(false);
 }
 
 void WheelPreviewDriver::FixedUpdate() {
-    _angle += _container->RotationSpeed() * engine::Time::DeltaTime();
-    _container->MoveRotation(_angle, true);
+    _angle = std::fmod(_angle + _container->RotationSpeed() * engine::Time::DeltaTime(), 360.0);
+    if (_angle < 0.0) _angle += 360.0;
+    _container->MoveRotation(static_cast<float>(_angle), true);
 }

@@ -15,5 +15,5 @@ public:
 private:
     engine::Ref<FerrisWheelContainer> _container;
     int _gondolaCount = 1;
-    float _angle = 0.0f;  // degrees, unwrapped
+    double _angle = 0.0;  // degrees, kept in [0, 360) so the turn stays even however long it runs
 };

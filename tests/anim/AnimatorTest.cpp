@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -368,4 +369,19 @@ TEST_F(AnimatorTest, TemplateMistakesAreLoadErrorsNamingThem) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find("figure.prefab.json: object 'Body' / Animator"), std::string::npos) << error;
     }
+}
+
+TEST_F(AnimatorTest, StateHeldForTenMillionSecondsStillMovesItsPhaseByEachFrame) {
+    Animator& animator = Load();
+    animator.Advance(0.0f);
+    ASSERT_TRUE(animator.IsInState("Idle"));
+    for (int i = 0; i < 10000; ++i) animator.Advance(1000.0f);
+    EXPECT_DOUBLE_EQ(animator.StateSeconds(), 1e7);
+    // Idle's cycle is 3 s: a frame of 0.3 s moves the phase on by a tenth of a cycle.
+    const float before = animator.CyclePhase();
+    EXPECT_GE(before, 0.0f);
+    EXPECT_LT(before, 2.0f) << "whole cycles are dropped before the phase becomes a float";
+    animator.Advance(0.3f);
+    const float moved = animator.CyclePhase() - before;
+    EXPECT_NEAR(moved - std::floor(moved), 0.1f, 1e-4f);
 }

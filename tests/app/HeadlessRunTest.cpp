@@ -73,9 +73,10 @@ TEST_F(HeadlessRun, EndsNormallyAndSilently) {
 TEST_F(HeadlessRun, ReportHasExactlyTheDesignedFields) {
     const json& report = first->report;
     const std::set<std::string> fields = {
-        "seconds",      "frames",           "money",          "addLevel",     "mergeLevel", "expandLevel",
-        "gondolas",     "arrivals",         "ridersBoarded",  "ridersExited", "income",     "purchases",
-        "objectsAlive", "peakObjectsAlive", "maxGondolaTilt", "wallSeconds",  "frameMs"};
+        "seconds",     "frames",    "money",        "addLevel",         "mergeLevel",
+        "expandLevel", "gondolas",  "arrivals",     "ridersBoarded",    "ridersExited",
+        "income",      "purchases", "objectsAlive", "peakObjectsAlive", "maxGondolaTilt",
+        "wallSeconds", "frameMs",   "restarts",     "gameStartedAt",    "clearedAt"};
     EXPECT_EQ(Keys(report), fields);
     EXPECT_EQ(Keys(report["frameMs"]), (std::set<std::string>{"median", "p99"}));
     ASSERT_TRUE(report["purchases"].is_array());
@@ -85,8 +86,10 @@ TEST_F(HeadlessRun, ReportHasExactlyTheDesignedFields) {
         const std::string kind = purchase.value("kind", "");
         EXPECT_TRUE(kind == "add" || kind == "merge" || kind == "expand") << kind;
     }
-    EXPECT_NEAR(report["seconds"].get<double>(), 120.0, 0.05);
     EXPECT_EQ(report["frames"], 7200) << "60 frames per game second";
+    // The clock counts whole ticks: seconds are frames times the frame step, with no float drift.
+    EXPECT_NEAR(report["seconds"].get<double>(), 120.0, 1e-9);
+    EXPECT_NEAR(report["seconds"].get<double>(), report["frames"].get<double>() / 60.0, 1e-9);
 }
 
 TEST_F(HeadlessRun, SameSeedGivesTheSameReportApartFromWallClockFigures) {

@@ -178,6 +178,33 @@ TEST_F(ProfitEffectTest, TwoTextsOfOneFrameAnimateAndVanishSeparately) {
     EXPECT_EQ(texts[1]->Label()->GetText(), "+$2");
 }
 
+// Fares of several gondolas land at the same exit: a text that would lie over one still showing
+// takes the lane beside it, as long as that lane is on the canvas; with one lane it stays put.
+TEST_F(ProfitEffectTest, TextOverAnotherStillShowingStartsInTheLaneBesideIt) {
+    UseTemplateWithDuration(0.9f);
+    const glm::vec3 exit(1, 0, 0);
+    container->EmitAt(exit, "+$1");
+    container->EmitAt(exit, "+$2");
+    std::vector<ProfitEffect*> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1]->StartPoint(), texts[0]->StartPoint()) << "one lane: as emitted";
+
+    container->SetLanes(3);
+    RunFrames(10);
+    container->EmitAt(exit, "+$3");
+    texts = Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    const glm::vec2 emitted = texts[0]->StartPoint();
+    ASSERT_LT(std::abs(emitted.x - 460.0f) + 200.0f, 540.0f) << "the lane to the left is on the canvas";
+    EXPECT_TRUE(Near(texts[2]->StartPoint(), emitted - glm::vec2(460, 0), 0.01f));
+    RunFrames(10);
+    EXPECT_LT(texts[2]->GetTransform().LocalPosition().x, emitted.x - 450.0f) << "and drifts on from there";
+
+    container->EmitAt(exit + glm::vec3(0, 20, 0), "+$4");
+    EXPECT_EQ(Texts()[3]->StartPoint(), CanvasPointOf(exit + glm::vec3(0, 20, 0)))
+        << "a text clear of the others stays where it is emitted";
+}
+
 TEST_F(ProfitEffectTest, EmittingAgainRestartsTheTextWithoutFinishingTheOldAnimation) {
     UseTemplateWithDuration(0.9f);
     container->EmitAt({0, 0, 0}, "+$1");

@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
+#include "game/Parameters.h"
 #include "support/MainSceneWorld.h"
 #include "wheel/FerrisWheelContainer.h"
 
@@ -28,7 +29,8 @@ protected:
 
 TEST_F(BoostCueTest, TheBadgeShowsTheFactorExactlyWhileABoostRuns) {
     Game& game = LoadMainScene();
-    EXPECT_EQ(Named("Factor")->GetComponent<engine::Text>()->GetText(), "x3");
+    ASSERT_EQ(Parameters::I()->_boostMultiplier, 2.0f) << "the shipped boost doubles the wheel";
+    EXPECT_EQ(Named("Factor")->GetComponent<engine::Text>()->GetText(), "x2");
     for (int frame = 0; frame < 120; ++frame) {
         ASSERT_FALSE(BadgeShown()) << frame;
         RunFrames(1);

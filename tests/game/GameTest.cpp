@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <utility>
 #include <vector>
@@ -43,6 +44,11 @@ protected:
         bag.Add(game->Events().board.AsObservable().Subscribe(
             [this](const Boarding& b) { boardings.push_back(b); }));
     }
+    // Turns of the shared phase since it read `before`, which it keeps in [0, 1): less than a turn.
+    double TurnedSince(double before) const {
+        const double turned = game->CurrentCycleOffset() - before;
+        return turned - std::floor(turned);
+    }
     static bool AllStandInLine(const GuestQueue& queue) {
         for (const auto& guest : queue.WaitingGuests())
             if (!guest->HasReachedDestination(2.0f)) return false;
@@ -51,7 +57,7 @@ protected:
 
     std::vector<Arrival> arrivals;
     std::vector<int> exits;
-    std::vector<std::pair<float, int64_t>> payouts;  // game time, amount
+    std::vector<std::pair<double, int64_t>> payouts;  // game time, amount
     std::vector<Boarding> boardings;
     engine::SubscriptionBag bag;
 };
@@ -87,11 +93,11 @@ TEST_F(GameTest, EachStepTurnsTheWheelBySpeedTimesStepAndThreeTimesThatDuringABo
         // The step of the press's own frame runs before the press is seen.
         if (c.boosting) Press(OpenScreen, engine::Time::FixedDeltaTime);
         ASSERT_EQ(game.IsBoosting(), c.boosting);
-        const float offset = game.CurrentCycleOffset();
+        const double offset = game.CurrentCycleOffset();
         const float angle = ActiveWheel().Wheel()->Angle();
         RunFrames(1, engine::Time::FixedDeltaTime);
         ASSERT_EQ(loop->FixedStepsLastFrame(), 1);
-        EXPECT_NEAR(game.CurrentCycleOffset() - offset, c.turns, 1e-6f);
+        EXPECT_NEAR(TurnedSince(offset), c.turns, 1e-6f);
         EXPECT_NEAR(ActiveWheel().Wheel()->Angle() - angle, c.degrees, 1e-4f);
         EXPECT_NEAR(ActiveWheel().Wheel()->Angle(), game.CurrentCycleOffset() * 360.0f, 1e-4f);
     }
@@ -139,14 +145,13 @@ TEST_F(GameTest, BoostLastsItsDurationAlsoAfterSlowFrames) {
         Game& game = StartGame({.guestQueueLength = 0});
         RunFrames(c.slowFrames, c.slowFrameSeconds);
         Press(OpenScreen);
-        const float pressedAt = game.CurrentCycleOffset();
+        const double pressedAt = game.CurrentCycleOffset();
         RunSeconds(3.0f);
         const float step = engine::Time::FixedDeltaTime;
         const float perStep = 36.0f / 360.0f * step;
         const float steps = 3.0f / step, boostedSteps = parameters->_boostDuration / step;
         const float expected = perStep * (steps + (parameters->_boostMultiplier - 1.0f) * boostedSteps);
-        EXPECT_NEAR(game.CurrentCycleOffset() - pressedAt, expected,
-                    1.5f * perStep * parameters->_boostMultiplier);
+        EXPECT_NEAR(TurnedSince(pressedAt), expected, 1.5f * perStep * parameters->_boostMultiplier);
         scene->Destroy(game.Object());
         for (auto* root : scene->RootObjects()) scene->Destroy(*root);
         RunFrames(1);
@@ -358,7 +363,7 @@ TEST_F(GameTest, GondolaMovedOutOfTheWindowKeepsItsRidersUntilItArrivesOnTheNewW
     EXPECT_EQ(exits, std::vector<int>{2});
 }
 
-TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForTenSeconds) {
+TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForOneTurnOfTheWheel) {
     Game& game = StartGame({.initialMoney = 300, .guestQueueLength = 0});
     WatchPayouts();
     int faresDue = 0;
@@ -371,13 +376,14 @@ TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForTenSeconds) 
     EXPECT_FLOAT_EQ(game.ProfitSpeed(), 3.0f);
     RunFrames(1);
     EXPECT_EQ(speedText.GetText(), "$3/sec") << "the view follows in the next frame";
-    const float lastPayout = payouts.back().first;
+    EXPECT_FLOAT_EQ(game.IncomeWindowSeconds(), 10.0f) << "one turn at 36 degrees per second";
+    const double lastPayout = payouts.back().first;
     int mismatches = 0;
     while (engine::Time::Now() < lastPayout + 11.0f) {
         RunFrames(1);
         int64_t recent = 0;
         for (const auto& [t, amount] : payouts)
-            if (t > engine::Time::Now() - IncomeMeter::WindowSeconds) recent += amount;
+            if (t > engine::Time::Now() - game.IncomeWindowSeconds()) recent += amount;
         const float expected = static_cast<float>(recent) / 10.0f;
         if (game.ProfitSpeed() != expected && mismatches++ == 0)
             ADD_FAILURE() << "at " << engine::Time::Now() << ": " << game.ProfitSpeed() << " instead of "

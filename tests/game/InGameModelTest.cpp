@@ -21,7 +21,11 @@ TEST(InGameModel, PricesFollowTheirLevels) {
                           {2, 290, 950, 21500},
                           {3, 310, 1100, 31500},
                           {5, 350, 1400, 51500},
-                          {10, 450, 2150, 101500}};
+                          {10, 450, 2150, 101500},
+                          // Past the top of int a price stays there instead of wrapping negative.
+                          {214748, 4295210, 32212850, 2147481500},
+                          {14316557, 286331390, 2147483647, 2147483647},
+                          {2147483647, 2147483647, 2147483647, 2147483647}};
     for (const Case& c : cases) {
         InGameModel model;
         model.AddLevel().SetValue(c.level);

@@ -64,6 +64,12 @@ protected:
         return *game;
     }
 
+    // From now on a reload builds the same game again, as the program's reload reads its scene file.
+    void ReloadBuildsTheSameGame(const GameSpec& spec = {}) {
+        scene->SetLoader(
+            [spec](engine::Scene& target) { engine::SceneLoader::Build(target, Document(spec), "game"); });
+    }
+
     FerrisWheelContainer& WheelOf(int field) const { return *game->Fields()[field]->FerrisWheel(); }
     FerrisWheelContainer& ActiveWheel() const { return *game->ActiveField()->FerrisWheel(); }
     GuestQueue& QueueOf(int index) const { return *game->GuestQueues()[index]; }
@@ -187,7 +193,9 @@ private:
                               {"renderMode", "ScreenSpaceOverlay"},
                               {"referenceResolution", {1080, 1920}},
                               {"matchWidthOrHeight", 0.5}},
-                             {{"type", "ProfitEffectContainer"}}}}});
+                             // Not kept across loads, as in the main scene: a kept copy would keep
+                             // the whole HUD and the reloaded game's views would go with the new copy.
+                             {{"type", "ProfitEffectContainer"}, {"IsDontDestroy", false}}}}});
         json stretch = {
             {"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
         objects.push_back({{"id", 510},

@@ -31,7 +31,7 @@ protected:
 
 struct Stamp {
     long frame = -1;
-    float time = -1;
+    double time = -1;
 };
 
 Task WaitThenStamp(float seconds, Stamp& stamp) {

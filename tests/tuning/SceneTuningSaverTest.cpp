@@ -112,8 +112,8 @@ TEST_F(SceneTuningSaverTest, WheelOfATemplateInstanceIsWrittenIntoItsOverridesLi
 
     wheel->SetWeightRadius(0.9f);
     const std::string expected =
-        Replaced(text, "{\"_maxGondolaCount\": 16, \"_rotationSpeed\": 11}",
-                 "{\"_maxGondolaCount\": 16, \"_rotationSpeed\": 11, \"_weightRadius\": 0.9}");
+        Replaced(text, "{\"_maxGondolaCount\": 24, \"_rotationSpeed\": 15.2}",
+                 "{\"_maxGondolaCount\": 24, \"_rotationSpeed\": 15.2, \"_weightRadius\": 0.9}");
     EXPECT_EQ(saver.Patched(text), expected);
 }
 

@@ -1,0 +1,34 @@
+#include "game/ParkCompleteView.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets/FieldVisitor.h"
+#include "framework/OrvoPopupManager.h"
+#include "game/Game.h"
+#include "util/NumberUtil.h"
+
+void ParkCompleteView::Reflect(engine::FieldVisitor& visitor) {
+    visitor.Reference("_game", _game, {.required = true});
+    visitor.Reference("_timeText", _timeText, {.required = true});
+    visitor.Reference("_incomeText", _incomeText, {.required = true});
+}
+
+void ParkCompleteView::Start() {
+    if (!_game) return;
+    _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
+}
+
+std::string ParkCompleteView::FormatDuration(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+void ParkCompleteView::Show(double clearedAt) {
+    _timeText->SetText("Time " + FormatDuration(clearedAt - _game->StartedAt()));
+    _incomeText->SetText("Income $" + NumberUtil::Shorten(static_cast<double>(_game->ProfitSpeed())) +
+                         "/sec");
+    if (OrvoPopupManager* popups = OrvoPopupManager::I()) popups->ShowClearPopup();
+}

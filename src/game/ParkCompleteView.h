@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/rx/SubscriptionBag.h"
+#include "engine/ui/Text.h"
+
+class Game;
+
+// The ending: when the park is complete (the last field's wheel is full) it writes the time the park
+// took and its income into the clear popup and shows it. Lives on an object that stays active, as
+// the popup itself starts hidden.
+class ParkCompleteView : public engine::Component {
+public:
+    void Start() override;
+    void Reflect(engine::FieldVisitor& visitor) override;
+
+    // "12:05" for 725 seconds; hours count on as minutes.
+    static std::string FormatDuration(double seconds);
+
+private:
+    void Show(double clearedAt);
+
+    engine::Ref<Game> _game;
+    engine::Ref<engine::Text> _timeText;  // "Time 12:05"
+    engine::Ref<engine::Text> _incomeText;  // "Income $1.25K/sec"
+    engine::SubscriptionBag _subscriptions;
+};

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/GameWorld.h"
+
+namespace {
+// A screen point above the HUD's buttons, where a press reaches no button.
+constexpr glm::vec2 OpenScreen{270.0f, 300.0f};
+
+// The game started with the clock where a long session would be, each case also from zero.
+class LongRunGameTest : public GameWorld, public testing::WithParamInterface<double> {
+protected:
+    Game& StartLate(const GameSpec& spec = {}) {
+        engine::Time::StartAt(GetParam());
+        return StartGame(spec);
+    }
+};
+}  // namespace
+
+TEST_P(LongRunGameTest, WheelTurnsAtItsSpeedAndThePhaseStaysWithinOneTurn) {
+    Game& game = StartLate({.guestQueueLength = 0});
+    const double startedAt = engine::Time::Now();
+    double turned = 0.0, last = game.CurrentCycleOffset();
+    for (int frame = 0; frame < 25 * 60; ++frame) {
+        RunFrames(1);
+        const double phase = game.CurrentCycleOffset();
+        ASSERT_GE(phase, 0.0);
+        ASSERT_LT(phase, 1.0);
+        ASSERT_NEAR(ActiveWheel().Wheel()->Angle(), phase * 360.0, 1e-3);
+        const double step = phase - last;
+        turned += step - std::floor(step);
+        last = phase;
+    }
+    // 36 degrees a second: two and a half turns in 25 s, give or take the step the frames leave.
+    const double seconds = engine::Time::Now() - startedAt;
+    EXPECT_NEAR(seconds, 25.0, 1e-9);
+    EXPECT_NEAR(turned, 36.0 / 360.0 * 25.0, 36.0 / 360.0 * engine::Time::FixedDeltaTime + 1e-6);
+}
+
+TEST_P(LongRunGameTest, BoostLastsItsDurationToTheFrame) {
+    constexpr float Frame = 1.0f / 16.0f;  // whole ticks, so the clock meets the end exactly
+    Game& game = StartLate({.guestQueueLength = 0, .firstFrameSeconds = Frame});
+    Press(OpenScreen, Frame);
+    const double pressedAt = game.LastClickedTime();
+    EXPECT_EQ(pressedAt, engine::Time::FrameTime());
+    while (engine::Time::FrameTime() < pressedAt + parameters->_boostDuration - Frame) {
+        ASSERT_TRUE(game.IsBoosting()) << "at " << engine::Time::FrameTime() - pressedAt << " s";
+        RunFrames(1, Frame);
+    }
+    EXPECT_TRUE(game.IsBoosting());
+    RunFrames(1, Frame);
+    EXPECT_EQ(engine::Time::FrameTime() - pressedAt, parameters->_boostDuration);
+    EXPECT_FALSE(game.IsBoosting());
+}
+
+TEST_P(LongRunGameTest, QueueGeneratesOneGuestPerInterval) {
+    StartLate({.guestQueueLength = 10});
+    // 0.35 s between guests, the first at once: nine intervals fit in 3.2 s, the tenth does not.
+    RunSeconds(3.2f);
+    EXPECT_EQ(QueueOf(0).WaitingGuests().size(), 10u);
+}
+
+TEST_P(LongRunGameTest, FaresCountInTheProfitSpeedForOneTurnOfTheWheel) {
+    Game& game = StartLate({.guestQueueLength = 0});
+    double lastPayout = 0.0;
+    engine::SubscriptionBag bag;
+    bag.Add(game.Events().payout.AsObservable().Subscribe(
+        [&](const Payout&) { lastPayout = engine::Time::Now(); }));
+    GondolaAt(0).Passengers = 3;
+    ASSERT_TRUE(RunUntil([&] { return game.Income() == 30; }, 10.0f));
+    RunUntil([] { return false; }, 1.0f);  // the last fare is in
+    ASSERT_EQ(game.Income(), 30);
+    RunUntil([&] { return engine::Time::Now() >= lastPayout + game.IncomeWindowSeconds() - FrameSeconds; },
+             11.0f);
+    EXPECT_GT(game.ProfitSpeed(), 0.0f) << "the last fare is still in the window";
+    RunFrames(2);
+    EXPECT_EQ(game.ProfitSpeed(), 0.0f) << "a frame past one turn (ten seconds) after it, it has left";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartTimes, LongRunGameTest, testing::Values(0.0, 1e7));
