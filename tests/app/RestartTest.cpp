@@ -45,6 +45,10 @@ std::vector<json> ReadTrace(const std::string& path) {
     return events;
 }
 
+// A window's GL driver keeps allocations to the end; leak checks in sanitizer builds leave them out.
+const std::string DisplayEnvironment =
+    "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0";
+
 struct Outputs {
     bool report, trace, chart;
 };
@@ -62,7 +66,7 @@ void PlayAndCheck(const std::string& name, bool headless, const Outputs& outputs
     if (outputs.report) arguments.insert(arguments.end(), {"--report", dir + "/report.json"});
     if (outputs.trace) arguments.insert(arguments.end(), {"--trace", dir + "/trace.jsonl"});
     if (outputs.chart) arguments.insert(arguments.end(), {"--chart", dir + "/chart.svg"});
-    const ProgramResult result = RunFerrisPark(arguments);
+    const ProgramResult result = RunFerrisPark(arguments, headless ? "" : DisplayEnvironment);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     if (outputs.chart) {
