@@ -12,6 +12,7 @@
 #include "ChartRecorder.h"
 #include "ChartSvg.h"
 #include "EngineSystems.h"
+#include "PagePublish.h"
 #include "RunReport.h"
 #include "ToolSupport.h"
 #include "TraceWriter.h"
@@ -41,31 +42,67 @@ std::optional<uint64_t> TapSeed(const LaunchOptions& options) {
     if (!options.randomTaps) return std::nullopt;
     return options.seed ? *options.seed : std::random_device{}();
 }
-}  // namespace
 
-int RunGameSession(const LaunchOptions& options) {
-    if (options.seed)
-        engine::Random::Seed(*options.seed);
-    else
-        engine::Random::SeedFromClock();
-    RegisterGameComponents();
+// Everything a run holds from its set-up to its end. Frames may come from the browser long after
+// RunGameSession returned, so it lives on the heap, kept by the loop's callbacks.
+class GameSession {
+public:
+    explicit GameSession(const LaunchOptions& options) : _options(options), _app(Settings(options)) {}
 
+    // Builds the engine and loads the scene; 0 when play can start, the exit status otherwise.
+    int Start();
+    std::optional<int> Play(const std::shared_ptr<GameSession>& self);
+
+private:
+    static engine::ApplicationSettings Settings(const LaunchOptions& options);
+    bool KeepRunning();
+    void AfterFrame();
+    // Writes what the run was asked to leave behind; the exit status.
+    int Finish();
+    bool RecordingDue() const {
+        return _recording && _video.FramesWritten() < _recordFrames &&
+               engine::Time::FrameTime() + 1e-4f >= _options.recordFrom;
+    }
+
+    const LaunchOptions _options;
+    engine::Application _app;
+    std::string _ffmpeg;
+    Game* _game = nullptr;
+    TraceWriter _trace;
+    RunReport _report;
+    ChartRecorder _chart;
+    std::unique_ptr<Bot> _bot;
+    VideoRecorder _video;
+    int _recordFrames = 0;
+    bool _recording = false;
+    bool _stopAfterScreenshot = false;
+    std::optional<float> _seconds;
+    bool _screenshotDone = false;
+    bool _screenshotRequested = false;
+    std::chrono::steady_clock::time_point _wallStart;
+};
+
+engine::ApplicationSettings GameSession::Settings(const LaunchOptions& options) {
     engine::ApplicationSettings settings;
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
     settings.samples = options.samples;
     settings.needsDisplay =
         !options.headless || !options.screenshotPath.empty() || !options.recordPath.empty();
-    std::string ffmpeg;
+    return settings;
+}
+
+int GameSession::Start() {
+    const LaunchOptions& options = _options;
+    engine::Application& app = _app;
     if (!options.recordPath.empty()) {
-        ffmpeg = VideoRecorder::FindFfmpeg();
-        if (ffmpeg.empty())
+        _ffmpeg = VideoRecorder::FindFfmpeg();
+        if (_ffmpeg.empty())
             return FailWithOneLine("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
         std::string error;
         if (!RunReport::CheckWritable(options.recordPath, error)) return FailWithOneLine(error);
     }
-    engine::Application app(settings);
-    if (settings.needsDisplay) {
+    if (Settings(options).needsDisplay) {
         std::string error;
         if (!app.OpenDisplay(error)) return FailWithOneLine("no display: " + error);
     }
@@ -96,10 +133,10 @@ int RunGameSession(const LaunchOptions& options) {
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
     engine::PlayerPrefs::Shared();
 
-    Game* game = app.GetScene().FindObjectOfType<Game>();
+    _game = app.GetScene().FindObjectOfType<Game>();
     const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
                              !options.tracePath.empty() || !options.chartPath.empty();
-    if (watchesGame && !game)
+    if (watchesGame && !_game)
         return FailWithOneLine(options.scenePath +
                                ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
@@ -107,86 +144,103 @@ int RunGameSession(const LaunchOptions& options) {
         std::string error;
         if (!path.empty() && !RunReport::CheckWritable(path, error)) return FailWithOneLine(error);
     }
-    TraceWriter trace;
     if (!options.tracePath.empty()) {
         std::string error;
-        if (!trace.Open(options.tracePath, error)) return FailWithOneLine(error);
-        trace.Attach(*game, app.GetScene().Name());
+        if (!_trace.Open(options.tracePath, error)) return FailWithOneLine(error);
+        _trace.Attach(*_game, app.GetScene().Name());
     }
-    RunReport report;
-    if (game) report.Attach(*game);
-    ChartRecorder chart;
-    if (!options.chartPath.empty()) chart.Attach(*game);
-    std::unique_ptr<Bot> bot;
-    if (game && options.bot != BotKind::None)
-        bot =
-            std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
+    if (_game) _report.Attach(*_game);
+    if (!options.chartPath.empty()) _chart.Attach(*_game);
+    if (_game && options.bot != BotKind::None)
+        _bot =
+            std::make_unique<Bot>(options.bot, *_game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
 
-    VideoRecorder video;
-    const int recordFrames =
-        static_cast<int>(std::lround(options.recordSeconds * VideoRecorder::FramesPerSecond));
-    const bool recording = !options.recordPath.empty();
-    if (recording) {
+    _recordFrames = static_cast<int>(std::lround(options.recordSeconds * VideoRecorder::FramesPerSecond));
+    _recording = !options.recordPath.empty();
+    if (_recording) {
         std::string error;
-        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error))
+        if (!_video.Open(_ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error))
             return FailWithOneLine(error);
     }
-    auto recordingDue = [&] {
-        return recording && video.FramesWritten() < recordFrames &&
-               engine::Time::FrameTime() + 1e-4f >= options.recordFrom;
-    };
     // A headless screenshot or recording without --seconds ends the run once it is written.
-    const bool stopAfterScreenshot =
-        options.headless && !options.seconds && (!options.screenshotPath.empty() || recording);
-    const std::optional<float> seconds = options.RunSeconds();
-    bool screenshotDone = options.screenshotPath.empty();
-    bool screenshotRequested = false;
-    auto keepRunning = [&] {
-        if (!screenshotRequested && engine::Time::FrameTime() + 1e-4f >= options.screenshotAt) {
-            app.RequestCapture(options.screenshotPath);
-            screenshotRequested = true;
-        }
-        const bool videoLeft = recording && video.FramesWritten() < recordFrames;
-        app.SetFrameSink(recordingDue() ? std::function<void(const engine::Image&)>(
-                                              [&video](const engine::Image& frame) { video.Write(frame); })
-                                        : nullptr);
-        if (stopAfterScreenshot) return !screenshotDone || videoLeft;
-        // A screenshot due at the very end still gets its frame, a recording all of its frames.
-        bool capturing =
-            (screenshotRequested && !screenshotDone && seconds && options.screenshotAt <= *seconds + 1e-4f) ||
-            (videoLeft && seconds && options.recordFrom <= *seconds + 1e-4f);
-        if (seconds && engine::Time::FrameTime() >= *seconds - 1e-4f && !capturing) return false;
-        return true;
-    };
-    auto beforeFrame = [&] {
-        if (bot) bot->BeforeFrame();
-    };
-    auto afterFrame = [&] {
-        if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
-        if (game) report.SampleFrame(*game, app.GetScene(), app.LastFrameMilliseconds());
-        if (!options.chartPath.empty()) chart.SampleFrame(*game);
-    };
-    auto wallStart = std::chrono::steady_clock::now();
-    app.Run({keepRunning, beforeFrame, afterFrame});
-    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
-    if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
-    app.SetFrameSink(nullptr);
-    if (recording && !video.Close())
+    _stopAfterScreenshot =
+        options.headless && !options.seconds && (!options.screenshotPath.empty() || _recording);
+    _seconds = options.RunSeconds();
+    _screenshotDone = options.screenshotPath.empty();
+    return 0;
+}
+
+bool GameSession::KeepRunning() {
+    const LaunchOptions& options = _options;
+    if (!_screenshotRequested && engine::Time::FrameTime() + 1e-4f >= options.screenshotAt) {
+        _app.RequestCapture(options.screenshotPath);
+        _screenshotRequested = true;
+    }
+    const bool videoLeft = _recording && _video.FramesWritten() < _recordFrames;
+    _app.SetFrameSink(RecordingDue() ? std::function<void(const engine::Image&)>(
+                                           [this](const engine::Image& frame) { _video.Write(frame); })
+                                     : nullptr);
+    if (_stopAfterScreenshot) return !_screenshotDone || videoLeft;
+    // A screenshot due at the very end still gets its frame, a recording all of its frames.
+    bool capturing =
+        (_screenshotRequested && !_screenshotDone && _seconds && options.screenshotAt <= *_seconds + 1e-4f) ||
+        (videoLeft && _seconds && options.recordFrom <= *_seconds + 1e-4f);
+    if (_seconds && engine::Time::FrameTime() >= *_seconds - 1e-4f && !capturing) return false;
+    return true;
+}
+
+void GameSession::AfterFrame() {
+    if (_screenshotRequested && !_app.CapturePending()) _screenshotDone = true;
+    if (_game) _report.SampleFrame(*_game, _app.GetScene(), _app.LastFrameMilliseconds());
+    if (!_options.chartPath.empty()) _chart.SampleFrame(*_game);
+}
+
+std::optional<int> GameSession::Play(const std::shared_ptr<GameSession>& self) {
+    _wallStart = std::chrono::steady_clock::now();
+    PublishToPage(_app, _game);
+    return _app.Play({[self] { return self->KeepRunning(); },
+                      [self] {
+                          if (self->_bot) self->_bot->BeforeFrame();
+                      },
+                      [self] { self->AfterFrame(); }},
+                     [self] { return self->Finish(); });
+}
+
+int GameSession::Finish() {
+    const LaunchOptions& options = _options;
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    if (!_app.CaptureError().empty()) return FailWithOneLine(_app.CaptureError());
+    if (!_screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
+    _app.SetFrameSink(nullptr);
+    if (_recording && !_video.Close())
         return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video");
-    if (recording && video.FramesWritten() < recordFrames)
+    if (_recording && _video.FramesWritten() < _recordFrames)
         return FailWithOneLine("the run ended before the recording did");
-    if (!options.tracePath.empty() && !trace.Close())
+    if (!options.tracePath.empty() && !_trace.Close())
         return FailWithOneLine(options.tracePath + ": cannot be written");
     if (!options.chartPath.empty()) {
         std::string error;
-        chart.Finish(*game);
-        if (!ChartSvg::Write(options.chartPath, chart.Data(), error)) return FailWithOneLine(error);
+        _chart.Finish(*_game);
+        if (!ChartSvg::Write(options.chartPath, _chart.Data(), error)) return FailWithOneLine(error);
     }
     if (!options.reportPath.empty()) {
         std::string error;
-        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error))
+        if (!_report.Write(options.reportPath, *_game, _app.GetScene(), wallSeconds, error))
             return FailWithOneLine(error);
     }
     return 0;
+}
+
+}  // namespace
+
+int RunGameSession(const LaunchOptions& options) {
+    if (options.seed)
+        engine::Random::Seed(*options.seed);
+    else
+        engine::Random::SeedFromClock();
+    RegisterGameComponents();
+    auto session = std::make_shared<GameSession>(options);
+    if (int failed = session->Start()) return failed;
+    // In the browser the run goes on after this returns, and its end reports the status.
+    return session->Play(session).value_or(0);
 }

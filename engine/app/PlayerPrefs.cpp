@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/app/StoragePersistence.h"
+
 namespace engine {
 namespace {
 constexpr const char* Header = "ferris-park-prefs 1";
@@ -122,6 +124,7 @@ bool PlayerPrefs::Save() const {
         return false;
     }
     SyncDirectory(target.has_parent_path() ? target.parent_path().string() : ".");
+    PersistStorage();
     return true;
 }
 
