@@ -21,9 +21,12 @@ Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t>
 glm::vec2 Bot::TapPoint() {
     // Without a tap seed: the middle of the screen, above the buttons.
     if (!_tapRandom) return engine::Screen::Size() * glm::vec2(0.5f, 0.45f);
-    std::uniform_real_distribution<float> share(0.0f, 1.0f);
-    float x = share(*_tapRandom);
-    return engine::Screen::Size() * glm::vec2(x, share(*_tapRandom));
+    // The engine's output is the same in every standard library, a std distribution's is not: the
+    // top 24 bits make a share in [0, 1) exactly. Drawn one per statement, x first.
+    auto share = [this] { return static_cast<float>((*_tapRandom)() >> 40) * 0x1p-24f; };
+    const float x = share();
+    const float y = share();
+    return engine::Screen::Size() * glm::vec2(x, y);
 }
 
 void Bot::BeforeFrame() {

@@ -40,7 +40,9 @@ struct CrowdPark {
     glm::vec3 RandomSpot() {
         std::uniform_real_distribution<float> x(-0.5f * area.x, 0.5f * area.x),
             z(-0.5f * area.y, 0.5f * area.y);
-        return {x(random), 0.0f, z(random)};
+        const float spotX = x(random);
+        const float spotZ = z(random);
+        return {spotX, 0.0f, spotZ};
     }
 
     std::mt19937 random{12345};

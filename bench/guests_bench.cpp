@@ -34,7 +34,9 @@ const glm::vec3 Rides[] = {{-30, 1, -30}, {30, 1, -30}, {-30, 1, 30}, {30, 1, 30
 
 glm::vec3 RandomSpot(std::mt19937& random) {
     std::uniform_real_distribution<float> coordinate(-ParkHalfWidth + 2.0f, ParkHalfWidth - 2.0f);
-    return {coordinate(random), 0.0f, coordinate(random)};
+    const float x = coordinate(random);
+    const float z = coordinate(random);
+    return {x, 0.0f, z};
 }
 
 std::shared_ptr<engine::NavMesh> ParkMesh() {

@@ -34,7 +34,9 @@ std::shared_ptr<engine::NavMesh> ParkMesh() {
 
 glm::vec3 RandomSpot(std::mt19937& random) {
     std::uniform_real_distribution<float> coordinate(-ParkHalfWidth + 2.0f, ParkHalfWidth - 2.0f);
-    return {coordinate(random), 0.0f, coordinate(random)};
+    const float x = coordinate(random);
+    const float z = coordinate(random);
+    return {x, 0.0f, z};
 }
 
 // Agents that walk between random spots of the park, given a new spot when they arrive.

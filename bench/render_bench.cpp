@@ -26,8 +26,13 @@ std::vector<DrawItem> ParkScene(RenderDevice& device) {
     std::vector<DrawItem> items{{ground, glm::mat4(1.0f), {0.45f, 0.78f, 0.35f, 1}, glm::vec3(0.0f)}};
     for (int i = 0; i < 100; ++i) {
         MeshId mesh = i < 40 ? crate : i < 80 ? post : ball;
-        glm::mat4 model = glm::translate(glm::mat4(1.0f), {x(random), 1.0f, z(random)});
-        items.push_back({mesh, model, {hue(random), hue(random), hue(random), 1}, glm::vec3(0.0f)});
+        const float px = x(random);
+        const float pz = z(random);
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), {px, 1.0f, pz});
+        const float r = hue(random);
+        const float g = hue(random);
+        const float b = hue(random);
+        items.push_back({mesh, model, {r, g, b, 1}, glm::vec3(0.0f)});
     }
     return items;
 }
@@ -82,7 +87,10 @@ void BM_BatchItems(benchmark::State& state) {
     std::vector<DrawItem> items(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].mesh = MeshId{1, mesh(random)};
-        items[i].model = glm::translate(glm::mat4(1.0f), {spread(random), spread(random), spread(random)});
+        const float x = spread(random);
+        const float y = spread(random);
+        const float z = spread(random);
+        items[i].model = glm::translate(glm::mat4(1.0f), {x, y, z});
         items[i].color.a = i % 10 == 0 ? 0.5f : 1.0f;
     }
     InstanceBatcher batcher;

@@ -29,16 +29,23 @@ float Random::Value() {
     return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
+// Each draw is a statement of its own: the order of a call's arguments is the compiler's choice,
+// and a seed must give the same game whichever compiler built it.
 glm::vec2 Random::InsideUnitCircle() {
     for (;;) {
-        glm::vec2 p(Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f);
+        const float x = Value() * 2.0f - 1.0f;
+        const float y = Value() * 2.0f - 1.0f;
+        const glm::vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.0f) return p;
     }
 }
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
-        glm::vec3 p(Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f);
+        const float x = Value() * 2.0f - 1.0f;
+        const float y = Value() * 2.0f - 1.0f;
+        const float z = Value() * 2.0f - 1.0f;
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
     }
 }

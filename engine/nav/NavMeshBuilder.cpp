@@ -57,19 +57,25 @@ void NavMeshBuilder::AddObstacle(const NavBox& box) {
 }
 
 std::uint64_t NavMeshBuilder::InputHash() const {
-    // Hashed as raw floats: a new settings field must be added to this count on purpose.
+    // Every settings field by name: a new field must be added here on purpose.
     static_assert(sizeof(NavMeshSettings) == 12 * sizeof(float));
+    const NavMeshSettings& s = _settings;
     Fnv1a hash;
-    hash.AddValue(BuildStepsVersion);
-    hash.AddValue(_settings);
-    hash.AddValue(_geometry.vertices.size());
-    hash.Add(std::as_bytes(std::span(_geometry.vertices)));
-    hash.AddValue(_geometry.triangles.size());
-    hash.Add(std::as_bytes(std::span(_geometry.triangles)));
+    hash.AddU32(BuildStepsVersion);
+    for (float value : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
+                        s.agentMaxSlope, s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength, s.maxEdgeError,
+                        s.detailSampleDistance, s.detailSampleMaxError})
+        hash.AddFloat(value);
+    // Counts as 64-bit whatever the width of size_t, so a 32-bit build hashes the same input alike.
+    hash.AddU64(static_cast<std::uint64_t>(_geometry.vertices.size()));
+    for (float coordinate : _geometry.vertices) hash.AddFloat(coordinate);
+    hash.AddU64(static_cast<std::uint64_t>(_geometry.triangles.size()));
+    for (int index : _geometry.triangles) hash.AddI32(static_cast<std::int32_t>(index));
+    hash.AddU64(static_cast<std::uint64_t>(_geometry.obstacles.size()));
     for (const NavBox& box : _geometry.obstacles) {
-        hash.AddValue(box.center);
-        hash.AddValue(box.size);
-        hash.AddValue(box.rotation);
+        for (float value : {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z,
+                            box.rotation.w, box.rotation.x, box.rotation.y, box.rotation.z})
+            hash.AddFloat(value);
     }
     return hash.Value();
 }

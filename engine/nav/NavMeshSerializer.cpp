@@ -2,9 +2,11 @@
 
 #include <DetourAlloc.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/nav/DetourTileCheck.h"
 #include "engine/nav/Fnv1a.h"
 
 namespace engine {
@@ -45,6 +47,9 @@ std::string CheckHeader(const Header& h, std::size_t payloadBytes, std::optional
     }
     if (h.payloadSize != payloadBytes) return "navmesh bytes: truncated or padded";
     if (expected && *expected != h.sourceHash) return "navmesh bytes: stale, baked from other geometry";
+    for (float length : {h.agentRadius, h.agentHeight, h.agentMaxClimb})
+        if (!std::isfinite(length) || length < 0.0f)
+            return "navmesh bytes: agent size not a non-negative number";
     return "";
 }
 
@@ -80,6 +85,10 @@ NavMeshResult NavMeshSerializer::Deserialize(std::span<const std::uint8_t> bytes
         return {nullptr, error};
     }
     if (PayloadHash(payload) != header.payloadHash) return {nullptr, "navmesh bytes: checksum mismatch"};
+    // The checksum only finds accidents: a tile edited on purpose and summed again is checked too.
+    if (std::string error = DetourTileCheck::Check(payload); !error.empty()) {
+        return {nullptr, "navmesh bytes: Detour tile refused, " + error};
+    }
 
     auto* data = static_cast<unsigned char*>(dtAlloc(payload.size(), DT_ALLOC_PERM));
     if (data == nullptr) return {nullptr, "navmesh bytes: out of memory"};

@@ -24,8 +24,10 @@ void WanderingGuests::Update() {
 
 glm::vec3 WanderingGuests::RandomSpot() const {
     const glm::vec3 centre = GetTransform().Position();
-    return centre + glm::vec3((engine::Random::Value() - 0.5f) * _areaSize.x, 0.0f,
-                              (engine::Random::Value() - 0.5f) * _areaSize.y);
+    // One draw per statement, so x is drawn before z whatever the compiler.
+    const float x = (engine::Random::Value() - 0.5f) * _areaSize.x;
+    const float z = (engine::Random::Value() - 0.5f) * _areaSize.y;
+    return centre + glm::vec3(x, 0.0f, z);
 }
 
 void WanderingGuests::Reflect(engine::FieldVisitor& visitor) {

@@ -34,8 +34,11 @@ json Condition(const char* parameter, const char* mode, float threshold = 0.0f) 
     return {{"parameter", parameter}, {"mode", mode}, {"threshold", threshold}};
 }
 
-json Transition(const char* from, const char* to, json conditions, float duration = 0.0f) {
-    return {{"from", from}, {"to", to}, {"conditions", conditions}, {"duration", duration}};
+// The conditions come as a vector: a json parameter given one braced json reads as that json under
+// clang and as a list of it under gcc.
+json Transition(const char* from, const char* to, const std::vector<json>& conditions,
+                float duration = 0.0f) {
+    return {{"from", from}, {"to", to}, {"conditions", json(conditions)}, {"duration", duration}};
 }
 
 json Controller() {

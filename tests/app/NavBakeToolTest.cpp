@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshSerializer.h"
 #include "engine/nav/NavSystem.h"
 #include "game/GameComponents.h"
+#include "nav/TamperedBake.h"
 #include "support/RunProgram.h"
 #include "support/TestTempDir.h"
 
@@ -33,6 +34,25 @@ TEST(NavBakeTool, WritesTheScenesMeshBesideItAndSaysWhere) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(engine::NavMeshSerializer::Deserialize(*bytes)) << "a mesh the program can load";
     EXPECT_EQ(RunFerrisPark({"--headless", "--seconds", "0.5", "--scene", scene}).exitCode, 0);
+}
+
+// A bake edited to claim more polygons than it holds, its checksum summed again, once corrupted the
+// heap at launch; now the launch names the bake, builds the mesh itself and plays.
+TEST(NavBakeTool, TamperedBakeWithAFreshChecksumIsRefusedAndTheMeshBuilt) {
+    const std::string scene = Scene("tampered", R"({"id": 1, "name": "Ground", "components": [
+        {"type": "NavMeshSurface", "shape": "Plane", "size": [30, 1, 30]}]})");
+    const std::string bake = engine::NavMeshBakeFile::PathFor(scene);
+    ASSERT_EQ(RunFerrisPark({"tool", "bake-nav", scene}).exitCode, 0);
+    auto bytes = engine::NavMeshBakeFile::Read(bake);
+    ASSERT_TRUE(bytes.has_value());
+    navtest::RaisePolygonCount(*bytes);
+    std::ofstream(bake, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+
+    ProgramResult result = RunFerrisPark({"--headless", "--seconds", "0.5", "--scene", scene});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find(bake + ": navmesh bytes: Detour tile refused"), std::string::npos)
+        << result.err;
 }
 
 TEST(NavBakeTool, SceneWithoutGroundOrNoSceneIsOneLineAndStatusTwo) {

@@ -30,8 +30,10 @@ TEST_F(GuestsSceneTest, QueueFillsUpAndItsHeadsBoardNowAndThen) {
     EXPECT_EQ(queue->Capacity(), 10);
     EXPECT_EQ(queue->WaitingGuests().size(), 10u);
     const engine::Ref<Guest> head = queue->WaitingGuests().front();
-    RunSeconds(1.0f);
-    EXPECT_NE(queue->WaitingGuests().front(), head) << "the first boarding at 5 s took the head";
+    // Whether the head has walked up by the first boarding at 5 s depends on where the seed put
+    // the guests; by the second, at 10 s, it has.
+    RunSeconds(6.0f);
+    EXPECT_NE(queue->WaitingGuests().front(), head) << "a boarding at 5 s or 10 s took the head";
     EXPECT_TRUE(nav->Mesh()->IsWalkable(queue->_enterPosition->Position()));
     EXPECT_FALSE(nav->Mesh()->IsWalkable({1.8f, 0.0f, 9.0f})) << "the gate posts are cut out";
 }

@@ -66,8 +66,10 @@ TEST(CameraMath, RayThroughAProjectedPointPassesThroughThatPoint) {
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
     std::uniform_real_distribution<float> depth(0.5f, 150.0f);
     for (int i = 0; i < 200; ++i) {
-        float d = depth(random);
-        glm::vec3 point = camera.FromCamera(spread(random) * d * 0.3f, spread(random) * d * 0.5f, d);
+        const float d = depth(random);
+        const float x = spread(random) * d * 0.3f;
+        const float y = spread(random) * d * 0.5f;
+        glm::vec3 point = camera.FromCamera(x, y, d);
         ScreenPoint screen = CameraMath::WorldToScreen(point, camera.view, camera.projection, Viewport);
         Ray ray = CameraMath::ScreenToRay(screen.position, camera.view, camera.projection, Viewport);
         ASSERT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);

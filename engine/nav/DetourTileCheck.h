@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace engine {
+
+// Detour trusts tile data: it lays its arrays out by the header's counts and follows every index
+// it finds, so a bake that passes its checksum can still make it write outside the tile. This
+// checks what Detour reads — the header, that the counts fill exactly the bytes there are, and
+// every vertex, neighbour, detail and tree index — before Detour is given the bytes. It accepts
+// the single tile without off-mesh links that this game bakes and refuses anything else.
+class DetourTileCheck {
+public:
+    // Empty when Detour may load `tile`, else a few words saying what is wrong.
+    static std::string Check(std::span<const std::uint8_t> tile);
+};
+
+}  // namespace engine
