@@ -6,7 +6,9 @@
 
 #include "PageStatus.h"
 #include "engine/app/Application.h"
+#include "engine/app/PlayerPrefs.h"
 #include "engine/core/Screen.h"
+#include "framework/GlobalWord.h"
 
 namespace {
 engine::Application* publishedApp = nullptr;
@@ -30,5 +32,10 @@ EMSCRIPTEN_KEEPALIVE const char* ferris_status() {
 // The page's CSS safe-area insets, already in drawable pixels.
 EMSCRIPTEN_KEEPALIVE void ferris_set_safe_area(int top, int bottom, int left, int right) {
     engine::Screen::SetSafeAreaInsets(top, bottom, left, right);
+}
+
+// Stores a stage number the way the game's ending does; 1 when the store took it.
+EMSCRIPTEN_KEEPALIVE int ferris_store_stage(int stage) {
+    return engine::PlayerPrefs::Shared().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage) ? 1 : 0;
 }
 }
