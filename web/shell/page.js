@@ -7,7 +7,7 @@
   var bar = document.querySelector('#bar > div');
   var message = document.getElementById('message');
 
-  var ferris = (window.ferris = { run: null, firstFrameMs: null, errors: [] });
+  var ferris = (window.ferris = { run: null, firstFrameMs: null, errors: [], storeWrites: 0 });
 
   function showMessage(text) {
     message.textContent = text;
@@ -55,6 +55,9 @@
     canvas: canvas,
     arguments: args,
     page: {
+      onStored: function (error) {
+        if (!error) ferris.storeWrites++;
+      },
       onRunEnded: function (result) {
         ferris.run = result;
         if (result.exitCode !== 0) showMessage('The game stopped: ' + (ferris.errors.slice(-1)[0] || 'exit ' + result.exitCode));

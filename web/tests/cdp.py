@@ -150,6 +150,10 @@ class Browser:
                 self._events.append(reply)
         raise TimeoutError(f"{method}: no answer in {timeout} s")
 
+    def drop_events(self, method, session=None):
+        self._events = [e for e in self._events
+                        if not (e["method"] == method and (session is None or e.get("sessionId") == session))]
+
     def wait_event(self, method, session=None, timeout=30):
         deadline = time.monotonic() + timeout
         while True:
@@ -189,6 +193,8 @@ class Page:
         self.browser.wait_event("Page.loadEventFired", self.session, timeout=60)
 
     def reload(self):
+        # A load event of an earlier navigation must not stand for this one.
+        self.browser.drop_events("Page.loadEventFired", self.session)
         self.call("Page.reload", {"ignoreCache": False})
         self.browser.wait_event("Page.loadEventFired", self.session, timeout=60)
 
