@@ -14,7 +14,7 @@ target_link_options(ferris-park PRIVATE -sENVIRONMENT=web -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 set_property(TARGET ferris-park APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/pre.js")
 
-foreach(target ferris-park-node ferris-tests)
+foreach(target ferris-park-node ferris-tests sim-frame-timing)
   if(target STREQUAL ferris-park-node)
     add_executable(ferris-park-node app/main.cpp)
     target_link_libraries(ferris-park-node PRIVATE player)

@@ -192,7 +192,6 @@ def main():
             with Browser() as browser:  # a profile of its own: an empty stage store like the desktop run's
                 run(f"a {args.seconds} s greedy run in the page traces like the desktop",
                     test_headless_trace_matches_desktop, browser, server, args.native_trace, args.seconds)
-        server = Server(args.site)
         run("without WebGL 2 the page says so", test_no_webgl2_message, server.url)
     finally:
         server.stop()
