@@ -75,9 +75,11 @@
       if (parts) bar.style.width = (100 * parts[1] / parts[2]).toFixed(1) + '%';
     },
     onRuntimeInitialized: function () {
+      ferris.runtimeReadyMs = performance.now();
       bar.style.width = '100%';
     },
     postRun: [function () {
+      ferris.mainReturnedMs = performance.now();
       // The first frame comes from the next animation frame after main.
       var waitForFrame = function () {
         var status = Module.status();
