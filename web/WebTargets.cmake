@@ -23,3 +23,8 @@ foreach(target ferris-park-node ferris-tests sim-frame-timing)
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 "--pre-js=${WEB_SHELL}/node-pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/node-pre.js")
 endforeach()
+
+# The tests' own files and their link need no full optimisation: at -O1 they build faster in CI, and
+# the engine and game they test are the same optimised libraries as the page's.
+target_compile_options(ferris-tests PRIVATE -O1)
+target_link_options(ferris-tests PRIVATE -O1)
