@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     for (int block = 0; block < blocks; ++block) {
         const auto start = std::chrono::steady_clock::now();
         scene.Frames(FramesPerBlock);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         perFrameMs.push_back(ms / FramesPerBlock);
     }
     std::sort(perFrameMs.begin(), perFrameMs.end());
