@@ -1,6 +1,6 @@
 """Plays the web build in headless Chromium: the page loads and draws with the HUD in place, a tap
 on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the CSS
-safe-area insets reach the game's safe area, the page
+safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page
 plays offline from its service worker, a browser without WebGL 2 gets a message, and a seeded
 headless run in the page writes the same trace as the desktop program.
 
@@ -147,6 +147,18 @@ def test_safe_area_insets_reach_the_game(browser, server):
     browser.call("Target.closeTarget", {"targetId": page.target})
 
 
+def test_lost_context_says_so(browser, server):
+    page = browser.open_page(server.url, 360, 640, 1)
+    wait_first_frame(page)
+    # The canvas hands back the game's own context; the extension takes it away as a GPU reset would.
+    page.evaluate("document.getElementById('canvas').getContext('webgl2')"
+                  ".getExtension('WEBGL_lose_context').loseContext()")
+    page.wait_for("getComputedStyle(document.getElementById('message')).display !== 'none'", timeout=10)
+    text = page.evaluate("document.getElementById('message').innerText")
+    check("lost" in text and "Reload" in text, f"no clear message after losing the context: {text!r}")
+    browser.call("Target.closeTarget", {"targetId": page.target})
+
+
 def test_no_webgl2_message(site_url):
     with Browser(["--disable-webgl", "--disable-webgl2"]) as browser:
         page = browser.open_page(site_url, 360, 640, 1)
@@ -203,6 +215,7 @@ def main():
                 run("a hidden tab stops the game clock", test_hidden_tab_stops_the_clock, browser, server, page)
                 run("a reload keeps the stored stage", test_reload_keeps_the_stage, browser, server, page)
             run("the CSS safe-area insets reach the game", test_safe_area_insets_reach_the_game, browser, server)
+            run("a lost WebGL context gets a message", test_lost_context_says_so, browser, server)
             if page:
                 run("plays offline once loaded", test_plays_offline, browser, server, page)
         server.stop()
