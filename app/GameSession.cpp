@@ -13,6 +13,7 @@
 #include "ChartSvg.h"
 #include "CurrentGame.h"
 #include "EngineSystems.h"
+#include "PagePublish.h"
 #include "RunReport.h"
 #include "ToolSupport.h"
 #include "TraceWriter.h"
@@ -46,31 +47,73 @@ std::optional<uint64_t> TapSeed(const LaunchOptions& options) {
     if (!options.randomTaps) return std::nullopt;
     return options.seed ? *options.seed : std::random_device{}();
 }
-}  // namespace
 
-int RunGameSession(const LaunchOptions& options) {
-    if (options.seed)
-        engine::Random::Seed(*options.seed);
-    else
-        engine::Random::SeedFromClock();
-    RegisterGameComponents();
+// Everything a run holds from its set-up to its end. Frames may come from the browser long after
+// RunGameSession returned, so it lives on the heap, kept by the loop's callbacks.
+class GameSession {
+public:
+    explicit GameSession(const LaunchOptions& options) : _options(options), _app(Settings(options)) {}
 
+    // Builds the engine and loads the scene; 0 when play can start, the exit status otherwise.
+    int Start();
+    std::optional<int> Play(const std::shared_ptr<GameSession>& self);
+
+private:
+    static engine::ApplicationSettings Settings(const LaunchOptions& options);
+    bool KeepRunning();
+    void AfterFrame();
+    // After a frame: moves every watcher to the scene's new Game when a restart replaced it.
+    void FollowGame();
+    // Writes what the run was asked to leave behind; the exit status.
+    int Finish();
+    bool RecordingDue() const {
+        return _recording && !_video.Failed() && _video.FramesWritten() < _recordFrames &&
+               engine::Time::FrameTime() + 1e-4f >= _options.recordFrom;
+    }
+
+    const LaunchOptions _options;
+    engine::Application _app;
+    std::string _ffmpeg;
+    // Restarts reload the scene and replace its Game, so nothing here holds the Game itself: each
+    // frame ends by following the scene's current one (see CurrentGame and RunReport).
+    std::unique_ptr<CurrentGame> _current;
+    bool _watchesGame = false;
+    bool _gameLost = false;  // a reload left the scene without the Game the run watches
+    TraceWriter _trace;
+    RunReport _report;
+    ChartRecorder _chart;
+    std::unique_ptr<Bot> _bot;
+    VideoRecorder _video;
+    int _recordFrames = 0;
+    bool _recording = false;
+    bool _stopAfterScreenshot = false;
+    std::optional<float> _seconds;
+    bool _screenshotDone = false;
+    bool _screenshotRequested = false;
+    std::chrono::steady_clock::time_point _wallStart;
+};
+
+engine::ApplicationSettings GameSession::Settings(const LaunchOptions& options) {
     engine::ApplicationSettings settings;
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
     settings.samples = options.samples;
     settings.needsDisplay =
         !options.headless || !options.screenshotPath.empty() || !options.recordPath.empty();
-    std::string ffmpeg;
+    return settings;
+}
+
+int GameSession::Start() {
+    const LaunchOptions& options = _options;
+    engine::Application& app = _app;
     if (!options.recordPath.empty()) {
-        ffmpeg = VideoRecorder::FindFfmpeg();
-        if (ffmpeg.empty())
+        _ffmpeg = VideoRecorder::FindFfmpeg();
+        if (_ffmpeg.empty())
             return FailWithOneLine("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
         if (std::string error = engine::CheckWritableFile(options.recordPath); !error.empty())
             return FailWithOneLine(error);
     }
-    engine::Application app(settings);
-    if (settings.needsDisplay) {
+    if (Settings(options).needsDisplay) {
         std::string error;
         if (!app.OpenDisplay(error)) return FailWithOneLine("no display: " + error);
     }
@@ -105,13 +148,11 @@ int RunGameSession(const LaunchOptions& options) {
     if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
         return FailWithOneLine(error);
 
-    // Restarts reload the scene and replace its Game, so nothing below holds the Game itself: each
-    // frame ends by following the scene's current one (see CurrentGame and RunReport).
-    CurrentGame current(app.GetScene());
-    Game* game = current.Get();
-    const bool watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
-                             !options.tracePath.empty() || !options.chartPath.empty();
-    if (watchesGame && !game)
+    _current = std::make_unique<CurrentGame>(app.GetScene());
+    Game* game = _current->Get();
+    _watchesGame = options.bot != BotKind::None || !options.reportPath.empty() ||
+                   !options.tracePath.empty() || !options.chartPath.empty();
+    if (_watchesGame && !game)
         return FailWithOneLine(options.scenePath +
                                ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
@@ -119,32 +160,16 @@ int RunGameSession(const LaunchOptions& options) {
         std::string error = path.empty() ? "" : engine::CheckWritableFile(path);
         if (!error.empty()) return FailWithOneLine(error);
     }
-    TraceWriter trace;
     if (!options.tracePath.empty()) {
         std::string error;
-        if (!trace.Open(options.tracePath, error)) return FailWithOneLine(error);
-        trace.Attach(*game, app.GetScene().Name());
+        if (!_trace.Open(options.tracePath, error)) return FailWithOneLine(error);
+        _trace.Attach(*game, app.GetScene().Name());
     }
-    RunReport report;
-    if (game) report.Attach(*game);
-    ChartRecorder chart;
-    if (!options.chartPath.empty()) chart.Attach(*game);
-    std::unique_ptr<Bot> bot;
+    if (game) _report.Attach(*game);
+    if (!options.chartPath.empty()) _chart.Attach(*game);
     if (game && options.bot != BotKind::None)
-        bot =
+        _bot =
             std::make_unique<Bot>(options.bot, *game, *app.FindSystem<engine::UiSystem>(), TapSeed(options));
-    // A reload that leaves the scene without a Game ends a run that watches one.
-    bool gameLost = false;
-    auto followGame = [&] {
-        if (current.Follow()) {
-            Game& next = *current.Get();
-            report.Restart(next);
-            if (!options.tracePath.empty()) trace.Restart(next, app.GetScene().Name());
-            if (!options.chartPath.empty()) chart.Restart(next);
-            if (bot) bot->Follow(next);
-        }
-        if (watchesGame && !current.Get()) gameLost = true;
-    };
 
     if (options.creative)
         if (auto* overlay = app.GetScene().FindObjectOfType<OrvoCreativeManager>())
@@ -155,89 +180,123 @@ int RunGameSession(const LaunchOptions& options) {
     if (auto* audio = app.FindSystem<engine::AudioSystem>()) audio->Resume();
 #endif
 
-    VideoRecorder video;
-    const int recordFrames =
-        static_cast<int>(std::lround(options.recordSeconds * VideoRecorder::FramesPerSecond));
-    const bool recording = !options.recordPath.empty();
-    if (recording) {
+    _recordFrames = static_cast<int>(std::lround(options.recordSeconds * VideoRecorder::FramesPerSecond));
+    _recording = !options.recordPath.empty();
+    if (_recording) {
         std::string error;
-        if (!video.Open(ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error))
+        if (!_video.Open(_ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error))
             return FailWithOneLine(error);
     }
-    auto recordingDue = [&] {
-        return recording && !video.Failed() && video.FramesWritten() < recordFrames &&
-               engine::Time::FrameTime() + 1e-4f >= options.recordFrom;
-    };
     // A headless screenshot or recording without --seconds ends the run once it is written.
-    const bool stopAfterScreenshot =
-        options.headless && !options.seconds && (!options.screenshotPath.empty() || recording);
-    const std::optional<float> seconds = options.RunSeconds();
-    bool screenshotDone = options.screenshotPath.empty();
-    bool screenshotRequested = false;
-    auto keepRunning = [&] {
-        if (gameLost) return false;
-        if (!screenshotRequested && engine::Time::FrameTime() + 1e-4f >= options.screenshotAt) {
-            app.RequestCapture(options.screenshotPath);
-            screenshotRequested = true;
-        }
-        // An encoder that died takes no more frames, so the run need not wait for them.
-        const bool videoLeft = recording && !video.Failed() && video.FramesWritten() < recordFrames;
-        app.SetFrameSink(recordingDue() ? std::function<void(const engine::Image&)>(
-                                              [&video](const engine::Image& frame) { video.Write(frame); })
-                                        : nullptr);
-        if (stopAfterScreenshot) return !screenshotDone || videoLeft;
-        // A screenshot due at the very end still gets its frame, a recording all of its frames.
-        bool capturing =
-            (screenshotRequested && !screenshotDone && seconds && options.screenshotAt <= *seconds + 1e-4f) ||
-            (videoLeft && seconds && options.recordFrom <= *seconds + 1e-4f);
-        if (seconds && engine::Time::FrameTime() >= *seconds - 1e-4f && !capturing) return false;
-        return true;
-    };
-    auto beforeFrame = [&] {
-        if (bot) bot->BeforeFrame();
-    };
-    auto afterFrame = [&] {
-        if (screenshotRequested && !app.CapturePending()) screenshotDone = true;
-        followGame();
-        report.SampleFrame(current.Get(), app.GetScene(), app.LastFrameMilliseconds());
-        if (!options.chartPath.empty() && current.Get()) chart.SampleFrame(*current.Get());
-    };
-    auto wallStart = std::chrono::steady_clock::now();
+    _stopAfterScreenshot =
+        options.headless && !options.seconds && (!options.screenshotPath.empty() || _recording);
+    _seconds = options.RunSeconds();
+    _screenshotDone = options.screenshotPath.empty();
+    return 0;
+}
+
+bool GameSession::KeepRunning() {
+    const LaunchOptions& options = _options;
+    if (_gameLost) return false;
+    if (!_screenshotRequested && engine::Time::FrameTime() + 1e-4f >= options.screenshotAt) {
+        _app.RequestCapture(options.screenshotPath);
+        _screenshotRequested = true;
+    }
+    // An encoder that died takes no more frames, so the run need not wait for them.
+    const bool videoLeft = _recording && !_video.Failed() && _video.FramesWritten() < _recordFrames;
+    _app.SetFrameSink(RecordingDue() ? std::function<void(const engine::Image&)>(
+                                           [this](const engine::Image& frame) { _video.Write(frame); })
+                                     : nullptr);
+    if (_stopAfterScreenshot) return !_screenshotDone || videoLeft;
+    // A screenshot due at the very end still gets its frame, a recording all of its frames.
+    bool capturing =
+        (_screenshotRequested && !_screenshotDone && _seconds && options.screenshotAt <= *_seconds + 1e-4f) ||
+        (videoLeft && _seconds && options.recordFrom <= *_seconds + 1e-4f);
+    if (_seconds && engine::Time::FrameTime() >= *_seconds - 1e-4f && !capturing) return false;
+    return true;
+}
+
+void GameSession::FollowGame() {
+    if (_current->Follow()) {
+        Game& next = *_current->Get();
+        _report.Restart(next);
+        if (!_options.tracePath.empty()) _trace.Restart(next, _app.GetScene().Name());
+        if (!_options.chartPath.empty()) _chart.Restart(next);
+        if (_bot) _bot->Follow(next);
+        PublishToPage(_app, &next);
+    }
+    if (_watchesGame && !_current->Get()) _gameLost = true;
+}
+
+void GameSession::AfterFrame() {
+    if (_screenshotRequested && !_app.CapturePending()) _screenshotDone = true;
+    FollowGame();
+    _report.SampleFrame(_current->Get(), _app.GetScene(), _app.LastFrameMilliseconds());
+    if (!_options.chartPath.empty() && _current->Get()) _chart.SampleFrame(*_current->Get());
+}
+
+std::optional<int> GameSession::Play(const std::shared_ptr<GameSession>& self) {
+    _wallStart = std::chrono::steady_clock::now();
+    PublishToPage(_app, _current->Get());
     try {
-        app.Run({keepRunning, beforeFrame, afterFrame});
+        return _app.Play({[self] { return self->KeepRunning(); },
+                          [self] {
+                              if (self->_bot) self->_bot->BeforeFrame();
+                          },
+                          [self] { self->AfterFrame(); }},
+                         [self] { return self->Finish(); });
     } catch (const engine::LoadError& error) {
         // A restart reads the scene file again, which may have been changed or broken meanwhile.
+        // (In the browser the scenes are the page's packaged, unchanging data.)
         return FailWithOneLine(std::string("restart: ") + error.what());
     }
-    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (gameLost) return FailWithOneLine(options.scenePath + ": the scene lost its Game during play");
-    game = current.Get();
-    if (!app.CaptureError().empty()) return FailWithOneLine(app.CaptureError());
-    if (!screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
-    app.SetFrameSink(nullptr);
+}
+
+int GameSession::Finish() {
+    const LaunchOptions& options = _options;
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    if (_gameLost) return FailWithOneLine(options.scenePath + ": the scene lost its Game during play");
+    Game* game = _current->Get();
+    if (!_app.CaptureError().empty()) return FailWithOneLine(_app.CaptureError());
+    if (!_screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
+    _app.SetFrameSink(nullptr);
     // Outputs are published only once the run has gone well, the likeliest failure (the encoder)
     // first: a failed run leaves none of them, and only a write failing while they are published
     // can leave the ones before it.
-    if (recording && !video.Failed() && video.FramesWritten() < recordFrames) {
-        video.Discard();
+    if (_recording && !_video.Failed() && _video.FramesWritten() < _recordFrames) {
+        _video.Discard();
         return FailWithOneLine("the run ended before the recording did");
     }
-    if (recording && (video.Failed() || !video.Close())) {
-        video.Discard();
-        const std::string said = video.FfmpegError();
+    if (_recording && (_video.Failed() || !_video.Close())) {
+        _video.Discard();
+        const std::string said = _video.FfmpegError();
         return FailWithOneLine(options.recordPath + ": ffmpeg could not write the video" +
                                (said.empty() ? "" : " (" + said + ")"));
     }
     if (!options.chartPath.empty()) {
         std::string error;
-        chart.Finish(*game);
-        if (!ChartSvg::Write(options.chartPath, chart.Data(), error)) return FailWithOneLine(error);
+        _chart.Finish(*game);
+        if (!ChartSvg::Write(options.chartPath, _chart.Data(), error)) return FailWithOneLine(error);
     }
     if (!options.reportPath.empty()) {
         std::string error;
-        if (!report.Write(options.reportPath, *game, app.GetScene(), wallSeconds, error))
+        if (!_report.Write(options.reportPath, *game, _app.GetScene(), wallSeconds, error))
             return FailWithOneLine(error);
     }
-    if (std::string error; !options.tracePath.empty() && !trace.Close(error)) return FailWithOneLine(error);
+    if (std::string error; !options.tracePath.empty() && !_trace.Close(error)) return FailWithOneLine(error);
     return 0;
+}
+
+}  // namespace
+
+int RunGameSession(const LaunchOptions& options) {
+    if (options.seed)
+        engine::Random::Seed(*options.seed);
+    else
+        engine::Random::SeedFromClock();
+    RegisterGameComponents();
+    auto session = std::make_shared<GameSession>(options);
+    if (int failed = session->Start()) return failed;
+    // In the browser the run goes on after this returns, and its end reports the status.
+    return session->Play(session).value_or(0);
 }

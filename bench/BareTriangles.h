@@ -1,10 +1,9 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <vector>
 
+#include "engine/render/GlApi.h"
 #include "engine/render/GlslDialect.h"
 
 // The least a frame of `count` triangles can cost: one clear and one draw call of flat-coloured

@@ -4,13 +4,14 @@
 // launch benchmark runs this beside ferris-park to compare start-up time and peak memory.
 // Usage: bare_window OUTPUT.png
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "engine/render/GlApi.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/app/FrameDriver.h"
 #include "engine/core/AppServices.h"
 #include "engine/core/Input.h"
 #include "engine/core/InputFilter.h"
 #include "engine/core/Screen.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Screenshot.h"
 
@@ -163,6 +165,7 @@ bool Application::OpenDisplay(std::string& error) {
     desc.size = _settings.windowSize;
     desc.vsync = true;
     desc.samples = _settings.samples;
+    desc.openGlEs = GlOnlyEs();
     _gl = GlContext::Create(desc, error);
     if (!_gl) return false;
     glm::ivec2 size = _gl->DrawableSize();
@@ -203,10 +206,13 @@ bool Application::PumpEvents() {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT:
+                // A hidden window (a browser tab in the background) pauses like a minimised one.
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     SetPaused(true);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     SetPaused(false);
                 break;
@@ -237,34 +243,44 @@ void Application::RunOneFrame(double deltaTime) {
 }
 
 void Application::Run(const FrameCallbacks& callbacks) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!callbacks.keepRunning || callbacks.keepRunning()) {
-        if (!PumpEvents()) break;
-        if (callbacks.beforeFrame) callbacks.beforeFrame();
-        auto frameStart = Clock::now();
-        if (_settings.headless) {
-            RunOneFrame(_settings.headlessFrameSeconds);
-        } else if (_paused) {
-            SDL_Delay(50);
-            last = Clock::now();
-            continue;
-        } else {
-            double elapsed = std::chrono::duration<double>(frameStart - last).count();
-            last = frameStart;
-            RunOneFrame(std::min(elapsed, 0.25));
-        }
-        _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (callbacks.afterFrame) callbacks.afterFrame();
-        int target = AppServices::TargetFrameRate();
-        if (!_settings.headless && target > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / target);
-            auto spent = Clock::now() - frameStart;
-            if (spent < budget)
-                SDL_Delay(
-                    static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
-        }
+    _lastFrameStart = std::chrono::steady_clock::now();
+    while (Step(callbacks)) {
     }
+}
+
+std::optional<int> Application::Play(FrameCallbacks callbacks, std::function<int()> finished) {
+    _lastFrameStart = std::chrono::steady_clock::now();
+    return DriveFrames([this, callbacks = std::move(callbacks)] { return Step(callbacks); },
+                       std::move(finished), _settings.headless);
+}
+
+bool Application::Step(const FrameCallbacks& callbacks) {
+    using Clock = std::chrono::steady_clock;
+    if (callbacks.keepRunning && !callbacks.keepRunning()) return false;
+    if (!PumpEvents()) return false;
+    if (callbacks.beforeFrame) callbacks.beforeFrame();
+    auto frameStart = Clock::now();
+    if (_settings.headless) {
+        RunOneFrame(_settings.headlessFrameSeconds);
+    } else if (_paused) {
+        WaitBetweenFrames(50);
+        _lastFrameStart = Clock::now();
+        return true;
+    } else {
+        double elapsed = std::chrono::duration<double>(frameStart - _lastFrameStart).count();
+        _lastFrameStart = frameStart;
+        RunOneFrame(std::min(elapsed, 0.25));
+    }
+    _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    if (callbacks.afterFrame) callbacks.afterFrame();
+    int target = AppServices::TargetFrameRate();
+    if (!_settings.headless && target > 0) {
+        auto budget = std::chrono::duration<double>(1.0 / target);
+        auto spent = Clock::now() - frameStart;
+        if (spent < budget)
+            WaitBetweenFrames(std::chrono::duration<double, std::milli>(budget - spent).count());
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +57,13 @@ public:
         std::function<void()> beforeFrame;  // after the frame's input was read: a bot adds its own
         std::function<void()> afterFrame;
     };
-    // Runs until the window closes or keepRunning says stop.
+    // Runs until the window closes or keepRunning says stop. Blocks, on every platform: tests,
+    // benchmarks and tools.
     void Run(const FrameCallbacks& callbacks);
+    // The game's own run, driven the platform's way (FrameDriver.h): blocks on the desktop and
+    // returns `finished`'s exit code; in the browser returns nullopt at once, and frames and then
+    // `finished` follow from the page's animation frames.
+    std::optional<int> Play(FrameCallbacks callbacks, std::function<int()> finished);
     // Renders and keeps the next frame's image; call before the frame runs.
     void RequestCapture(std::string path) { _capturePath = std::move(path); }
     // Empty once the requested capture was written; the error otherwise.
@@ -70,6 +77,7 @@ public:
 
 private:
     bool PumpEvents();  // false when the window asked to close
+    bool Step(const FrameCallbacks& callbacks);  // one turn of the loop; false once it ends
     void RunOneFrame(double deltaTime);
     void SetPaused(bool paused);
 
@@ -85,6 +93,7 @@ private:
     std::function<void(const Image&)> _frameSink;
     bool _paused = false;
     double _lastFrameMs = 0.0;
+    std::chrono::steady_clock::time_point _lastFrameStart;
 };
 
 }  // namespace engine

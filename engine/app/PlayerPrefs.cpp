@@ -16,6 +16,8 @@
 #include "engine/core/FileKind.h"
 #include "engine/core/RegularFile.h"
 
+#include "engine/app/StoragePersistence.h"
+
 namespace engine {
 namespace {
 constexpr const char* Header = "ferris-park-prefs 1";
@@ -163,6 +165,7 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
     for (const auto& [unsavedKey, unsavedValue] : _unsaved) _values[unsavedKey] = unsavedValue;
     if (!_openError.empty() || !Save()) return false;
     _unsaved.clear();
+    PersistStorage();
     return true;
 }
 

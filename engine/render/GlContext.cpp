@@ -1,10 +1,10 @@
 #include "engine/render/GlContext.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <stdexcept>
 
+#include "engine/render/GlApi.h"
 #include "engine/render/OffscreenTarget.h"
 
 // GlContext keeps the GL library loaded for the life of the process, so SDL's record of it outlives
@@ -77,8 +77,8 @@ bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
         (windowSamples <= 1 || !CreateWindowAndContext(desc, 0, error))) {
         return false;
     }
-    int version = epoxy_gl_version();
-    bool es = !epoxy_is_desktop_gl();
+    int version = GlVersion();
+    bool es = !GlIsDesktop();
     if (es != desc.openGlEs || version < (es ? 30 : 33)) {
         error = "GL context too old or of the wrong kind: " +
                 std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));

@@ -1,10 +1,9 @@
 #include "engine/render/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <utility>
 
+#include "engine/render/GlApi.h"
 #include "engine/render/MeshInstance.h"
 
 namespace engine {

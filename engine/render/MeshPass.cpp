@@ -1,12 +1,11 @@
 #include "engine/render/MeshPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/BlendState.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {

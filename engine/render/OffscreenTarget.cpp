@@ -1,11 +1,11 @@
 #include "engine/render/OffscreenTarget.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/common.hpp>
 #include <stdexcept>
 #include <string>
+
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

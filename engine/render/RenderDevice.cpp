@@ -1,12 +1,11 @@
 #include "engine/render/RenderDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 #include <limits>
 
+#include "engine/render/GlApi.h"
 #include "engine/render/MeshDetail.h"
 #include "engine/render/ViewFrustum.h"
 

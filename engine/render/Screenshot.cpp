@@ -1,10 +1,11 @@
 #include "engine/render/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "engine/render/GlApi.h"
 
 namespace {
 // stb's own deflate is the slow part of writing a game frame; the PNGs go through zlib at its fastest

@@ -1,8 +1,8 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <stdexcept>
+
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

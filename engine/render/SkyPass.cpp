@@ -1,7 +1,6 @@
 #include "engine/render/SkyPass.h"
 
-#include <epoxy/gl.h>
-
+#include "engine/render/GlApi.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {

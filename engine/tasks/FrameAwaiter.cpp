@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void FrameAwaiter::await_suspend(std::coroutine_handle<> task) {
+void FrameAwaiter::await_suspend(co::coroutine_handle<> task) {
     TaskScheduler::Instance().Suspend(task, std::move(_ready));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
+
+#include "engine/tasks/Coroutine.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ public:
         : _ready(std::move(ready)), _mayPassAtOnce(mayPassAtOnce) {}
 
     bool await_ready() const { return _mayPassAtOnce && _ready(); }
-    void await_suspend(std::coroutine_handle<> task);
+    void await_suspend(co::coroutine_handle<> task);
     void await_resume() const noexcept {}
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/tasks/Coroutine.h"
 
 namespace engine {
 
@@ -16,9 +16,9 @@ class Task {
 public:
     struct promise_type {
         Task get_return_object() noexcept { return {}; }
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        co::suspend_never initial_suspend() noexcept { return {}; }
         // The frame frees itself when the body ends.
-        std::suspend_never final_suspend() noexcept { return {}; }
+        co::suspend_never final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         // Nothing awaits a task to hand an exception to, so one that escapes ends the program.
         [[noreturn]] void unhandled_exception() noexcept;

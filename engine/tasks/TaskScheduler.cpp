@@ -19,7 +19,7 @@ TaskScheduler::TaskScheduler() {
 TaskScheduler::~TaskScheduler() {
     // A frame's locals may start a task of their own as they go; it suspends here and is drained too.
     while (!_waiting.empty()) {
-        std::coroutine_handle<> task = _waiting.back().task;
+        co::coroutine_handle<> task = _waiting.back().task;
         _waiting.pop_back();
         task.destroy();
     }
@@ -35,7 +35,7 @@ bool TaskScheduler::Exists() {
     return !Schedulers().empty();
 }
 
-void TaskScheduler::Suspend(std::coroutine_handle<> task, std::function<bool()> ready) {
+void TaskScheduler::Suspend(co::coroutine_handle<> task, std::function<bool()> ready) {
     _waiting.push_back({task, std::move(ready)});
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/tasks/Coroutine.h"
 
 namespace engine {
 
@@ -24,12 +24,12 @@ public:
 
     void LateFrame(float dt) override;
 
-    void Suspend(std::coroutine_handle<> task, std::function<bool()> ready);
+    void Suspend(co::coroutine_handle<> task, std::function<bool()> ready);
     size_t SuspendedCount() const { return _waiting.size(); }
 
 private:
     struct Waiting {
-        std::coroutine_handle<> task;
+        co::coroutine_handle<> task;
         std::function<bool()> ready;
     };
 

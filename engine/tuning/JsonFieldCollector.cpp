@@ -1,16 +1,23 @@
 #include "engine/tuning/JsonFieldCollector.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
 double JsonFieldCollector::ShortestDouble(float value) {
+    // The fewest significant digits that read back as the same float; each try is correctly
+    // rounded, so the first that fits is the nearest such decimal (what shortest to_chars gives,
+    // which not every standard library has for floating point).
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) return std::strtod(buffer, nullptr);
+    }
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return std::strtod(buffer, nullptr);
 }
 
 std::string JsonFieldCollector::ColorText(const glm::vec4& color) {

@@ -14,7 +14,8 @@ namespace engine {
 // once at start; without them ImGui's own font stands in.
 class UiFontAtlas {
 public:
-    static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
+    // Where the build put the DejaVu faces: Debian's fonts on the desktop, the packaged copy on the web.
+    static constexpr const char* DefaultFontDirectory = FERRIS_FONT_DIR;
     static constexpr int MaxBakedFonts = 16;
 
     // The atlas belongs to the caller and must outlive this.

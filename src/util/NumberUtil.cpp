@@ -1,8 +1,10 @@
 #include "util/NumberUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -47,17 +49,19 @@ DecimalDigits RoundToDigits(const DecimalDigits& number, int count) {
 // The 15-significant-digit text form of a non-negative finite value, halves away from zero.
 DecimalDigits TextDigits(double value) {
     std::array<char, kExactPrecision + 16> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific, kExactPrecision);
+    // printf's %e is correctly rounded in glibc and in Emscripten's musl alike, so the digits match
+    // on every platform (floating-point to_chars is missing from some standard libraries).
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", kExactPrecision, value);
+    const char* end = buffer.data() + std::clamp(length, 0, static_cast<int>(buffer.size()) - 1);
     DecimalDigits exact;
     const char* p = buffer.data();
-    for (; p != result.ptr && *p != 'e'; ++p) {
+    for (; p != end && *p != 'e'; ++p) {
         const bool needed = static_cast<int>(exact.digits.size()) <= kTextDigits;
         if (needed && *p >= '0' && *p <= '9') exact.digits.push_back(*p);
     }
     // After the 'e' come a sign and the exponent digits.
     int exponent = 0;
-    std::from_chars(p + 2, result.ptr, exponent);
+    std::from_chars(p + 2, end, exponent);
     exact.pointPosition = (p[1] == '-' ? -exponent : exponent) + 1;
     return RoundToDigits(exact, kTextDigits);
 }

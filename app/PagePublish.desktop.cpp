@@ -1,0 +1,3 @@
+#include "PagePublish.h"
+
+void PublishToPage(engine::Application&, Game*) {}

@@ -1,0 +1,41 @@
+#include "PagePublish.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "PageStatus.h"
+#include "engine/app/Application.h"
+#include "engine/app/PlayerPrefs.h"
+#include "engine/core/Screen.h"
+#include "framework/GlobalWord.h"
+
+namespace {
+engine::Application* publishedApp = nullptr;
+Game* publishedGame = nullptr;
+}  // namespace
+
+void PublishToPage(engine::Application& app, Game* game) {
+    publishedApp = &app;
+    publishedGame = game;
+}
+
+extern "C" {
+
+// The status as JSON text; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ferris_status() {
+    static std::string text;
+    text = publishedApp ? PageStatus(publishedApp->GetScene(), publishedGame).dump() : "{}";
+    return text.c_str();
+}
+
+// The page's CSS safe-area insets, already in drawable pixels.
+EMSCRIPTEN_KEEPALIVE void ferris_set_safe_area(int top, int bottom, int left, int right) {
+    engine::Screen::SetSafeAreaInsets(top, bottom, left, right);
+}
+
+// Stores a stage number the way the game's ending does; 1 when the store took it.
+EMSCRIPTEN_KEEPALIVE int ferris_store_stage(int stage) {
+    return engine::PlayerPrefs::Shared().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage) ? 1 : 0;
+}
+}

@@ -1,0 +1,7 @@
+#include "engine/app/StoragePersistence.h"
+
+namespace engine {
+
+void PersistStorage() {}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// The page's side of the game's program (linked in with --pre-js): options from the URL query, the
+// stage store in IndexedDB, the safe-area insets, and a run's report and trace read back at its end.
+(function () {
+  var page = Module['page'] || {};
+  var store = '/store';
+  var outputs = { report: '/run/report.json', trace: '/run/trace.jsonl' };
+
+  Module['preRun'] = (Module['preRun'] || []).concat(function () {
+    ENV['FERRIS_PARK_DATA'] = store;
+    FS.mkdir(store);
+    FS.mkdir('/run');
+    FS.mount(IDBFS, {}, store);
+    addRunDependency('store');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('stage store could not be read: ' + error);
+      removeRunDependency('store');
+    });
+  });
+
+  // Called after every write of the store; one write back at a time, and one more if asked meanwhile.
+  var syncing = false;
+  var again = false;
+  Module['persistStorage'] = function () {
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) console.warn('stage store could not be written: ' + error);
+      if (page.onStored) page.onStored(error);
+      if (again) {
+        again = false;
+        Module['persistStorage']();
+      }
+    });
+  };
+
+  Module['onExit'] = function (status) {
+    var result = { exitCode: status };
+    ['report', 'trace'].forEach(function (name) {
+      try {
+        result[name] = FS.readFile(outputs[name], { encoding: 'utf8' });
+      } catch (e) {}
+    });
+    if (page.onRunEnded) page.onRunEnded(result);
+  };
+
+  Module['status'] = function () {
+    return JSON.parse(UTF8ToString(Module['_ferris_status']()));
+  };
+
+  Module['outputs'] = outputs;
+})();

@@ -1,0 +1,238 @@
+"""Plays the web build in headless Chromium: the page loads and draws with the HUD in place, a tap
+on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the CSS
+safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page
+plays offline from its service worker, a browser without WebGL 2 gets a message, and a seeded
+headless run in the page writes the same trace as the desktop program.
+
+usage: browser_test.py SITE_DIR [--native-trace FILE] [--seconds N]"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(__file__))
+from cdp import Browser  # noqa: E402
+from png import colours_in, read_png  # noqa: E402
+
+
+class Server:
+    """web/serve.py on a free port of 127.0.0.1."""
+
+    def __init__(self, site):
+        self._process = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(__file__), "..", "serve.py"), site, "0"],
+            stdout=subprocess.PIPE, text=True)
+        line = self._process.stdout.readline()
+        if "http://" not in line:
+            raise RuntimeError("the web server did not start")
+        self.url = line[line.index("http://"):].strip()
+
+    def stop(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            self._process.wait()
+
+
+def wait_first_frame(page, timeout=60):
+    page.wait_for("window.ferris && (ferris.firstFrameMs !== null || ferris.run !== null || ferris.unsupported)",
+                  timeout)
+    problem = page.evaluate("JSON.stringify({run: ferris.run, unsupported: !!ferris.unsupported, "
+                            "errors: ferris.errors})")
+    state = json.loads(problem)
+    if state["run"] is not None or state["unsupported"]:
+        raise AssertionError(f"the page did not start playing: {problem}")
+
+
+def status(page):
+    return page.evaluate("ferris.status()")
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def test_page_draws_with_hud(browser, server):
+    width, height, ratio = 360, 640, 2
+    page = browser.open_page(server.url, width, height, ratio)
+    wait_first_frame(page)
+    page.wait_for("ferris.status().frames >= 5")
+    s = status(page)
+    check(s["screen"] == [width * ratio, height * ratio],
+          f"the canvas is not the window at the device pixel ratio: {s['screen']}")
+    shot_width, shot_height, rows = read_png(page.screenshot())
+    check((shot_width, shot_height) == (width * ratio, height * ratio), f"screenshot {shot_width}x{shot_height}")
+    everything = colours_in(rows, 0, 0, shot_width, shot_height, step=4)
+    check(len(everything) > 200, f"the frame is blank or nearly one colour ({len(everything)} colours)")
+    # The HUD: the money at the top, Add at the bottom left, both inside the screen and drawn.
+    money, add = s.get("moneyRect"), s.get("addButton")
+    check(money and add, f"no money label or Add button on screen: {s}")
+    check(money[1] >= 0 and money[3] < 0.25 * shot_height, f"money label not at the top: {money}")
+    check(add[3] <= shot_height + 1 and add[1] > 0.7 * shot_height and add[0] < 0.4 * shot_width,
+          f"Add not at the bottom left: {add}")
+    for name, rect in (("money label", money), ("Add button", add)):
+        inside = colours_in(rows, int(rect[0]) + 2, int(rect[1]) + 2, int(rect[2]) - 2, int(rect[3]) - 2)
+        check(len(inside) >= 3, f"the {name} is not drawn where it stands ({len(inside)} colours)")
+    check(s["moneyText"].startswith("$") and s["addPrice"].startswith("$"), f"labels: {s}")
+    return page
+
+
+def test_tap_on_add_buys_a_gondola(browser, server, page):
+    ratio = page.evaluate("devicePixelRatio")
+    before = status(page)
+    check(before["money"] >= int(before["addPrice"].lstrip("$")), f"cannot afford Add at start: {before}")
+    left, top, right, bottom = before["addButton"]
+    page.tap((left + right) / 2 / ratio, (top + bottom) / 2 / ratio)
+    page.wait_for(f"ferris.status().gondolas > {before['gondolas']}", timeout=10)
+    after = status(page)
+    check(after["gondolas"] == before["gondolas"] + 1, f"one tap bought {after['gondolas'] - before['gondolas']}")
+    check(after["money"] < before["money"], f"money did not drop: {before['money']} -> {after['money']}")
+    check(after["addPrice"] != before["addPrice"], f"price label stayed {after['addPrice']}")
+
+
+def test_hidden_tab_stops_the_clock(browser, server, page):
+    other = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+    browser.call("Target.activateTarget", {"targetId": other})
+    page.wait_for("document.visibilityState === 'hidden'", timeout=10)
+    time.sleep(0.3)
+    hidden_at = status(page)["gameSeconds"]
+    time.sleep(1.5)
+    still = status(page)["gameSeconds"]
+    check(still == hidden_at, f"the game clock ran while hidden: {hidden_at} -> {still}")
+    browser.call("Target.activateTarget", {"targetId": page.target})
+    browser.call("Target.closeTarget", {"targetId": other})
+    page.wait_for("document.visibilityState === 'visible'", timeout=10)
+    page.wait_for(f"ferris.status().gameSeconds > {still} + 0.2", timeout=10)
+
+
+def test_reload_keeps_the_stage(browser, server, page):
+    check(status(page)["stage"] == 1, "a fresh profile starts at stage 1")
+    writes = page.evaluate("ferris.storeWrites")
+    check(page.evaluate("Module._ferris_store_stage(3)") == 1, "the store refused the stage")
+    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+    page.reload()
+    wait_first_frame(page)
+    check(status(page)["stage"] == 3, f"stage after reload: {status(page)['stage']}")
+
+
+def test_plays_offline(browser, server, page):
+    browser.call("Target.activateTarget", {"targetId": page.target})  # a tab in the back draws nothing
+    page.wait_for("document.visibilityState === 'visible'", timeout=10)
+    page.wait_for("navigator.serviceWorker.ready.then(r => r.active !== null)", timeout=20)
+    page.reload()  # the service worker takes over the page from its next load
+    wait_first_frame(page)
+    check(page.evaluate("navigator.serviceWorker.controller !== null"), "no service worker controls the page")
+    server.stop()  # no server at all from here on
+    page.reload()
+    wait_first_frame(page)
+    frames = status(page)["frames"]
+    page.wait_for(f"ferris.status().frames > {frames} + 3", timeout=10)
+
+
+def test_safe_area_insets_reach_the_game(browser, server):
+    width, height, ratio = 390, 844, 2
+    page = browser.open_page(server.url, width, height, ratio,
+                             safe_area={"top": 47, "bottom": 34, "left": 0, "right": 0})
+    wait_first_frame(page)
+    s = status(page)
+    top, bottom = 47 * ratio, 34 * ratio
+    # The game's safe area: x and y from the bottom left, width and height, in drawn pixels.
+    check(s["safeArea"] == [0, bottom, width * ratio, height * ratio - top - bottom],
+          f"safe area {s['safeArea']} for insets {top} top, {bottom} bottom")
+    check(s["moneyRect"][1] >= top, f"the money label reaches under the notch: {s['moneyRect']}")
+    check(s["addButton"][3] <= height * ratio - bottom + 1, f"Add reaches under the home bar: {s['addButton']}")
+    browser.call("Target.closeTarget", {"targetId": page.target})
+
+
+def test_lost_context_says_so(browser, server):
+    page = browser.open_page(server.url, 360, 640, 1)
+    wait_first_frame(page)
+    # The canvas hands back the game's own context; the extension takes it away as a GPU reset would.
+    page.evaluate("document.getElementById('canvas').getContext('webgl2')"
+                  ".getExtension('WEBGL_lose_context').loseContext()")
+    page.wait_for("getComputedStyle(document.getElementById('message')).display !== 'none'", timeout=10)
+    text = page.evaluate("document.getElementById('message').innerText")
+    check("lost" in text and "Reload" in text, f"no clear message after losing the context: {text!r}")
+    browser.call("Target.closeTarget", {"targetId": page.target})
+
+
+def test_no_webgl2_message(site_url):
+    with Browser(["--disable-webgl", "--disable-webgl2"]) as browser:
+        page = browser.open_page(site_url, 360, 640, 1)
+        page.wait_for("window.ferris && ferris.unsupported", timeout=20)
+        text = page.evaluate("document.getElementById('message').innerText")
+        check("WebGL 2" in text and page.evaluate("getComputedStyle(message).display") != "none",
+              f"no clear message without WebGL 2: {text!r}")
+
+
+def test_headless_trace_matches_desktop(browser, server, native_trace, seconds):
+    page = browser.open_page(f"{server.url}?headless&bot=greedy&seed=1&seconds={seconds}&trace&report",
+                             360, 640, 1)
+    page.wait_for("window.ferris && ferris.run !== null", timeout=600, interval=0.5)
+    run = page.evaluate("ferris.run")
+    check(run["exitCode"] == 0, f"the run failed: {run['exitCode']} {page.evaluate('ferris.errors')}")
+    report = json.loads(run["report"])
+    check(report["frames"] >= seconds * 60, f"report: {report['frames']} frames")
+    with open(native_trace) as native:
+        expected = native.read()
+    if run["trace"] != expected:
+        ours, theirs = run["trace"].splitlines(), expected.splitlines()
+        first = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+        raise AssertionError(f"the browser's trace differs from the desktop's at line {first + 1} "
+                             f"({len(ours)} vs {len(theirs)} lines)")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--native-trace")
+    parser.add_argument("--seconds", type=int, default=600)
+    args = parser.parse_args()
+    failures = []
+
+    def run(name, test, *test_args):
+        start = time.monotonic()
+        try:
+            result = test(*test_args)
+            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
+            return result
+        except Exception as error:  # one failing test must not hide the others
+            failures.append(name)
+            print(f"FAIL {name}: {error}", flush=True)
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+            return None
+
+    server = Server(args.site)
+    try:
+        with Browser() as browser:
+            page = run("page draws with the HUD in place", test_page_draws_with_hud, browser, server)
+            if page:
+                run("a tap on Add buys a gondola", test_tap_on_add_buys_a_gondola, browser, server, page)
+                run("a hidden tab stops the game clock", test_hidden_tab_stops_the_clock, browser, server, page)
+                run("a reload keeps the stored stage", test_reload_keeps_the_stage, browser, server, page)
+            run("the CSS safe-area insets reach the game", test_safe_area_insets_reach_the_game, browser, server)
+            run("a lost WebGL context gets a message", test_lost_context_says_so, browser, server)
+            if page:
+                run("plays offline once loaded", test_plays_offline, browser, server, page)
+        server.stop()
+        server = Server(args.site)
+        if args.native_trace:
+            with Browser() as browser:  # a profile of its own: an empty stage store like the desktop run's
+                run(f"a {args.seconds} s greedy run in the page traces like the desktop",
+                    test_headless_trace_matches_desktop, browser, server, args.native_trace, args.seconds)
+        run("without WebGL 2 the page says so", test_no_webgl2_message, server.url)
+    finally:
+        server.stop()
+    if failures:
+        print(f"browser tests: {len(failures)} failed: {', '.join(failures)}")
+        return 1
+    print("browser tests: all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
