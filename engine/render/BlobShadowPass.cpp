@@ -1,12 +1,11 @@
 #include "engine/render/BlobShadowPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/BlendState.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {

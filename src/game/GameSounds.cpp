@@ -151,8 +151,9 @@ void GameSounds::Reflect(engine::FieldVisitor& v) {
         {"_refusedSound", &_refusedSound}, {"_music", &_music}};
     for (const auto& [field, name] : names) {
         if (name->empty()) continue;
+        const std::string& wanted = *name;  // a structured binding cannot be captured before C++20's fix
         const bool known = std::any_of(_recipes.begin(), _recipes.end(),
-                                       [name](const engine::SoundRecipe& r) { return r.name == *name; });
-        if (!known) v.Invalid(field, "no sound \"" + *name + "\" in " + _recipesPath + ".sounds.json");
+                                       [&wanted](const engine::SoundRecipe& r) { return r.name == wanted; });
+        if (!known) v.Invalid(field, "no sound \"" + wanted + "\" in " + _recipesPath + ".sounds.json");
     }
 }
