@@ -7,6 +7,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "engine/assets/Resources.h"
+
 namespace {
 bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
     std::stringstream in(text);
@@ -95,7 +97,7 @@ std::string CheckValues(const CLI::App& app, LaunchOptions& options, const std::
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error,
                                                 std::string& help) {
     LaunchOptions options;
-    options.scenePath = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
+    options.scenePath = engine::Resources::Root() + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     // Numbers are taken as text and checked below, so every mistake gets a message of our own.
     std::string safeArea, seconds, screenshotAt, seed, bot;
