@@ -14,7 +14,7 @@ target_link_options(ferris-park PRIVATE -sENVIRONMENT=web -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 set_property(TARGET ferris-park APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/pre.js")
 
-foreach(target ferris-park-node ferris-tests)
+foreach(target ferris-park-node ferris-tests sim-frame-timing)
   if(target STREQUAL ferris-park-node)
     add_executable(ferris-park-node app/main.cpp)
     ferris_warnings(ferris-park-node)
@@ -26,3 +26,10 @@ foreach(target ferris-park-node ferris-tests)
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 "--pre-js=${WEB_SHELL}/node-pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/node-pre.js")
 endforeach()
+
+# The tests' own files and their link need no full optimisation: at -O1 they build faster in CI, and
+# the engine and game they test are the same optimised libraries as the page's.
+if(TARGET ferris-tests)
+  target_compile_options(ferris-tests PRIVATE -O1)
+  target_link_options(ferris-tests PRIVATE -O1)
+endif()

@@ -21,7 +21,12 @@
     });
   }
 
-  var probe = document.createElement('canvas').getContext('webgl2');
+  // The check makes the game's own context, with the attributes the game asks for (SDL's defaults:
+  // no alpha, depth, stencil, multisampling unless ?samples=1): the program then gets this one back
+  // instead of paying for a second context.
+  var samples = Number(new URLSearchParams(location.search).get('samples') || 4);
+  var probe = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: true, antialias: samples > 1,
+                                            premultipliedAlpha: true, preserveDrawingBuffer: false });
   if (!probe) {
     showMessage('Ferris Park needs WebGL 2, which this browser does not offer (or has turned off). ' +
                 'Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.');
@@ -75,9 +80,11 @@
       if (parts) bar.style.width = (100 * parts[1] / parts[2]).toFixed(1) + '%';
     },
     onRuntimeInitialized: function () {
+      ferris.runtimeReadyMs = performance.now();
       bar.style.width = '100%';
     },
     postRun: [function () {
+      ferris.mainReturnedMs = performance.now();
       // The first frame comes from the next animation frame after main.
       var waitForFrame = function () {
         var status = Module.status();

@@ -1,5 +1,6 @@
 """Plays the web build in headless Chromium: the page loads and draws with the HUD in place, a tap
-on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the page
+on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the CSS
+safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page
 plays offline from its service worker, a browser without WebGL 2 gets a message, and a seeded
 headless run in the page writes the same trace as the desktop program.
 
@@ -118,6 +119,8 @@ def test_reload_keeps_the_stage(browser, server, page):
 
 
 def test_plays_offline(browser, server, page):
+    browser.call("Target.activateTarget", {"targetId": page.target})  # a tab in the back draws nothing
+    page.wait_for("document.visibilityState === 'visible'", timeout=10)
     page.wait_for("navigator.serviceWorker.ready.then(r => r.active !== null)", timeout=20)
     page.reload()  # the service worker takes over the page from its next load
     wait_first_frame(page)
@@ -127,6 +130,33 @@ def test_plays_offline(browser, server, page):
     wait_first_frame(page)
     frames = status(page)["frames"]
     page.wait_for(f"ferris.status().frames > {frames} + 3", timeout=10)
+
+
+def test_safe_area_insets_reach_the_game(browser, server):
+    width, height, ratio = 390, 844, 2
+    page = browser.open_page(server.url, width, height, ratio,
+                             safe_area={"top": 47, "bottom": 34, "left": 0, "right": 0})
+    wait_first_frame(page)
+    s = status(page)
+    top, bottom = 47 * ratio, 34 * ratio
+    # The game's safe area: x and y from the bottom left, width and height, in drawn pixels.
+    check(s["safeArea"] == [0, bottom, width * ratio, height * ratio - top - bottom],
+          f"safe area {s['safeArea']} for insets {top} top, {bottom} bottom")
+    check(s["moneyRect"][1] >= top, f"the money label reaches under the notch: {s['moneyRect']}")
+    check(s["addButton"][3] <= height * ratio - bottom + 1, f"Add reaches under the home bar: {s['addButton']}")
+    browser.call("Target.closeTarget", {"targetId": page.target})
+
+
+def test_lost_context_says_so(browser, server):
+    page = browser.open_page(server.url, 360, 640, 1)
+    wait_first_frame(page)
+    # The canvas hands back the game's own context; the extension takes it away as a GPU reset would.
+    page.evaluate("document.getElementById('canvas').getContext('webgl2')"
+                  ".getExtension('WEBGL_lose_context').loseContext()")
+    page.wait_for("getComputedStyle(document.getElementById('message')).display !== 'none'", timeout=10)
+    text = page.evaluate("document.getElementById('message').innerText")
+    check("lost" in text and "Reload" in text, f"no clear message after losing the context: {text!r}")
+    browser.call("Target.closeTarget", {"targetId": page.target})
 
 
 def test_no_webgl2_message(site_url):
@@ -184,6 +214,8 @@ def main():
                 run("a tap on Add buys a gondola", test_tap_on_add_buys_a_gondola, browser, server, page)
                 run("a hidden tab stops the game clock", test_hidden_tab_stops_the_clock, browser, server, page)
                 run("a reload keeps the stored stage", test_reload_keeps_the_stage, browser, server, page)
+            run("the CSS safe-area insets reach the game", test_safe_area_insets_reach_the_game, browser, server)
+            run("a lost WebGL context gets a message", test_lost_context_says_so, browser, server)
             if page:
                 run("plays offline once loaded", test_plays_offline, browser, server, page)
         server.stop()
@@ -192,7 +224,6 @@ def main():
             with Browser() as browser:  # a profile of its own: an empty stage store like the desktop run's
                 run(f"a {args.seconds} s greedy run in the page traces like the desktop",
                     test_headless_trace_matches_desktop, browser, server, args.native_trace, args.seconds)
-        server = Server(args.site)
         run("without WebGL 2 the page says so", test_no_webgl2_message, server.url)
     finally:
         server.stop()

@@ -167,7 +167,9 @@ class Browser:
             if text is not None:
                 self._events.append(json.loads(text))
 
-    def open_page(self, url, width, height, scale=1.0, mobile=True):
+    def open_page(self, url, width, height, scale=1.0, mobile=True, safe_area=None):
+        """safe_area: the insets {top, bottom, left, right} in CSS pixels that env(safe-area-inset-*)
+        reports, as on a phone with a notch."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, target, session)
@@ -177,6 +179,8 @@ class Browser:
                   {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
         if mobile:
             page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        if safe_area:
+            page.call("Emulation.setSafeAreaInsetsOverride", {"insets": safe_area})
         page.navigate(url)
         return page
 
