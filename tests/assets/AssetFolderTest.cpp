@@ -30,9 +30,6 @@ private:
     std::optional<std::string> _old;
 };
 
-std::filesystem::path ProgramFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
 }  // namespace
 
 TEST(AssetFolder, TheEnvironmentNamesTheFolderEvenWhenItDoesNotExist) {
@@ -41,11 +38,15 @@ TEST(AssetFolder, TheEnvironmentNamesTheFolderEvenWhenItDoesNotExist) {
     EXPECT_EQ(engine::DefaultAssetFolder(), "/somewhere/else/assets");
 }
 
+// The web build's assets are where its data put them; the desktop program looks beside itself.
+#ifndef __EMSCRIPTEN__
 TEST(AssetFolder, WithoutTheEnvironmentTheBuildFoldersAssetsAreFoundBesideTheProgram) {
+    const std::filesystem::path programFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     for (const char* value : {static_cast<const char*>(nullptr), ""}) {
         AssetsVariable variable(value);
         const std::filesystem::path folder = engine::DefaultAssetFolder();
-        EXPECT_EQ(folder, ProgramFolder() / "assets") << (value ? "empty variable" : "no variable");
+        EXPECT_EQ(folder, programFolder / "assets") << (value ? "empty variable" : "no variable");
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / "scenes/Main.scene.json")) << folder;
     }
 }
+#endif
