@@ -72,8 +72,8 @@ void EditHeader(std::vector<std::uint8_t>& bake, const std::function<void(dtMesh
 
 }  // namespace
 
-// Every edit below keeps the bake's size and checksum right, so only the tile's structure can show it; each
-// would have Detour read or write outside the tile (or loop, or divide by zero) if it were loaded.
+// Every edit below keeps the bake's size and checksum right, so only the tile's structure can
+// show it; loaded, each would have Detour read or write outside the tile or divide by zero.
 TEST(DetourTileCheck, RefusesTilesWhoseStructureDetourWouldTrustWithoutLooking) {
     const engine::NavMeshBuilder builder = navtest::GroundWithObstacle();
     const std::vector<std::uint8_t> good = NavMeshSerializer::Serialize(*builder.Build().mesh);
