@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "OutputPaths.h"
+#include "engine/assets/Resources.h"
 
 namespace {
 bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
@@ -117,7 +118,7 @@ std::string CheckValues(const CLI::App& app, LaunchOptions& options, const Optio
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error,
                                                 std::string& help) {
     LaunchOptions options;
-    options.scenePath = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
+    options.scenePath = engine::Resources::Root() + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     // Numbers are taken as text and checked below, so every mistake gets a message of our own.
     OptionTexts texts;

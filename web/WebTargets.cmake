@@ -2,7 +2,7 @@
 # with the host's files (ferris-park-node.js: headless runs, traces, benchmarks) and the unit tests
 # for node (ferris-tests.js).
 set(WEB_SHELL "${CMAKE_SOURCE_DIR}/web/shell")
-set(FONTS "/usr/share/fonts/truetype/dejavu")
+set(FONTS "${FERRIS_SYSTEM_FONT_DIR}")
 
 # The page: scenes, templates and navigation bakes at the path the game knows them by, the two
 # DejaVu faces under /fonts (a browser has no system fonts to read); the store in IndexedDB.
@@ -17,7 +17,10 @@ set_property(TARGET ferris-park APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/pre.j
 foreach(target ferris-park-node ferris-tests sim-frame-timing)
   if(target STREQUAL ferris-park-node)
     add_executable(ferris-park-node app/main.cpp)
+    ferris_warnings(ferris-park-node)
     target_link_libraries(ferris-park-node PRIVATE player)
+  elseif(NOT TARGET ${target})
+    continue()
   endif()
   # Node reads and writes the host's files directly, like the desktop program.
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 "--pre-js=${WEB_SHELL}/node-pre.js")
@@ -26,5 +29,7 @@ endforeach()
 
 # The tests' own files and their link need no full optimisation: at -O1 they build faster in CI, and
 # the engine and game they test are the same optimised libraries as the page's.
-target_compile_options(ferris-tests PRIVATE -O1)
-target_link_options(ferris-tests PRIVATE -O1)
+if(TARGET ferris-tests)
+  target_compile_options(ferris-tests PRIVATE -O1)
+  target_link_options(ferris-tests PRIVATE -O1)
+endif()

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/assets/AssetFolder.h"
 #include "engine/assets/SceneLoader.h"
 
 namespace engine {
 namespace {
 std::string& RootDirectory() {
-    static std::string root = FERRIS_ASSET_DIR;
+    static std::string root = DefaultAssetFolder();
     return root;
 }
 
