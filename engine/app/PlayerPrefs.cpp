@@ -140,7 +140,13 @@ void PlayerPrefs::SetAside() {
             ::unlink(_path.c_str());
             return;
         }
-        if (errno != EEXIST) break;
+        if (errno == EEXIST) continue;
+        // A file system without hard links (the browser's): the store's lock is held, so a name
+        // found free here stays free for the rename.
+        struct stat existing {};
+        if (::lstat(aside.c_str(), &existing) == 0) continue;
+        if (errno == ENOENT && ::rename(_path.c_str(), aside.c_str()) == 0) return;
+        break;
     }
     _openError = _path + ": the stage store is damaged and cannot be set aside";
 }
