@@ -5,6 +5,7 @@
 
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlslDialect.h"
+#include "engine/render/InstancedQuad.h"
 #include "engine/render/RenderCamera.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/ShaderProgram.h"
@@ -17,7 +18,6 @@ namespace engine {
 class BlobShadowPass {
 public:
     explicit BlobShadowPass(GlslDialect dialect);
-    ~BlobShadowPass();
     BlobShadowPass(const BlobShadowPass&) = delete;
     BlobShadowPass& operator=(const BlobShadowPass&) = delete;
 
@@ -27,9 +27,7 @@ public:
 private:
     ShaderProgram _program;
     int _viewProjection, _cameraPosition, _fogRange;
-    unsigned int _vertexArray = 0;
-    unsigned int _cornerBuffer = 0;
-    unsigned int _instanceBuffer = 0;
+    InstancedQuad _quad;
 };
 
 }  // namespace engine

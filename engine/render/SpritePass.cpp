@@ -31,27 +31,13 @@ SpritePass::SpritePass(GlslDialect dialect)
       _cameraPosition(_program.Uniform("uCameraPosition")),
       _fogColor(_program.Uniform("uFogColor")),
       _fogRange(_program.Uniform("uFogRange")) {
-    // Counter-clockwise strip in the sprite's own plane, one unit across.
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-    glGenVertexArrays(1, &_vertexArray);
-    glBindVertexArray(_vertexArray);
-    glGenBuffers(1, &_cornerBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    // The quad lies in the sprite's own plane, turned to face the camera.
+    _quad.Bind();
     for (GLuint slot = 1; slot <= 3; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
-    glGenBuffers(1, &_instanceBuffer);
     glBindVertexArray(0);
-}
-
-SpritePass::~SpritePass() {
-    glDeleteBuffers(1, &_instanceBuffer);
-    glDeleteBuffers(1, &_cornerBuffer);
-    glDeleteVertexArrays(1, &_vertexArray);
 }
 
 void SpritePass::Draw(std::span<const ParticleBatch> batches, const RenderCamera& camera,
@@ -63,8 +49,7 @@ void SpritePass::Draw(std::span<const ParticleBatch> batches, const RenderCamera
             _instances.push_back({glm::vec4(p.position, p.size), p.color, p.rotation});
     }
     if (_instances.empty()) return;
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    _quad.Bind();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(SpriteInstance)),
                  _instances.data(), GL_STREAM_DRAW);
     SetUniforms(camera, environment);
@@ -78,12 +63,8 @@ void SpritePass::Draw(std::span<const ParticleBatch> batches, const RenderCamera
         glUniform1f(_round, batch.shape == ParticleShape::Disc ? 1.0f : 0.0f);
         BlendState::Apply(batch.blend);
         PointAttributesAt(first * sizeof(SpriteInstance));
-        auto count = static_cast<GLsizei>(batch.particles.size());
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        _quad.Draw(static_cast<int>(batch.particles.size()), stats);
         first += batch.particles.size();
-        stats.drawCalls++;
-        stats.triangles += 2 * static_cast<std::int64_t>(count);
-        stats.instances += count;
     }
     glEnable(GL_CULL_FACE);
     BlendState::Apply(BlendMode::Opaque);

@@ -5,6 +5,7 @@
 
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlslDialect.h"
+#include "engine/render/InstancedQuad.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderCamera.h"
 #include "engine/render/RenderEnvironment.h"
@@ -17,7 +18,6 @@ namespace engine {
 class SpritePass {
 public:
     explicit SpritePass(GlslDialect dialect);
-    ~SpritePass();
     SpritePass(const SpritePass&) = delete;
     SpritePass& operator=(const SpritePass&) = delete;
 
@@ -36,9 +36,7 @@ private:
 
     ShaderProgram _program;
     int _viewProjection, _cameraRight, _cameraUp, _round, _cameraPosition, _fogColor, _fogRange;
-    unsigned int _vertexArray = 0;
-    unsigned int _cornerBuffer = 0;
-    unsigned int _instanceBuffer = 0;
+    InstancedQuad _quad;
     std::vector<SpriteInstance> _instances;  // scratch, kept between frames
 };
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "support/FileContents.h"
 #include "support/RunProgram.h"
 #include "support/TestTempDir.h"
 
@@ -441,10 +441,7 @@ TEST_F(BadInputTest, DamagedStageStoreIsSetAsideAndTheGameStillRuns) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_FALSE(std::filesystem::exists(store));
-        std::ifstream aside(store + ".corrupt", std::ios::binary);
-        std::stringstream kept;
-        kept << aside.rdbuf();
-        EXPECT_EQ(kept.str(), contents) << "the damaged file is kept as it was";
+        EXPECT_EQ(FileContents(store + ".corrupt"), contents) << "the damaged file is kept as it was";
     }
 }
 
@@ -454,21 +451,11 @@ TEST_F(BadInputTest, SoundStageStoreIsLeftAsItIs) {
     ProgramResult result =
         RunFerrisPark({"--headless", "--seconds", "1", "--seed", "1"}, {{"FERRIS_PARK_DATA", dir}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::ifstream in(store, std::ios::binary);
-    std::stringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), contents);
+    EXPECT_EQ(FileContents(store), contents);
     EXPECT_FALSE(std::filesystem::exists(store + ".corrupt"));
 }
 
 namespace {
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -489,7 +476,7 @@ TEST_F(BadInputTest, OutputsThatNameAnInputOrEachOtherAreRefusedAndTouchNothing)
     const std::string reportLink = dir + "/report-link.json";
     std::filesystem::create_hard_link(report, reportLink);
     const std::string asset = FERRIS_ASSET_DIR "/Prefabs/Gondola.prefab.json";
-    const std::string assetText = Contents(asset);
+    const std::string assetText = FileContents(asset);
     const std::string fresh = dir + "/fresh.json";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--report", scene}, "--report: " + scene + " is the scene being played"},
@@ -511,11 +498,11 @@ TEST_F(BadInputTest, OutputsThatNameAnInputOrEachOtherAreRefusedAndTouchNothing)
                                               "1",          "--scene",   scene};
         arguments.insert(arguments.end(), outputs.begin(), outputs.end());
         ExpectOneClearLine(RunFerrisPark(arguments, {{"FERRIS_PARK_DATA", dir}}), expected);
-        EXPECT_EQ(Contents(scene), MainScene().dump());
-        EXPECT_EQ(Contents(bake), "a bake");
-        EXPECT_EQ(Contents(store), "ferris-park-prefs 1\n3 Ingame\n");
-        EXPECT_EQ(Contents(report), "an earlier report");
-        EXPECT_EQ(Contents(asset), assetText);
+        EXPECT_EQ(FileContents(scene), MainScene().dump());
+        EXPECT_EQ(FileContents(bake), "a bake");
+        EXPECT_EQ(FileContents(store), "ferris-park-prefs 1\n3 Ingame\n");
+        EXPECT_EQ(FileContents(report), "an earlier report");
+        EXPECT_EQ(FileContents(asset), assetText);
         EXPECT_FALSE(std::filesystem::exists(fresh));
     }
     EXPECT_TRUE(std::filesystem::is_symlink(symbolicLink));
@@ -545,7 +532,7 @@ TEST_F(BadInputTest, OutputsThatAreNotRegularFilesAreRefusedAndLeftAsTheyWere) {
         EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
         EXPECT_TRUE(std::filesystem::is_fifo(fifo));
         EXPECT_TRUE(std::filesystem::is_symlink(link));
-        EXPECT_EQ(Contents(target), "not the report");
+        EXPECT_EQ(FileContents(target), "not the report");
         EXPECT_EQ(Names(dir), (std::vector<std::string>{"elsewhere.json", "out.fifo", "report-link.json"}));
     }
 }
@@ -557,8 +544,8 @@ TEST_F(BadInputTest, ARunLeavesAUsersFilesOfTheTemporaryNamesAlone) {
     ProgramResult result = RunFerrisPark(
         {"--headless", "--seconds", "1", "--seed", "1", "--report", report, "--trace", dir + "/trace.jsonl"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Contents(report + ".tmp"), "mine");
-    EXPECT_EQ(Contents(dir + "/trace.jsonl.tmp"), "mine too");
+    EXPECT_EQ(FileContents(report + ".tmp"), "mine");
+    EXPECT_EQ(FileContents(dir + "/trace.jsonl.tmp"), "mine too");
     EXPECT_EQ(Names(dir),
               (std::vector<std::string>{"report.json", "report.json.tmp", "trace.jsonl", "trace.jsonl.tmp"}));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/ShippedSceneCopy.h"
 #include "support/TestTempDir.h"
 
 // The ending played through: the shipped scene with money enough to buy the whole park at once, and
@@ -16,8 +17,7 @@ namespace {
 using nlohmann::json;
 
 std::string WriteRichScene(const std::string& name) {
-    std::ifstream in(FERRIS_ASSET_DIR "/scenes/Main.scene.json");
-    json scene = json::parse(in);
+    json scene = ReadShippedScene();
     for (json& object : scene["objects"]) {
         if (!object.contains("components")) continue;
         for (json& component : object["components"]) {
@@ -30,12 +30,7 @@ std::string WriteRichScene(const std::string& name) {
             }
         }
     }
-    const std::string path = TestTempDir() + "/" + name + ".scene.json";
-    std::ofstream(path) << scene.dump();
-    std::filesystem::copy_file(FERRIS_ASSET_DIR "/scenes/Main.navmesh",
-                               TestTempDir() + "/" + name + ".navmesh",
-                               std::filesystem::copy_options::overwrite_existing);
-    return path;
+    return WriteBesideShippedBake(scene, name);
 }
 }  // namespace
 

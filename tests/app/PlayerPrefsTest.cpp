@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/app/PlayerPrefs.h"
+#include "support/FileContents.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -127,15 +127,6 @@ TEST_F(PlayerPrefsTest, KillDuringAWriteLeavesTheOldOrTheNewValueAndNoCorruptFil
     }
 }
 
-namespace {
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
-
 TEST_F(PlayerPrefsTest, TwoProcessesWritingTheStoreKeepEachOthersKeys) {
     std::filesystem::create_directories(dir);
     constexpr int KeysEach = 40;
@@ -192,9 +183,9 @@ TEST_F(PlayerPrefsTest, EveryDamagedStoreIsKeptUnderANameOfItsOwn) {
         EXPECT_EQ(prefs.OpenError(), "");
         EXPECT_TRUE(prefs.SetInt("Ingame", 2));
     }
-    EXPECT_EQ(Contents(path + ".corrupt"), damaged[0]);
-    EXPECT_EQ(Contents(path + ".corrupt.2"), damaged[1]);
-    EXPECT_EQ(Contents(path + ".corrupt.3"), damaged[2]);
+    EXPECT_EQ(FileContents(path + ".corrupt"), damaged[0]);
+    EXPECT_EQ(FileContents(path + ".corrupt.2"), damaged[1]);
+    EXPECT_EQ(FileContents(path + ".corrupt.3"), damaged[2]);
     EXPECT_EQ(engine::PlayerPrefs(path).GetInt("Ingame"), 2);
 }
 
@@ -217,7 +208,7 @@ TEST_F(PlayerPrefsTest, AStoreThatIsNotARegularFileIsLeftAloneAndReported) {
     EXPECT_EQ(linked.OpenError(), path + ": the stage store is a symbolic link, not a regular file");
     EXPECT_FALSE(linked.SetInt("Ingame", 6));
     EXPECT_TRUE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(Contents(target), "ferris-park-prefs 1\n4 Ingame\n");
+    EXPECT_EQ(FileContents(target), "ferris-park-prefs 1\n4 Ingame\n");
 }
 
 TEST_F(PlayerPrefsTest, AValueThatCouldNotBeWrittenIsWrittenWithTheNextOne) {

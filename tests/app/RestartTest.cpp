@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/ShippedSceneCopy.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -16,8 +17,7 @@ using nlohmann::json;
 // screen and the popups not kept across loads: every tap of the bot restarts the game, and every
 // restart brings the popup back.
 std::string WriteRestartingScene(const std::string& name) {
-    std::ifstream in(FERRIS_ASSET_DIR "/scenes/Main.scene.json");
-    json scene = json::parse(in);
+    json scene = ReadShippedScene();
     for (json& object : scene["objects"]) {
         if (object.value("name", "") == "Game Over Popup") object["active"] = true;
         if (!object.contains("components")) continue;
@@ -29,13 +29,7 @@ std::string WriteRestartingScene(const std::string& name) {
             }
         }
     }
-    const std::string path = TestTempDir() + "/" + name + ".scene.json";
-    std::ofstream(path) << scene.dump();
-    // The same ground as the main scene, so its bake serves and the mesh is not built again.
-    std::filesystem::copy_file(FERRIS_ASSET_DIR "/scenes/Main.navmesh",
-                               TestTempDir() + "/" + name + ".navmesh",
-                               std::filesystem::copy_options::overwrite_existing);
-    return path;
+    return WriteBesideShippedBake(scene, name);
 }
 
 std::vector<json> ReadTrace(const std::string& path) {

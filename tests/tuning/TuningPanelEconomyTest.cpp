@@ -14,6 +14,7 @@
 #include "field/Field.h"
 #include "game/Game.h"
 #include "game/GameComponents.h"
+#include "support/InputEvents.h"
 #include "tuning/TuningPanel.h"
 #include "wheel/FerrisWheelContainer.h"
 
@@ -23,27 +24,6 @@ namespace {
 using engine::InputEvent;
 using engine::InputEventKind;
 using engine::Key;
-
-InputEvent Pointer(InputEventKind kind, glm::vec2 at) {
-    InputEvent event;
-    event.kind = kind;
-    event.position = at;
-    return event;
-}
-
-InputEvent KeyEvent(Key key, bool down) {
-    InputEvent event;
-    event.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
-    event.key = key;
-    return event;
-}
-
-InputEvent Typed(const char* text) {
-    InputEvent event;
-    event.kind = InputEventKind::Text;
-    event.text = text;
-    return event;
-}
 
 class TuningPanelEconomyTest : public testing::Test {
 protected:

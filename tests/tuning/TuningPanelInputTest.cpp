@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/Parameters.h"
+#include "support/InputEvents.h"
 #include "tuning/TuningPanel.h"
 
 namespace {
@@ -29,28 +30,6 @@ using engine::Key;
 // covers the whole screen, so any press the game gets is a click.
 constexpr glm::vec2 OnPanel{270, 300};
 constexpr glm::vec2 BelowPanel{270, 900};
-
-InputEvent Pointer(InputEventKind kind, glm::vec2 at, int64_t finger = 0) {
-    InputEvent event;
-    event.kind = kind;
-    event.position = at;
-    event.finger = finger;
-    return event;
-}
-
-InputEvent KeyEvent(Key key, bool down) {
-    InputEvent event;
-    event.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
-    event.key = key;
-    return event;
-}
-
-InputEvent Typed(const char* text) {
-    InputEvent event;
-    event.kind = InputEventKind::Text;
-    event.text = text;
-    return event;
-}
 
 class TuningPanelInputTest : public testing::Test {
 protected:

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// Every byte of the file at path; empty when it cannot be read.
+std::string FileContents(const std::string& path);
