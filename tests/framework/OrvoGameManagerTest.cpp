@@ -26,6 +26,8 @@ protected:
         g_connections = 0;
         AttributionClient::Install(std::make_unique<CountingClient>());
         engine::AppServices::SetTargetFrameRate(0);
+        // Any earlier game in this process switched the log off at its start.
+        engine::Log::SetEnabled(true);
         loop->AddSystem(tasks);
     }
     ~OrvoGameManagerTest() override {
