@@ -11,7 +11,10 @@ target_link_options(ferris-park PRIVATE -sENVIRONMENT=web -lidbfs.js
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "--preload-file=${FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # SDL's Web Audio output calls these from its own JavaScript, which the linker does not see.
+  # (Named in a file: a "$" would not survive the build tool's and the shell's quoting.)
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_SHELL}/sdl-audio-library-funcs.json")
 set_property(TARGET ferris-park APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/pre.js")
 
 foreach(target ferris-park-node ferris-tests sim-frame-timing)
