@@ -31,52 +31,69 @@ T Clamp(T value, const engine::FieldOptions& options) {
 }
 }  // namespace
 
-void ImGuiFieldEditor::Field(std::string_view name, bool& value, const engine::FieldOptions& options) {
-    _changed |= ImGui::Checkbox(Label(name, options).c_str(), &value);
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, int& value, const engine::FieldOptions& options) {
-    bool edited = options.min && options.max
-                      ? ImGui::SliderInt(Label(name, options).c_str(), &value, static_cast<int>(*options.min),
-                                         static_cast<int>(*options.max))
-                      : ImGui::DragInt(Label(name, options).c_str(), &value, 0.2f);
-    value = Clamp(value, options);
-    _changed |= edited;
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, int64_t& value, const engine::FieldOptions& options) {
-    _changed |= ImGui::DragScalar(Label(name, options).c_str(), ImGuiDataType_S64, &value, 1.0f);
-    value = Clamp(value, options);
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, float& value, const engine::FieldOptions& options) {
-    bool edited = options.min && options.max
-                      ? ImGui::SliderFloat(Label(name, options).c_str(), &value,
-                                           static_cast<float>(*options.min), static_cast<float>(*options.max))
-                      : ImGui::DragFloat(Label(name, options).c_str(), &value, 0.01f, 0.0f, 0.0f, "%.3f");
-    value = Clamp(value, options);
-    _changed |= edited;
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, std::string& value, const engine::FieldOptions& options) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%s", value.c_str());
-    if (ImGui::InputText(Label(name, options).c_str(), buffer, sizeof buffer)) {
-        value = buffer;
-        _changed = true;
-    }
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, glm::vec2& value, const engine::FieldOptions& options) {
-    _changed |= ImGui::DragFloat2(Label(name, options).c_str(), &value.x, 0.01f);
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, glm::vec3& value, const engine::FieldOptions& options) {
-    _changed |= ImGui::DragFloat3(Label(name, options).c_str(), &value.x, 0.01f);
-}
-
-void ImGuiFieldEditor::Field(std::string_view name, std::vector<float>& value,
+void ImGuiFieldEditor::Visit(std::string_view name, const engine::FieldRef& field,
                              const engine::FieldOptions& options) {
+    using namespace engine;
+    const std::string label = Label(name, options);
+    VisitField(FieldCases{
+                   [&](const ValueField<bool>& f) { _changed |= ImGui::Checkbox(label.c_str(), &f.value); },
+                   [&](const ValueField<int>& f) {
+                       bool edited =
+                           options.min && options.max
+                               ? ImGui::SliderInt(label.c_str(), &f.value, static_cast<int>(*options.min),
+                                                  static_cast<int>(*options.max))
+                               : ImGui::DragInt(label.c_str(), &f.value, 0.2f);
+                       f.value = Clamp(f.value, options);
+                       _changed |= edited;
+                   },
+                   [&](const ValueField<int64_t>& f) {
+                       _changed |= ImGui::DragScalar(label.c_str(), ImGuiDataType_S64, &f.value, 1.0f);
+                       f.value = Clamp(f.value, options);
+                   },
+                   [&](const ValueField<float>& f) {
+                       bool edited =
+                           options.min && options.max
+                               ? ImGui::SliderFloat(label.c_str(), &f.value, static_cast<float>(*options.min),
+                                                    static_cast<float>(*options.max))
+                               : ImGui::DragFloat(label.c_str(), &f.value, 0.01f, 0.0f, 0.0f, "%.3f");
+                       f.value = Clamp(f.value, options);
+                       _changed |= edited;
+                   },
+                   [&](const ValueField<std::string>& f) {
+                       char buffer[256];
+                       std::snprintf(buffer, sizeof buffer, "%s", f.value.c_str());
+                       if (ImGui::InputText(label.c_str(), buffer, sizeof buffer)) {
+                           f.value = buffer;
+                           _changed = true;
+                       }
+                   },
+                   [&](const ValueField<glm::vec2>& f) {
+                       _changed |= ImGui::DragFloat2(label.c_str(), &f.value.x, 0.01f);
+                   },
+                   [&](const ValueField<glm::vec3>& f) {
+                       _changed |= ImGui::DragFloat3(label.c_str(), &f.value.x, 0.01f);
+                   },
+                   [&](const ValueField<std::vector<float>>& f) { EditList(name, f.value, options); },
+                   [&](const ColorField& f) { _changed |= ImGui::ColorEdit4(label.c_str(), &f.value.x); },
+                   [&](const EnumField& f) { EditEnum(name, f, options); },
+                   [&](const ReferenceField&) {
+                       ImGui::TextDisabled("%.*s: reference", static_cast<int>(name.size()), name.data());
+                   },
+                   [&](const ReferenceListField&) {
+                       ImGui::TextDisabled("%.*s: references", static_cast<int>(name.size()), name.data());
+                   },
+                   [&](const NestedField& f) {
+                       if (!ImGui::TreeNode(std::string(name).c_str())) return;
+                       f.fields(*this);
+                       ImGui::TreePop();
+                   },
+                   [&](const NestedListField& f) { EditGroups(name, f); },
+               },
+               field);
+}
+
+void ImGuiFieldEditor::EditList(std::string_view name, std::vector<float>& value,
+                                const engine::FieldOptions& options) {
     if (!ImGui::TreeNode(Label(name, options).c_str())) return;
     for (size_t i = 0; i < value.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
@@ -87,18 +104,15 @@ void ImGuiFieldEditor::Field(std::string_view name, std::vector<float>& value,
     ImGui::TreePop();
 }
 
-void ImGuiFieldEditor::Color(std::string_view name, glm::vec4& value, const engine::FieldOptions& options) {
-    _changed |= ImGui::ColorEdit4(Label(name, options).c_str(), &value.x);
-}
-
-void ImGuiFieldEditor::Enum(std::string_view name, int& value, std::span<const std::string_view> names,
-                            const engine::FieldOptions& options) {
+void ImGuiFieldEditor::EditEnum(std::string_view name, const engine::EnumField& field,
+                                const engine::FieldOptions& options) {
+    int& value = field.index;
     const std::string current =
-        value >= 0 && static_cast<size_t>(value) < names.size() ? std::string(names[value]) : "?";
+        value >= 0 && static_cast<size_t>(value) < field.names.size() ? std::string(field.names[value]) : "?";
     if (!ImGui::BeginCombo(Label(name, options).c_str(), current.c_str())) return;
-    for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t i = 0; i < field.names.size(); ++i) {
         const bool selected = static_cast<int>(i) == value;
-        if (ImGui::Selectable(std::string(names[i]).c_str(), selected) && !selected) {
+        if (ImGui::Selectable(std::string(field.names[i]).c_str(), selected) && !selected) {
             value = static_cast<int>(i);
             _changed = true;
         }
@@ -106,29 +120,12 @@ void ImGuiFieldEditor::Enum(std::string_view name, int& value, std::span<const s
     ImGui::EndCombo();
 }
 
-void ImGuiFieldEditor::Reference(std::string_view name, engine::ReferenceSlot&, const engine::FieldOptions&) {
-    ImGui::TextDisabled("%.*s: reference", static_cast<int>(name.size()), name.data());
-}
-
-void ImGuiFieldEditor::ReferenceList(std::string_view name, engine::ReferenceListSlot&,
-                                     const engine::FieldOptions&) {
-    ImGui::TextDisabled("%.*s: references", static_cast<int>(name.size()), name.data());
-}
-
-void ImGuiFieldEditor::Nested(std::string_view name,
-                              const std::function<void(engine::FieldVisitor&)>& fields) {
+void ImGuiFieldEditor::EditGroups(std::string_view name, const engine::NestedListField& groups) {
     if (!ImGui::TreeNode(std::string(name).c_str())) return;
-    fields(*this);
-    ImGui::TreePop();
-}
-
-void ImGuiFieldEditor::NestedList(std::string_view name, size_t size, const std::function<void(size_t)>&,
-                                  const std::function<void(size_t, engine::FieldVisitor&)>& entry) {
-    if (!ImGui::TreeNode(std::string(name).c_str())) return;
-    for (size_t i = 0; i < size; ++i) {
+    for (size_t i = 0; i < groups.size; ++i) {
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::TreeNode("entry", "%zu", i)) {
-            entry(i, *this);
+            groups.entry(i, *this);
             ImGui::TreePop();
         }
         ImGui::PopID();

@@ -5,76 +5,43 @@
 
 namespace engine {
 
-void FieldTapePlayer::Field(std::string_view name, bool& value, const FieldOptions&) {
-    Play(name, value);
+void FieldTapePlayer::Visit(std::string_view name, const FieldRef& field, const FieldOptions&) {
+    VisitField(
+        FieldCases{
+            [&]<class T>(const ValueField<T>& f) { f.value = Take<T>(name); },
+            [&](const ColorField& f) { f.value = Take<glm::vec4>(name); },
+            [&](const EnumField& f) { f.index = Take<int>(name); },
+            [&](const ReferenceField& f) { f.slot.Assign(Object(Take<FieldTape::ObjectRef>(name).object)); },
+            [&](const ReferenceListField& f) {
+                f.slot.Clear();
+                for (int index : Take<FieldTape::ObjectRefs>(name).objects) f.slot.Append(Object(index));
+            },
+            [&](const NestedField& f) {
+                const FieldTape::Groups* groups = TakeGroups(name);
+                if (!groups) return;
+                if (groups->groups.size() != 1) throw Mismatch(name);
+                FieldTapePlayer inner(groups->groups.front(), _objects);
+                f.fields(inner);
+            },
+            [&](const NestedListField& f) {
+                const FieldTape::Groups* groups = TakeGroups(name);
+                if (!groups) return;
+                f.resize(groups->groups.size());
+                for (size_t i = 0; i < groups->groups.size(); ++i) {
+                    FieldTapePlayer inner(groups->groups[i], _objects);
+                    f.entry(i, inner);
+                }
+            },
+        },
+        field);
 }
 
-void FieldTapePlayer::Field(std::string_view name, int& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Field(std::string_view name, int64_t& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Field(std::string_view name, float& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Field(std::string_view name, std::string& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Field(std::string_view name, glm::vec2& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Field(std::string_view name, glm::vec3& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Field(std::string_view name, std::vector<float>& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Color(std::string_view name, glm::vec4& value, const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Enum(std::string_view name, int& value, std::span<const std::string_view>,
-                           const FieldOptions&) {
-    Play(name, value);
-}
-
-void FieldTapePlayer::Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions&) {
-    slot.Assign(Object(Take<FieldTape::ObjectRef>(name).object));
-}
-
-void FieldTapePlayer::ReferenceList(std::string_view name, ReferenceListSlot& slot, const FieldOptions&) {
-    slot.Clear();
-    for (int index : Take<FieldTape::ObjectRefs>(name).objects) slot.Append(Object(index));
-}
-
-void FieldTapePlayer::Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) {
+const FieldTape::Groups* FieldTapePlayer::TakeGroups(std::string_view name) {
     const FieldTape::Value& value = Next(name);
-    if (std::holds_alternative<FieldTape::Absent>(value)) return;
-    const auto* groups = std::get_if<FieldTape::Groups>(&value);
-    if (!groups || groups->groups.size() != 1) throw Mismatch(name);
-    FieldTapePlayer inner(groups->groups.front(), _objects);
-    fields(inner);
-}
-
-void FieldTapePlayer::NestedList(std::string_view name, size_t, const std::function<void(size_t)>& resize,
-                                 const std::function<void(size_t, FieldVisitor&)>& entry) {
-    const FieldTape::Value& value = Next(name);
-    if (std::holds_alternative<FieldTape::Absent>(value)) return;
+    if (std::holds_alternative<FieldTape::Absent>(value)) return nullptr;
     const auto* groups = std::get_if<FieldTape::Groups>(&value);
     if (!groups) throw Mismatch(name);
-    resize(groups->groups.size());
-    for (size_t i = 0; i < groups->groups.size(); ++i) {
-        FieldTapePlayer inner(groups->groups[i], _objects);
-        entry(i, inner);
-    }
+    return groups;
 }
 
 const FieldTape::Value& FieldTapePlayer::Next(std::string_view name) {

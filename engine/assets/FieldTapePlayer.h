@@ -18,26 +18,7 @@ public:
     FieldTapePlayer(const FieldTape& tape, const std::vector<SceneObject*>& objects)
         : _tape(tape), _objects(objects) {}
 
-    void Field(std::string_view name, bool& value, const FieldOptions& options) override;
-    void Field(std::string_view name, int& value, const FieldOptions& options) override;
-    void Field(std::string_view name, int64_t& value, const FieldOptions& options) override;
-    void Field(std::string_view name, float& value, const FieldOptions& options) override;
-    void Field(std::string_view name, std::string& value, const FieldOptions& options) override;
-    void Field(std::string_view name, glm::vec2& value, const FieldOptions& options) override;
-    void Field(std::string_view name, glm::vec3& value, const FieldOptions& options) override;
-    void Field(std::string_view name, std::vector<float>& value, const FieldOptions& options) override;
-    void Color(std::string_view name, glm::vec4& value, const FieldOptions& options) override;
-    void Enum(std::string_view name, int& value, std::span<const std::string_view> names,
-              const FieldOptions& options) override;
-    void Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions& options) override;
-    void ReferenceList(std::string_view name, ReferenceListSlot& slot, const FieldOptions& options) override;
-    void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
-    void NestedList(std::string_view name, size_t size, const std::function<void(size_t)>& resize,
-                    const std::function<void(size_t, FieldVisitor&)>& entry) override;
-    using FieldVisitor::Enum;
-    using FieldVisitor::NestedList;
-    using FieldVisitor::Reference;
-    using FieldVisitor::ReferenceList;
+    void Visit(std::string_view name, const FieldRef& field, const FieldOptions& options) override;
 
 private:
     const FieldTape::Value& Next(std::string_view name);
@@ -47,10 +28,8 @@ private:
         if (const T* held = std::get_if<T>(&value)) return *held;
         throw Mismatch(name);
     }
-    template <class T>
-    void Play(std::string_view name, T& value) {
-        value = Take<T>(name);
-    }
+    // The groups of a Nested or NestedList, or none when the recording found it absent.
+    const FieldTape::Groups* TakeGroups(std::string_view name);
     SceneObject* Object(int index) const;
     std::logic_error Mismatch(std::string_view name) const;
 

@@ -16,36 +16,18 @@ public:
     FieldTapeRecorder(FieldVisitor& inner, FieldTape& tape, ObjectIndex indexOf)
         : _inner(inner), _tape(tape), _indexOf(std::move(indexOf)) {}
 
-    void Field(std::string_view name, bool& value, const FieldOptions& options) override;
-    void Field(std::string_view name, int& value, const FieldOptions& options) override;
-    void Field(std::string_view name, int64_t& value, const FieldOptions& options) override;
-    void Field(std::string_view name, float& value, const FieldOptions& options) override;
-    void Field(std::string_view name, std::string& value, const FieldOptions& options) override;
-    void Field(std::string_view name, glm::vec2& value, const FieldOptions& options) override;
-    void Field(std::string_view name, glm::vec3& value, const FieldOptions& options) override;
-    void Field(std::string_view name, std::vector<float>& value, const FieldOptions& options) override;
-    void Color(std::string_view name, glm::vec4& value, const FieldOptions& options) override;
-    void Enum(std::string_view name, int& value, std::span<const std::string_view> names,
-              const FieldOptions& options) override;
-    void Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions& options) override;
-    void ReferenceList(std::string_view name, ReferenceListSlot& slot, const FieldOptions& options) override;
+    void Visit(std::string_view name, const FieldRef& field, const FieldOptions& options) override;
     void Invalid(std::string_view field, const std::string& message) override {
         _inner.Invalid(field, message);
     }
-    void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
-    void NestedList(std::string_view name, size_t size, const std::function<void(size_t)>& resize,
-                    const std::function<void(size_t, FieldVisitor&)>& entry) override;
-    using FieldVisitor::Enum;
-    using FieldVisitor::NestedList;
-    using FieldVisitor::Reference;
-    using FieldVisitor::ReferenceList;
+    bool AllFieldsRead() const override { return _inner.AllFieldsRead(); }
 
 private:
-    template <class T>
-    void Pass(std::string_view name, T& value, const FieldOptions& options) {
-        _inner.Field(name, value, options);
-        _tape.entries.push_back({std::string(name), value});
+    void Record(std::string_view name, FieldTape::Value value) {
+        _tape.entries.push_back({std::string(name), std::move(value)});
     }
+    void RecordGroup(std::string_view name, const NestedField& group);
+    void RecordGroups(std::string_view name, const NestedListField& list);
 
     FieldVisitor& _inner;
     FieldTape& _tape;

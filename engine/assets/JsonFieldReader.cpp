@@ -101,36 +101,6 @@ int64_t JsonFieldReader::Integer(std::string_view name, const nlohmann::json& va
     return number;
 }
 
-void JsonFieldReader::Field(std::string_view name, bool& value, const FieldOptions& options) {
-    const nlohmann::json* json = Take(name, options);
-    if (!json) return;
-    if (!json->is_boolean()) Fail(name, "expected true or false, got " + DescribeJson(*json));
-    value = json->get<bool>();
-}
-
-void JsonFieldReader::Field(std::string_view name, int& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options))
-        value = static_cast<int>(
-            Integer(name, *json, options, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-void JsonFieldReader::Field(std::string_view name, int64_t& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options))
-        value = Integer(name, *json, options, std::numeric_limits<int64_t>::min(),
-                        std::numeric_limits<int64_t>::max());
-}
-
-void JsonFieldReader::Field(std::string_view name, float& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options)) value = Single(name, *json, options);
-}
-
-void JsonFieldReader::Field(std::string_view name, std::string& value, const FieldOptions& options) {
-    const nlohmann::json* json = Take(name, options);
-    if (!json) return;
-    if (!json->is_string()) Fail(name, "expected a text, got " + DescribeJson(*json));
-    value = json->get<std::string>();
-}
-
 std::vector<float> JsonFieldReader::Numbers(std::string_view name, const nlohmann::json& value,
                                             size_t count) const {
     if (!value.is_array() || (count && value.size() != count))
@@ -141,30 +111,53 @@ std::vector<float> JsonFieldReader::Numbers(std::string_view name, const nlohman
     return numbers;
 }
 
-void JsonFieldReader::Field(std::string_view name, glm::vec2& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options)) {
-        auto n = Numbers(name, *json, 2);
-        value = {n[0], n[1]};
-    }
+void JsonFieldReader::Visit(std::string_view name, const FieldRef& field, const FieldOptions& options) {
+    const nlohmann::json* found = Take(name, options);
+    if (!found) return;
+    const nlohmann::json& json = *found;
+    VisitField(FieldCases{
+                   [&](const ValueField<bool>& f) {
+                       if (!json.is_boolean())
+                           Fail(name, "expected true or false, got " + DescribeJson(json));
+                       f.value = json.get<bool>();
+                   },
+                   [&](const ValueField<int>& f) {
+                       f.value =
+                           static_cast<int>(Integer(name, json, options, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
+                   },
+                   [&](const ValueField<int64_t>& f) {
+                       f.value = Integer(name, json, options, std::numeric_limits<int64_t>::min(),
+                                         std::numeric_limits<int64_t>::max());
+                   },
+                   [&](const ValueField<float>& f) { f.value = Single(name, json, options); },
+                   [&](const ValueField<std::string>& f) {
+                       if (!json.is_string()) Fail(name, "expected a text, got " + DescribeJson(json));
+                       f.value = json.get<std::string>();
+                   },
+                   [&](const ValueField<glm::vec2>& f) {
+                       auto n = Numbers(name, json, 2);
+                       f.value = {n[0], n[1]};
+                   },
+                   [&](const ValueField<glm::vec3>& f) {
+                       auto n = Numbers(name, json, 3);
+                       f.value = {n[0], n[1], n[2]};
+                   },
+                   [&](const ValueField<std::vector<float>>& f) { f.value = Numbers(name, json, 0); },
+                   [&](const ColorField& f) { f.value = ColorOf(name, json); },
+                   [&](const EnumField& f) { f.index = EnumIndex(name, json, f.names); },
+                   [&](const ReferenceField& f) { Assign(name, json, f.slot, options); },
+                   [&](const ReferenceListField& f) { AssignAll(name, json, f.slot, options); },
+                   [&](const NestedField& f) { ReadGroup(name, json, f); },
+                   [&](const NestedListField& f) { ReadGroups(name, json, f); },
+               },
+               field);
 }
 
-void JsonFieldReader::Field(std::string_view name, glm::vec3& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options)) {
-        auto n = Numbers(name, *json, 3);
-        value = {n[0], n[1], n[2]};
-    }
-}
-
-void JsonFieldReader::Field(std::string_view name, std::vector<float>& value, const FieldOptions& options) {
-    if (const nlohmann::json* json = Take(name, options)) value = Numbers(name, *json, 0);
-}
-
-void JsonFieldReader::Color(std::string_view name, glm::vec4& value, const FieldOptions& options) {
-    const nlohmann::json* json = Take(name, options);
-    if (!json) return;
-    if (json->is_string()) {
+glm::vec4 JsonFieldReader::ColorOf(std::string_view name, const nlohmann::json& json) const {
+    if (json.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
-        const std::string text = json->get<std::string>();
+        const std::string text = json.get<std::string>();
         bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
         float channels[4] = {0, 0, 0, 1};
         for (size_t i = 1; ok && i < text.size(); i += 2) {
@@ -172,30 +165,24 @@ void JsonFieldReader::Color(std::string_view name, glm::vec4& value, const Field
             ok = high >= 0 && low >= 0;
             if (ok) channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
         }
-        if (!ok) Fail(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(*json));
-        value = {channels[0], channels[1], channels[2], channels[3]};
-        return;
+        if (!ok) Fail(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJson(json));
+        return {channels[0], channels[1], channels[2], channels[3]};
     }
-    if (!json->is_array() || json->size() < 3 || json->size() > 4)
-        Fail(name, "expected a colour [r, g, b] or [r, g, b, a], got " + DescribeJson(*json));
-    auto n = Numbers(name, *json, 0);
-    value = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+    if (!json.is_array() || json.size() < 3 || json.size() > 4)
+        Fail(name, "expected a colour [r, g, b] or [r, g, b, a], got " + DescribeJson(json));
+    auto n = Numbers(name, json, 0);
+    return {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
 }
 
-void JsonFieldReader::Enum(std::string_view name, int& value, std::span<const std::string_view> names,
-                           const FieldOptions& options) {
-    const nlohmann::json* json = Take(name, options);
-    if (!json) return;
-    if (json->is_string()) {
+int JsonFieldReader::EnumIndex(std::string_view name, const nlohmann::json& json,
+                               std::span<const std::string_view> names) const {
+    if (json.is_string()) {
         for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == json->get<std::string>()) {
-                value = static_cast<int>(i);
-                return;
-            }
+            if (names[i] == json.get<std::string>()) return static_cast<int>(i);
     }
     std::string choices;
     for (std::string_view choice : names) choices += (choices.empty() ? "" : ", ") + std::string(choice);
-    Fail(name, "expected one of " + choices + ", got " + DescribeJson(*json));
+    Fail(name, "expected one of " + choices + ", got " + DescribeJson(json));
 }
 
 SceneObject* JsonFieldReader::Resolve(std::string_view name, const nlohmann::json& value,
@@ -208,55 +195,48 @@ SceneObject* JsonFieldReader::Resolve(std::string_view name, const nlohmann::jso
     return target;
 }
 
-void JsonFieldReader::Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions& options) {
-    const nlohmann::json* json = Take(name, options);
-    if (!json) return;
-    SceneObject* target = Resolve(name, *json, slot.TargetKind());
+void JsonFieldReader::Assign(std::string_view name, const nlohmann::json& json, ReferenceSlot& slot,
+                             const FieldOptions& options) const {
+    SceneObject* target = Resolve(name, json, slot.TargetKind());
     if (options.required && !target) Fail(name, "must refer to " + slot.TargetKind() + ", got null");
     if (!slot.Assign(target))
         Fail(name,
-             "object " + DescribeJson(*json) + " ('" + target->Name() + "') is not " + slot.TargetKind());
+             "object " + DescribeJson(json) + " ('" + target->Name() + "') is not " + slot.TargetKind());
 }
 
-void JsonFieldReader::ReferenceList(std::string_view name, ReferenceListSlot& slot,
-                                    const FieldOptions& options) {
-    const nlohmann::json* json = Take(name, options);
-    if (!json) return;
-    if (!json->is_array()) Fail(name, "expected a list of object ids, got " + DescribeJson(*json));
-    if (options.min && static_cast<double>(json->size()) < *options.min)
+void JsonFieldReader::AssignAll(std::string_view name, const nlohmann::json& json, ReferenceListSlot& slot,
+                                const FieldOptions& options) const {
+    if (!json.is_array()) Fail(name, "expected a list of object ids, got " + DescribeJson(json));
+    if (options.min && static_cast<double>(json.size()) < *options.min)
         Fail(name, "expected at least " + FormatBound(*options.min) + " entries, got " +
-                       std::to_string(json->size()));
+                       std::to_string(json.size()));
     slot.Clear();
-    for (const auto& item : *json) {
+    for (const auto& item : json) {
         SceneObject* target = Resolve(name, item, slot.TargetKind());
         if (!target || !slot.Append(target))
             Fail(name, "entry " + DescribeJson(item) + " is not " + slot.TargetKind());
     }
 }
 
-void JsonFieldReader::Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) {
-    const nlohmann::json* json = Take(name, {});
-    if (!json) return;
-    if (!json->is_object()) Fail(name, "expected an object {...}, got " + DescribeJson(*json));
-    JsonFieldReader inner(*json, _context + " / " + std::string(name), _lookup);
-    fields(inner);
+void JsonFieldReader::ReadGroup(std::string_view name, const nlohmann::json& json,
+                                const NestedField& group) const {
+    if (!json.is_object()) Fail(name, "expected an object {...}, got " + DescribeJson(json));
+    JsonFieldReader inner(json, _context + " / " + std::string(name), _lookup);
+    group.fields(inner);
     inner.CheckAllKeysUsed();
 }
 
-void JsonFieldReader::NestedList(std::string_view name, size_t /*size*/,
-                                 const std::function<void(size_t)>& resize,
-                                 const std::function<void(size_t, FieldVisitor&)>& entry) {
-    const nlohmann::json* json = Take(name, {});
-    if (!json) return;
-    if (!json->is_array()) Fail(name, "expected a list [{...}, ...], got " + DescribeJson(*json));
-    for (const auto& item : *json)
+void JsonFieldReader::ReadGroups(std::string_view name, const nlohmann::json& json,
+                                 const NestedListField& groups) const {
+    if (!json.is_array()) Fail(name, "expected a list [{...}, ...], got " + DescribeJson(json));
+    for (const auto& item : json)
         if (!item.is_object())
             Fail(name, "expected every entry to be an object {...}, got " + DescribeJson(item));
-    resize(json->size());
-    for (size_t i = 0; i < json->size(); ++i) {
-        JsonFieldReader inner((*json)[i],
-                              _context + " / " + std::string(name) + "[" + std::to_string(i) + "]", _lookup);
-        entry(i, inner);
+    groups.resize(json.size());
+    for (size_t i = 0; i < json.size(); ++i) {
+        JsonFieldReader inner(json[i], _context + " / " + std::string(name) + "[" + std::to_string(i) + "]",
+                              _lookup);
+        groups.entry(i, inner);
         inner.CheckAllKeysUsed();
     }
 }

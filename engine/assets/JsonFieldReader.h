@@ -22,29 +22,10 @@ public:
     // Throws LoadError naming the first key that no field read.
     void CheckAllKeysUsed(std::initializer_list<std::string_view> ignored = {}) const;
 
-    void Field(std::string_view name, bool& value, const FieldOptions& options) override;
-    void Field(std::string_view name, int& value, const FieldOptions& options) override;
-    void Field(std::string_view name, int64_t& value, const FieldOptions& options) override;
-    void Field(std::string_view name, float& value, const FieldOptions& options) override;
-    void Field(std::string_view name, std::string& value, const FieldOptions& options) override;
-    void Field(std::string_view name, glm::vec2& value, const FieldOptions& options) override;
-    void Field(std::string_view name, glm::vec3& value, const FieldOptions& options) override;
-    void Field(std::string_view name, std::vector<float>& value, const FieldOptions& options) override;
-    void Color(std::string_view name, glm::vec4& value, const FieldOptions& options) override;
-    void Enum(std::string_view name, int& value, std::span<const std::string_view> names,
-              const FieldOptions& options) override;
-    void Reference(std::string_view name, ReferenceSlot& slot, const FieldOptions& options) override;
-    void ReferenceList(std::string_view name, ReferenceListSlot& slot, const FieldOptions& options) override;
-    void Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
-    void NestedList(std::string_view name, size_t size, const std::function<void(size_t)>& resize,
-                    const std::function<void(size_t, FieldVisitor&)>& entry) override;
-    using FieldVisitor::NestedList;
+    void Visit(std::string_view name, const FieldRef& field, const FieldOptions& options) override;
     void Invalid(std::string_view field, const std::string& message) override { Fail(field, message); }
     bool AllFieldsRead() const override { return _allFieldsRead; }
     void SetAllFieldsRead() { _allFieldsRead = true; }
-    using FieldVisitor::Enum;
-    using FieldVisitor::Reference;
-    using FieldVisitor::ReferenceList;
 
     [[noreturn]] void Fail(std::string_view field, const std::string& message) const;
 
@@ -56,6 +37,15 @@ private:
                     int64_t lowest, int64_t highest) const;
     SceneObject* Resolve(std::string_view name, const nlohmann::json& value, const std::string& kind) const;
     std::vector<float> Numbers(std::string_view name, const nlohmann::json& value, size_t count) const;
+    glm::vec4 ColorOf(std::string_view name, const nlohmann::json& value) const;
+    int EnumIndex(std::string_view name, const nlohmann::json& value,
+                  std::span<const std::string_view> names) const;
+    void Assign(std::string_view name, const nlohmann::json& value, ReferenceSlot& slot,
+                const FieldOptions& options) const;
+    void AssignAll(std::string_view name, const nlohmann::json& value, ReferenceListSlot& slot,
+                   const FieldOptions& options) const;
+    void ReadGroup(std::string_view name, const nlohmann::json& value, const NestedField& group) const;
+    void ReadGroups(std::string_view name, const nlohmann::json& value, const NestedListField& groups) const;
 
     const nlohmann::json& _source;
     std::string _context;

@@ -32,54 +32,50 @@ std::string JsonFieldCollector::ColorText(const glm::vec4& color) {
     return buffer;
 }
 
-void JsonFieldCollector::Field(std::string_view name, bool& value, const FieldOptions&) {
-    _values[std::string(name)] = value;
-}
-void JsonFieldCollector::Field(std::string_view name, int& value, const FieldOptions&) {
-    _values[std::string(name)] = value;
-}
-void JsonFieldCollector::Field(std::string_view name, int64_t& value, const FieldOptions&) {
-    _values[std::string(name)] = value;
-}
-void JsonFieldCollector::Field(std::string_view name, float& value, const FieldOptions&) {
-    _values[std::string(name)] = ShortestDouble(value);
-}
-void JsonFieldCollector::Field(std::string_view name, std::string& value, const FieldOptions&) {
-    _values[std::string(name)] = value;
-}
-void JsonFieldCollector::Field(std::string_view name, glm::vec2& value, const FieldOptions&) {
-    _values[std::string(name)] = {ShortestDouble(value.x), ShortestDouble(value.y)};
-}
-void JsonFieldCollector::Field(std::string_view name, glm::vec3& value, const FieldOptions&) {
-    _values[std::string(name)] = {ShortestDouble(value.x), ShortestDouble(value.y), ShortestDouble(value.z)};
-}
-void JsonFieldCollector::Field(std::string_view name, std::vector<float>& value, const FieldOptions&) {
-    nlohmann::json list = nlohmann::json::array();
-    for (float element : value) list.push_back(ShortestDouble(element));
-    _values[std::string(name)] = list;
-}
-void JsonFieldCollector::Color(std::string_view name, glm::vec4& value, const FieldOptions&) {
-    _values[std::string(name)] = ColorText(value);
-}
-void JsonFieldCollector::Enum(std::string_view name, int& value, std::span<const std::string_view> names,
-                              const FieldOptions&) {
-    if (value >= 0 && static_cast<size_t>(value) < names.size())
-        _values[std::string(name)] = std::string(names[static_cast<size_t>(value)]);
-}
-void JsonFieldCollector::Nested(std::string_view name, const std::function<void(FieldVisitor&)>& fields) {
-    JsonFieldCollector inner;
-    fields(inner);
-    _values[std::string(name)] = inner._values;
-}
-void JsonFieldCollector::NestedList(std::string_view name, size_t size, const std::function<void(size_t)>&,
-                                    const std::function<void(size_t, FieldVisitor&)>& entry) {
-    nlohmann::json list = nlohmann::json::array();
-    for (size_t i = 0; i < size; ++i) {
-        JsonFieldCollector inner;
-        entry(i, inner);
-        list.push_back(inner._values);
-    }
-    _values[std::string(name)] = list;
+void JsonFieldCollector::Visit(std::string_view name, const FieldRef& field, const FieldOptions&) {
+    const std::string key(name);
+    VisitField(FieldCases{
+                   [&](const ValueField<bool>& f) { _values[key] = f.value; },
+                   [&](const ValueField<int>& f) { _values[key] = f.value; },
+                   [&](const ValueField<int64_t>& f) { _values[key] = f.value; },
+                   [&](const ValueField<float>& f) { _values[key] = ShortestDouble(f.value); },
+                   [&](const ValueField<std::string>& f) { _values[key] = f.value; },
+                   [&](const ValueField<glm::vec2>& f) {
+                       _values[key] = {ShortestDouble(f.value.x), ShortestDouble(f.value.y)};
+                   },
+                   [&](const ValueField<glm::vec3>& f) {
+                       _values[key] = {ShortestDouble(f.value.x), ShortestDouble(f.value.y),
+                                       ShortestDouble(f.value.z)};
+                   },
+                   [&](const ValueField<std::vector<float>>& f) {
+                       nlohmann::json list = nlohmann::json::array();
+                       for (float element : f.value) list.push_back(ShortestDouble(element));
+                       _values[key] = list;
+                   },
+                   [&](const ColorField& f) { _values[key] = ColorText(f.value); },
+                   [&](const EnumField& f) {
+                       if (f.index >= 0 && static_cast<size_t>(f.index) < f.names.size())
+                           _values[key] = std::string(f.names[static_cast<size_t>(f.index)]);
+                   },
+                   // Wiring, not tuning.
+                   [](const ReferenceField&) {},
+                   [](const ReferenceListField&) {},
+                   [&](const NestedField& f) {
+                       JsonFieldCollector inner;
+                       f.fields(inner);
+                       _values[key] = inner._values;
+                   },
+                   [&](const NestedListField& f) {
+                       nlohmann::json groups = nlohmann::json::array();
+                       for (size_t i = 0; i < f.size; ++i) {
+                           JsonFieldCollector inner;
+                           f.entry(i, inner);
+                           groups.push_back(inner._values);
+                       }
+                       _values[key] = groups;
+                   },
+               },
+               field);
 }
 
 }  // namespace engine

@@ -23,37 +23,26 @@ public:
     explicit ReferenceIndices(const std::vector<engine::SceneObject*>& objects) : _objects(objects) {}
     json values = json::array();
 
-    void Field(std::string_view, bool&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, int&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, int64_t&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, float&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, std::string&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, glm::vec2&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, glm::vec3&, const engine::FieldOptions&) override {}
-    void Field(std::string_view, std::vector<float>&, const engine::FieldOptions&) override {}
-    void Color(std::string_view, glm::vec4&, const engine::FieldOptions&) override {}
-    void Enum(std::string_view, int&, std::span<const std::string_view>,
-              const engine::FieldOptions&) override {}
-    void Reference(std::string_view name, engine::ReferenceSlot& slot, const engine::FieldOptions&) override {
-        values.push_back({std::string(name), IndexOf(slot.Current())});
+    void Visit(std::string_view name, const engine::FieldRef& field, const engine::FieldOptions&) override {
+        engine::VisitField(engine::FieldCases{
+                               [&](const engine::ReferenceField& f) {
+                                   values.push_back({std::string(name), IndexOf(f.slot.Current())});
+                               },
+                               [&](const engine::ReferenceListField& f) {
+                                   json list = json::array();
+                                   for (const engine::SceneObject* target : f.slot.Current())
+                                       list.push_back(IndexOf(target));
+                                   values.push_back({std::string(name), list});
+                               },
+                               [&](const engine::NestedField& f) { f.fields(*this); },
+                               [&](const engine::NestedListField& f) {
+                                   for (size_t i = 0; i < f.size; ++i) f.entry(i, *this);
+                               },
+                               // Values are compared through the collector.
+                               [](const auto&) {},
+                           },
+                           field);
     }
-    void ReferenceList(std::string_view name, engine::ReferenceListSlot& slot,
-                       const engine::FieldOptions&) override {
-        json list = json::array();
-        for (const engine::SceneObject* target : slot.Current()) list.push_back(IndexOf(target));
-        values.push_back({std::string(name), list});
-    }
-    void Nested(std::string_view, const std::function<void(FieldVisitor&)>& fields) override {
-        fields(*this);
-    }
-    void NestedList(std::string_view, size_t size, const std::function<void(size_t)>&,
-                    const std::function<void(size_t, FieldVisitor&)>& entry) override {
-        for (size_t i = 0; i < size; ++i) entry(i, *this);
-    }
-    using FieldVisitor::Enum;
-    using FieldVisitor::NestedList;
-    using FieldVisitor::Reference;
-    using FieldVisitor::ReferenceList;
 
 private:
     // -2 for an object outside the copy, -1 for none.
