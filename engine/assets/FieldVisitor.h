@@ -55,8 +55,8 @@ struct NestedListField {
 
 // Every field kind, written once. A new kind goes here (and, if it is not a ValueField, gets a
 // front function in FieldVisitor below); the build then stops at each visitor's Visit until it has
-// a case for it: the reader, the tape recorder and player, the tuning collector and the tuning
-// panel's editor.
+// a case for it: the reader, the tape recorder and player (they keep a plain value as it is, so
+// FieldTape::Value needs its type), the tuning collector and the tuning panel's editor.
 using FieldRef = std::variant<ValueField<bool>, ValueField<int>, ValueField<int64_t>, ValueField<float>,
                               ValueField<std::string>, ValueField<glm::vec2>, ValueField<glm::vec3>,
                               ValueField<std::vector<float>>, ColorField, EnumField, ReferenceField,
