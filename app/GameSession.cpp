@@ -12,13 +12,13 @@
 #include "ChartRecorder.h"
 #include "ChartSvg.h"
 #include "CurrentGame.h"
-#include "EngineSystems.h"
 #include "PagePublish.h"
 #include "RunReport.h"
 #include "ToolSupport.h"
 #include "TraceWriter.h"
 #include "VideoRecorder.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/app/SdlAudioOutput.h"
 #include "engine/assets/LoadError.h"
@@ -119,10 +119,8 @@ int GameSession::Start() {
     }
     engine::Screen::SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom, options.safeAreaLeft,
                                       options.safeAreaRight);
-    AddEngineSystems(app);
     // Headless runs have no one to listen: no sound system, so no synthesis and no device.
-    if (!options.headless)
-        app.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlAudioOutput>()));
+    engine::AddEngineSystems(app, options.headless ? nullptr : std::make_unique<engine::SdlAudioOutput>());
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {

@@ -4,8 +4,8 @@
 
 #include "Bot.h"
 #include "CurrentGame.h"
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/AppServices.h"
@@ -45,7 +45,7 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
     settings.needsDisplay = false;
     settings.headlessFrameSeconds = FrameSeconds;
     engine::Application app(settings);
-    AddEngineSystems(app);
+    engine::AddEngineSystems(app);
     Outcome outcome;
     try {
         engine::SceneLoader::Build(app.GetScene(), document, SourceName);

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -37,7 +37,7 @@ public:
             std::string error;
             if (!app.OpenDisplay(error)) throw std::runtime_error("no GL context: " + error);
         }
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json");
         if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())

@@ -11,10 +11,10 @@
 
 #include "Bot.h"
 #include "ChildProcess.h"
-#include "EngineSystems.h"
 #include "LibrariesReplay.h"
 #include "LoadRecorder.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -66,7 +66,7 @@ public:
         engine::Input::Reset();
         RegisterGameComponents();
         engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(MainScene));

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -89,8 +90,9 @@ struct GuestPark {
     ~GuestPark() { loop.RemoveSystem(nav); }
 
     std::mt19937 random{12345};
-    engine::Scene scene;
-    engine::FrameLoop loop{scene};
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::FrameLoop& loop = world.Loop();
     engine::NavSystem nav{scene};
 };
 

@@ -10,6 +10,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
@@ -48,8 +49,9 @@ public:
     }
 
     engine::TweenSystem tweens;
-    engine::PhysicsSystem physics;
-    engine::Scene scene;
+    engine::World world;
+    engine::PhysicsSystem& physics = world.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    engine::Scene& scene = world.GetScene();
     FerrisWheelContainer* container = nullptr;
     float angle = 0.0f;
 

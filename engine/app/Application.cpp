@@ -148,14 +148,12 @@ std::optional<InputEvent> ToInputEvent(const SDL_Event& event, glm::vec2 toPixel
 }  // namespace
 
 Application::Application(ApplicationSettings settings)
-    : _settings(settings), _scene(std::make_unique<Scene>()), _loop(std::make_unique<FrameLoop>(*_scene)) {
+    : _settings(settings), _world(std::make_unique<World>()) {
     Screen::SetSize(settings.windowSize.x, settings.windowSize.y);
 }
 
 Application::~Application() {
-    _loop.reset();
-    _scene.reset();
-    _systems.clear();
+    _world.reset();
     _gl.reset();
 }
 
@@ -173,21 +171,16 @@ bool Application::OpenDisplay(std::string& error) {
     return true;
 }
 
-void Application::AddSystem(std::unique_ptr<FrameSystem> system) {
-    _loop->AddSystem(*system);
-    _systems.push_back(std::move(system));
-}
-
 void Application::DeliverInput(const InputEvent& event) {
-    for (const auto& system : _systems)
-        if (auto* filter = dynamic_cast<InputFilter*>(system.get()); filter && filter->Filter(event)) return;
+    for (FrameSystem* system : _world->Loop().Systems())
+        if (auto* filter = dynamic_cast<InputFilter*>(system); filter && filter->Filter(event)) return;
     Input::Feed(event);
 }
 
 void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
-    _scene->BroadcastApplicationPause(paused);
+    _world->GetScene().BroadcastApplicationPause(paused);
 }
 
 bool Application::PumpEvents() {
@@ -228,9 +221,9 @@ bool Application::PumpEvents() {
 void Application::RunOneFrame(double deltaTime) {
     bool capture = !_capturePath.empty() && _gl;
     bool render = _gl && (!_gl->IsHeadless() || capture || _settings.renderHeadless || _frameSink);
-    _loop->SetRenderingEnabled(render);
+    _world->Loop().SetRenderingEnabled(render);
     if (render) _gl->BeginFrame();
-    _loop->RunFrame(deltaTime);
+    _world->Loop().RunFrame(deltaTime);
     if (!render) return;
     _gl->EndFrame();
     if (capture) {

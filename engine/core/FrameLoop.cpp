@@ -7,7 +7,23 @@
 
 namespace engine {
 
+FrameSystem::~FrameSystem() {
+    if (_loop) _loop->RemoveSystem(*this);
+}
+
+FrameLoop::~FrameLoop() {
+    for (FrameSystem* system : _systems) system->_loop = nullptr;
+}
+
+void FrameLoop::AddSystem(FrameSystem& system) {
+    if (system._loop) system._loop->RemoveSystem(system);
+    system._loop = this;
+    _systems.push_back(&system);
+}
+
 void FrameLoop::RemoveSystem(FrameSystem& system) {
+    if (system._loop != this) return;
+    system._loop = nullptr;
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());
 }
 

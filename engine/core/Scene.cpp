@@ -21,7 +21,7 @@ void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 constexpr int MaxStartRounds = 64;
 }  // namespace
 
-Scene::Scene() {
+Scene::Scene(World& world) : _world(world) {
     SceneList().push_back(this);
 }
 

@@ -8,14 +8,16 @@ namespace {
 constexpr double DeadlineTolerance = 1e-5;
 }  // namespace
 
-FrameAwaiter WaitSeconds(float seconds) {
+FrameAwaiter WaitSeconds(World& world, float seconds) {
     const double deadline = Time::Now() + seconds;
-    return FrameAwaiter([deadline] { return Time::Now() + DeadlineTolerance >= deadline; }, true);
+    return FrameAwaiter(
+        world, [deadline] { return Time::Now() + DeadlineTolerance >= deadline; }, true);
 }
 
-FrameAwaiter NextFrame() {
+FrameAwaiter NextFrame(World& world) {
     long frame = Time::FrameCount();
-    return FrameAwaiter([frame] { return Time::FrameCount() > frame; }, false);
+    return FrameAwaiter(
+        world, [frame] { return Time::FrameCount() > frame; }, false);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 
 void GameSounds::Awake() {
     _coinPacer = CoinSoundPacer(_coin);
-    engine::AudioSystem* audio = engine::AudioSystem::Current();
+    engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene());
     if (!audio) return;
     // Fields replayed from a recording skip Reflect's side effects: the file is read here then.
     if (std::string error; _parsedPath != _recipesPath && !ReadRecipes(error)) return;
@@ -46,7 +46,7 @@ void GameSounds::Start() {
         }
     }));
     BindRefusedPresses();
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current(); audio && !_music.empty())
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()); audio && !_music.empty())
         audio->PlayLoop(_music, _musicGain);
 }
 
@@ -97,7 +97,7 @@ void GameSounds::OnFare() {
 }
 
 void GameSounds::OnApplicationPause(bool paused) {
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(paused);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetPaused(paused);
 }
 
 bool GameSounds::ReadRecipes(std::string& error) {
@@ -117,7 +117,8 @@ bool GameSounds::ReadRecipes(std::string& error) {
 
 void GameSounds::Play(const std::string& sound, float pitch) const {
     if (sound.empty()) return;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->Play(sound, 1.0f, pitch);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()))
+        audio->Play(sound, 1.0f, pitch);
 }
 
 void GameSounds::Reflect(engine::FieldVisitor& v) {

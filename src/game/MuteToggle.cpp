@@ -9,7 +9,7 @@
 
 void MuteToggle::Awake() {
     _muted = engine::PlayerPrefs::Shared().GetInt(PrefsKey, 0) != 0;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetMuted(_muted);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(_muted);
     Show();
 }
 
@@ -26,7 +26,7 @@ void MuteToggle::Update() {
 void MuteToggle::SetMuted(bool muted) {
     _muted = muted;
     engine::PlayerPrefs::Shared().SetInt(PrefsKey, muted ? 1 : 0);
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetMuted(muted);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(muted);
     Show();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tasks/Waits.h"
 #include "field/EffectManager.h"
 #include "game/Parameters.h"
@@ -44,7 +45,8 @@ glm::vec3 ExitGuestsController::DrawGoal() const {
 
 engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self,
                                                     NextFareText next) {
-    co_await engine::WaitSeconds(engine::Random::Value() * Parameters::I()->_guestExitDuration);
+    engine::World& world = self->GetWorld();
+    co_await engine::WaitSeconds(world, engine::Random::Value() * Parameters::I()->_guestExitDuration);
     if (!self) co_return;
     Guest* created = self->MakeWalker();
     if (!created) co_return;  // its template was checked at load; no walker, no fare text
@@ -55,17 +57,18 @@ engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsContro
     engine::Ref<Guest> walker(created);
     ShowFare(self, walker, next);
     auto arrived = [walker] { return !walker || walker->HasReachedDestination(ArrivalRadius); };
-    co_await engine::WaitUntil(arrived);
+    co_await engine::WaitUntil(world, arrived);
     if (Guest* gone = walker.Get()) gone->Object().GetScene().Destroy(gone->Object());
 }
 
 engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker,
                                             NextFareText next) {
-    co_await engine::WaitSeconds(Parameters::I()->_profitEffectDelay);
+    engine::World& world = self->GetWorld();
+    co_await engine::WaitSeconds(world, Parameters::I()->_profitEffectDelay);
     // Riders due in the same frame resume one after another: each finds the time the one before it
     // took and waits its turn.
     auto turnCame = [next] { return engine::Time::Now() >= *next; };
-    while (self && !turnCame()) co_await engine::WaitUntil(turnCame);
+    while (self && !turnCame()) co_await engine::WaitUntil(world, turnCame);
     if (!self) co_return;
     *next = engine::Time::Now() + self->_fareTextSpacing;
     const int64_t fare = Parameters::I()->_profitPerGuest;

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/rx/ThrottleFirst.h"
 #include "engine/rx/Where.h"
 #include "engine/tasks/Waits.h"
@@ -74,9 +75,10 @@ int GuestQueue::PutGuestsOnGondolaIfExist(int count) {
 }
 
 engine::Task GuestQueue::WalkIntoTheRide(engine::Ref<Guest> guest, glm::vec3 entrance) {
+    engine::World& world = guest->GetWorld();
     guest->SetDestination(entrance, false);
     auto arrived = [guest] { return !guest || guest->HasReachedDestination(ArrivalRadius); };
-    co_await engine::WaitUntil(arrived);
+    co_await engine::WaitUntil(world, arrived);
     if (Guest* walker = guest.Get()) walker->Object().GetScene().Destroy(walker->Object());
 }
 

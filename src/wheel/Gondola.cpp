@@ -112,7 +112,7 @@ void Gondola::PlayAddEffect(float delay) {
     engine::Transform& origin = *_scalingMotionOrigin;
     origin.SetLocalScale(glm::vec3(0.0f));
     engine::Ref<Gondola> self(this);
-    auto& sequence = engine::Tweens::Sequence();
+    auto& sequence = engine::Tweens::Sequence(Object().GetScene());
     sequence.AppendInterval(delay);
     sequence.AppendCallback([self] {
         if (self) self->GetTransform().SetLocalRotation(NoRotation);
@@ -137,7 +137,7 @@ void Gondola::Merge(const std::vector<Gondola*>& others) {
                                parameters._mergeDuration3, 1, 1.0f)
         .SetDelay(parameters._mergeDelay3);
     engine::Ref<Gondola> self(this);
-    auto& effect = engine::Tweens::Sequence();
+    auto& effect = engine::Tweens::Sequence(Object().GetScene());
     effect.AppendInterval(parameters._mergeEffectDelay);
     effect.AppendCallback([self] {
         if (self) self->PlayMergeEffect();
@@ -156,7 +156,7 @@ void Gondola::StartFlight(Gondola& other, int order) {
     body->SetKinematic(true);
     const Parameters& parameters = *Parameters::I();
     const float duration = parameters._mergeDuration2;
-    auto& flight = engine::Tweens::Sequence();
+    auto& flight = engine::Tweens::Sequence(Object().GetScene());
     flight.AppendInterval(static_cast<float>(order) * parameters._mergeInterval1);
     flight.Append(
         engine::Tweens::LocalMove(flying, glm::vec3(0.0f), duration).SetEase(parameters._mergeEase2));

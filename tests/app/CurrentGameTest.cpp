@@ -21,7 +21,7 @@ protected:
         ReloadBuildsTheSameGame();
         current = std::make_unique<CurrentGame>(*scene);
         report.Attach(*current->Get());
-        bot = std::make_unique<Bot>(BotKind::Greedy, *current->Get(), ui);
+        bot = std::make_unique<Bot>(BotKind::Greedy, *current->Get(), *ui);
     }
 
     // One frame of the program: the bot's input, the frame, then following the game.

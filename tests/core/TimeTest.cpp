@@ -6,6 +6,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/Waits.h"
@@ -23,9 +24,10 @@ protected:
     }
     ~TimeTest() override { Time::Reset(); }
 
-    engine::Scene scene;
-    engine::FrameLoop loop{scene};
     engine::TaskScheduler tasks;
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::FrameLoop& loop = world.Loop();
 };
 
 // Notes the clock in every physics step.
@@ -35,8 +37,8 @@ public:
     std::vector<double> stepTimes;
 };
 
-engine::Task WaitThenNote(float seconds, std::vector<double>& resumedAt) {
-    co_await engine::WaitSeconds(seconds);
+engine::Task WaitThenNote(engine::World& world, float seconds, std::vector<double>& resumedAt) {
+    co_await engine::WaitSeconds(world, seconds);
     resumedAt.push_back(Time::Now());
 }
 }  // namespace
@@ -75,8 +77,8 @@ TEST_P(TimeTest, FramesOfAnyLengthAddUpOnTheClock) {
 TEST_P(TimeTest, WaitOfSecondsResumesOnTheFrameThatReachesItsEnd) {
     const double start = GetParam();
     std::vector<double> resumedAt;
-    WaitThenNote(0.35f, resumedAt);
-    WaitThenNote(1.0f, resumedAt);
+    WaitThenNote(world, 0.35f, resumedAt);
+    WaitThenNote(world, 1.0f, resumedAt);
     for (int frame = 0; frame < 120; ++frame) loop.RunFrame(1.0 / 60.0);
     ASSERT_EQ(resumedAt.size(), 2u);
     EXPECT_NEAR(resumedAt[0] - start, 21.0 / 60.0, 1e-9) << "0.35 s is 21 frames";

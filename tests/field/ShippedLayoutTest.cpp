@@ -103,18 +103,9 @@ protected:
 
     // A fresh scene for the next shape, in the order the fixture takes its own down.
     void TearDownScene() {
-        loop.reset();
-        scene.reset();
         objects.clear();
-        engine::Time::Reset();
-        scene = std::make_unique<engine::Scene>();
-        loop = std::make_unique<engine::FrameLoop>(*scene);
-        nav = std::make_unique<engine::NavSystem>(*scene);
-        loop->AddSystem(tweens);
-        loop->AddSystem(*nav);
-        loop->AddSystem(tasks);
-        loop->AddSystem(physics);
-        loop->AddSystem(ui);
+        NewWorld();
+        BindSystems();
     }
 
     std::map<int, engine::SceneObject*> objects;

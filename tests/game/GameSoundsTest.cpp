@@ -99,9 +99,10 @@ TEST_F(GameSoundsTest, ABurstOfFaresIsAPacedRisingRunOfCoins) {
 }
 
 TEST_F(GameSoundsTest, WithoutASoundSystemTheRecipesAreStillCheckedAndTheGamePlays) {
-    audio.reset();
+    world->RemoveSystem(*audio);
+    audio = nullptr;
     Game& game = LoadMainScene();
-    ASSERT_EQ(engine::AudioSystem::Current(), nullptr);
+    ASSERT_EQ(engine::AudioSystem::Of(*scene), nullptr);
     EXPECT_EQ(scene->FindObjectOfType<GameSounds>()->Recipes().size(), 8u);
     Press(ScreenMiddle());
     game.Events().payout.Publish({120, 1000});

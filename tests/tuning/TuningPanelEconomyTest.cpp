@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -32,7 +32,7 @@ protected:
         engine::Input::Reset();
         engine::Random::Seed(1);
         RegisterGameComponents();
-        AddEngineSystems(_app);
+        engine::AddEngineSystems(_app);
         engine::SceneLoader::LoadSceneFile(_app.GetScene(), FERRIS_ASSET_DIR "/scenes/Main.scene.json");
         _app.FindSystem<engine::NavSystem>()->Rebuild();
         _app.AddSystem(std::make_unique<TuningPanel>(_app.GetScene(), "unused.scene.json", nullptr));

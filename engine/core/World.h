@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/FrameSystem.h"
+
+namespace engine {
+
+class Scene;
+
+// Everything one running scene needs, owned in one place: the scene, its frame loop and the
+// engine systems in frame order, and the per-world lists that engine parts keep of their live
+// components. Components reach all of it through their scene (Scene::GetWorld), so two worlds in
+// one process never see each other's bodies, tweens, tasks, agents or lists.
+//
+// Destroyed in this order: the scene first (its components still reach the systems and lists
+// while they go), then the systems, newest first, then the lists.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Scene& GetScene() { return *_scene; }
+    const Scene& GetScene() const { return *_scene; }
+    FrameLoop& Loop() { return *_loop; }
+
+    // Owned; joins the frame loop after those added before it.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& added = *system;
+        _loop->AddSystem(added);
+        _systems.push_back(std::move(system));
+        return added;
+    }
+    // Leaves the frame loop, and is destroyed if the world owns it.
+    void RemoveSystem(FrameSystem& system);
+    // The first system of type T in the frame loop (owned here or added to the loop by its owner),
+    // or null.
+    template <class T>
+    T* FindSystem() const {
+        for (FrameSystem* system : _loop->Systems())
+            if (auto* found = dynamic_cast<T*>(system)) return found;
+        return nullptr;
+    }
+
+    // A list or cache an engine part keeps per world (the visible renderers, the playing particle
+    // systems ...), made empty on first use and dropped with the world.
+    template <class T>
+    T& Registry() {
+        auto found = _registries.find(std::type_index(typeid(T)));
+        if (found == _registries.end())
+            found = _registries.emplace(std::type_index(typeid(T)), MakeHolder<T>()).first;
+        return *static_cast<T*>(found->second.get());
+    }
+
+private:
+    using Holder = std::unique_ptr<void, void (*)(void*)>;
+    template <class T>
+    static Holder MakeHolder() {
+        return Holder(new T(), [](void* p) { delete static_cast<T*>(p); });
+    }
+
+    std::unordered_map<std::type_index, Holder> _registries;
+    std::vector<std::unique_ptr<FrameSystem>> _systems;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<FrameLoop> _loop;
+};
+
+}  // namespace engine
