@@ -79,7 +79,7 @@ struct GuestPark {
         }
         nav.Rebuild();
         for (int i = 0; i < count; ++i) {
-            Guest* guest = Guest::Instantiate(nullptr);
+            Guest* guest = Guest::Instantiate(scene);
             guest->GetTransform().SetPosition(RandomSpot(random));
             guest->GetTransform().SetLocalScale(glm::vec3(2.0f));
             guest->Object().AddComponent<Wanderer>(random);

@@ -204,7 +204,7 @@ void TuningPanel::DrawWindow() {
     if (game && game->ActiveField())
         if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
             DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
-    if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
+    if (Parameters* parameters = Parameters::I(_scene)) DrawComponent("Parameters", *parameters);
     ImGui::PopItemWidth();
     ImGui::EndChild();
     ImGui::End();
@@ -259,10 +259,11 @@ void TuningPanel::Save() {
 void TuningPanel::Revert() {
     try {
         const nlohmann::json document = engine::SceneLoader::ReadJsonFile(_saver.ScenePath());
-        if (const nlohmann::json* fields = ComponentIn(document, "Parameters"); fields && Parameters::I()) {
+        if (const nlohmann::json* fields = ComponentIn(document, "Parameters");
+            fields && Parameters::I(_scene)) {
             engine::JsonFieldReader reader(
                 *fields, _saver.ScenePath() + ": Parameters", [](int64_t) { return nullptr; }, true);
-            Parameters::I()->Reflect(reader);
+            Parameters::I(_scene)->Reflect(reader);
         }
         _saver.Clear();
         _tracked.clear();

@@ -11,6 +11,10 @@ FrameSystem::~FrameSystem() {
     if (_loop) _loop->RemoveSystem(*this);
 }
 
+World* FrameSystem::LoopWorld() const {
+    return _loop ? &_loop->_scene.GetWorld() : nullptr;
+}
+
 FrameLoop::~FrameLoop() {
     for (FrameSystem* system : _systems) system->_loop = nullptr;
 }

@@ -33,6 +33,8 @@ public:
     int FixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
 private:
+    friend class FrameSystem;
+
     Scene& _scene;
     std::vector<FrameSystem*> _systems;
     int64_t _fixedAccumulatorTicks = 0;  // frame time not yet stepped, at most MaxCatchUpTicks

@@ -3,6 +3,7 @@
 namespace engine {
 
 class FrameLoop;
+class World;
 
 // An engine service that takes part in the frame loop (tweens, tasks, physics, UI, rendering).
 // Systems run in the order they were added to the loop. One that is destroyed first leaves its
@@ -19,6 +20,10 @@ public:
     virtual void LateFrame(float /*dt*/) {}
     // Drawing; alpha is how far the frame lies between the last two physics steps (0..1).
     virtual void Render(float /*alpha*/) {}
+
+protected:
+    // The world of the loop the system runs in, or null while it runs in none.
+    World* LoopWorld() const;
 
 private:
     friend class FrameLoop;

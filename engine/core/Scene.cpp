@@ -7,11 +7,6 @@
 
 namespace engine {
 namespace {
-std::vector<Scene*>& SceneList() {
-    static std::vector<Scene*> scenes;
-    return scenes;
-}
-
 void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (Transform* child : object.GetTransform().Children()) MarkSubtree(child->Object(), out);
@@ -21,24 +16,12 @@ void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 constexpr int MaxStartRounds = 64;
 }  // namespace
 
-Scene::Scene(World& world) : _world(world) {
-    SceneList().push_back(this);
-}
+Scene::Scene(World& world) : _world(world) {}
 
 Scene::~Scene() {
     _tearingDown = true;
     for (SceneObject* root : RootObjects()) DestroyNow(*root);
     FlushDestroyed();
-    auto& scenes = SceneList();
-    scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
-}
-
-const std::vector<Scene*>& Scene::LoadedScenes() {
-    return SceneList();
-}
-
-Scene* Scene::Active() {
-    return SceneList().empty() ? nullptr : SceneList().front();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {

@@ -24,10 +24,6 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    static const std::vector<Scene*>& LoadedScenes();
-    // Where objects made without a parent go: the first scene made, until it is deleted.
-    static Scene* Active();
-
     World& GetWorld() const { return _world; }
 
     const std::string& Name() const { return _name; }
@@ -64,12 +60,6 @@ public:
                 !c->Object().IsDestroyRequested())
                 if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
         return found;
-    }
-    template <class T>
-    static T* FindObjectOfTypeInLoadedScenes() {
-        for (Scene* scene : LoadedScenes())
-            if (T* found = scene->FindObjectOfType<T>()) return found;
-        return nullptr;
     }
 
     // Frame phases, called by the frame loop in this order.

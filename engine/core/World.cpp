@@ -1,8 +1,15 @@
 #include "engine/core/World.h"
 
+#include <atomic>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+std::size_t World::NextRegistryIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World::World() : _scene(std::make_unique<Scene>(*this)), _loop(std::make_unique<FrameLoop>(*_scene)) {}
 

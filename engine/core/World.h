@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -53,20 +52,24 @@ public:
     // systems ...), made empty on first use and dropped with the world.
     template <class T>
     T& Registry() {
-        auto found = _registries.find(std::type_index(typeid(T)));
-        if (found == _registries.end())
-            found = _registries.emplace(std::type_index(typeid(T)), MakeHolder<T>()).first;
-        return *static_cast<T*>(found->second.get());
+        const std::size_t index = RegistryIndex<T>();
+        if (index >= _registries.size()) _registries.resize(index + 1);
+        std::shared_ptr<void>& slot = _registries[index];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
     }
 
 private:
-    using Holder = std::unique_ptr<void, void (*)(void*)>;
+    // Each registry type gets its slot number once, the first time any world asks for it, so a
+    // lookup is an index (singletons are looked up many times a frame).
+    static std::size_t NextRegistryIndex();
     template <class T>
-    static Holder MakeHolder() {
-        return Holder(new T(), [](void* p) { delete static_cast<T*>(p); });
+    static std::size_t RegistryIndex() {
+        static const std::size_t index = NextRegistryIndex();
+        return index;
     }
 
-    std::unordered_map<std::type_index, Holder> _registries;
+    std::vector<std::shared_ptr<void>> _registries;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<FrameLoop> _loop;

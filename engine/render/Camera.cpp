@@ -9,11 +9,10 @@
 
 namespace engine {
 
-Camera* Camera::Main() {
-    for (Scene* scene : Scene::LoadedScenes())
-        for (SceneObject* root : scene->RootObjects())
-            for (Camera* camera : root->GetComponentsInChildren<Camera>())
-                if (camera->_isMain && camera->IsActiveAndEnabled()) return camera;
+Camera* Camera::Main(const Scene& scene) {
+    for (SceneObject* root : scene.RootObjects())
+        for (Camera* camera : root->GetComponentsInChildren<Camera>())
+            if (camera->_isMain && camera->IsActiveAndEnabled()) return camera;
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -17,9 +18,12 @@ constexpr std::array<std::string_view, 3> ShapeNames = {"Disc", "Square", "Cube"
 constexpr std::array<std::string_view, 3> BlendNames = {"Opaque", "AlphaBlend", "Additive"};
 constexpr std::array<std::string_view, 3> EmitNames = {"Point", "Sphere", "Ring"};
 
-std::vector<ParticleSystem*>& PlayingList() {
-    static std::vector<ParticleSystem*> playing;
-    return playing;
+struct PlayingParticles {
+    std::vector<ParticleSystem*> list;
+};
+
+std::vector<ParticleSystem*>& PlayingList(World& world) {
+    return world.Registry<PlayingParticles>().list;
 }
 
 // A direction inside a cone of the given half-angle around axis.
@@ -43,15 +47,15 @@ glm::vec4 JitterHue(glm::vec4 color, float jitter) {
 }
 }  // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::Playing() {
-    return PlayingList();
+const std::vector<ParticleSystem*>& ParticleSystem::Playing(World& world) {
+    return PlayingList(world);
 }
 
 void ParticleSystem::OnEnable() {
-    PlayingList().push_back(this);
+    PlayingList(GetWorld()).push_back(this);
 }
 void ParticleSystem::OnDisable() {
-    std::erase(PlayingList(), this);
+    std::erase(PlayingList(GetWorld()), this);
 }
 
 void ParticleSystem::Awake() {

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,9 +23,12 @@ constexpr std::array<std::string_view, 3> ScreenMatchModeNames = {"MatchWidthOrH
 // Overlay rays start this far in front of the canvas plane so every element lies ahead of them.
 constexpr float OverlayRayStartDepth = 10000.0f;
 
-std::vector<Canvas*>& EnabledList() {
-    static std::vector<Canvas*> enabled;
-    return enabled;
+struct EnabledCanvases {
+    std::vector<Canvas*> list;
+};
+
+std::vector<Canvas*>& EnabledList(World& world) {
+    return world.Registry<EnabledCanvases>().list;
 }
 
 [[noreturn]] void ThrowUnknownMode() {
@@ -65,7 +70,7 @@ Camera* Canvas::RenderCamera() const {
         case RenderMode::ScreenSpaceCamera:
             return _worldCamera.Get();
         case RenderMode::WorldSpace:
-            return Camera::Main();
+            return Camera::Main(Object().GetScene());
     }
     ThrowUnknownMode();
 }
@@ -132,7 +137,7 @@ std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) cons
         case RenderMode::ScreenSpaceCamera:
             return _worldCamera->WorldToScreenPoint(worldPoint);
         case RenderMode::WorldSpace: {
-            Camera* main = Camera::Main();
+            Camera* main = Camera::Main(Object().GetScene());
             if (!main) return std::nullopt;
             return main->WorldToScreenPoint(worldPoint);
         }
@@ -150,7 +155,7 @@ std::optional<Ray> Canvas::ScreenPointToRay(glm::vec2 screenPoint, const Camera*
         case RenderMode::ScreenSpaceCamera:
             return (camera ? camera : _worldCamera.Get())->ScreenPointToRay(screenPoint);
         case RenderMode::WorldSpace: {
-            if (!camera) camera = Camera::Main();
+            if (!camera) camera = Camera::Main(Object().GetScene());
             if (!camera) return std::nullopt;
             return camera->ScreenPointToRay(screenPoint);
         }
@@ -170,16 +175,16 @@ Canvas* Canvas::Of(const SceneObject& object) {
     return outermost;
 }
 
-const std::vector<Canvas*>& Canvas::Enabled() {
-    return EnabledList();
+const std::vector<Canvas*>& Canvas::Enabled(World& world) {
+    return EnabledList(world);
 }
 
 void Canvas::OnEnable() {
-    EnabledList().push_back(this);
+    EnabledList(GetWorld()).push_back(this);
 }
 
 void Canvas::OnDisable() {
-    std::erase(EnabledList(), this);
+    std::erase(EnabledList(GetWorld()), this);
 }
 
 // Fitting waits for Start, so a canvas made in code can still be switched to world space and

@@ -1,8 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -37,7 +39,7 @@ void UiSystem::Render(float) {
 }
 
 void UiSystem::RefreshLayout() {
-    for (Canvas* canvas : UiDrawOrder::Canvases()) {
+    for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) {
         canvas->Refresh();
         UiDrawOrder::VisitElements(*canvas, [](SceneObject& object) {
             if (auto* rect = object.GetComponent<RectTransform>()) rect->SyncPlacement();
@@ -47,7 +49,7 @@ void UiSystem::RefreshLayout() {
 
 SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
     SceneObject* topmost = nullptr;
-    for (Canvas* canvas : UiDrawOrder::Canvases()) {
+    for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) {
         UiDrawOrder::VisitElements(*canvas, [&](SceneObject& object) {
             auto* rect = object.GetComponent<RectTransform>();
             if (!rect || !CatchesPresses(object)) return;
@@ -89,7 +91,7 @@ void UiSystem::HandlePointer() {
 
 UiDrawList UiSystem::BuildDrawList() {
     UiDrawList list;
-    for (Canvas* canvas : UiDrawOrder::Canvases()) UiDrawListBuilder::AppendCanvas(*canvas, list);
+    for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) UiDrawListBuilder::AppendCanvas(*canvas, list);
     return list;
 }
 

@@ -21,7 +21,7 @@ void DemoFloatingTextButton::Update() {
 void DemoFloatingTextButton::EmitNext() {
     if (_worldPoints.empty()) return;
     engine::Transform* point = _worldPoints[_nextPoint++ % _worldPoints.size()].Get();
-    EffectManager* effects = EffectManager::I();
+    EffectManager* effects = EffectManager::I(*this);
     if (point && effects) effects->PlayProfitEffectAt(point->Position(), _profit);
 }
 

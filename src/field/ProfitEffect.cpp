@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 
 void ProfitEffect::OnEnable() {
-    _camera = engine::Camera::Main();
+    _camera = engine::Camera::Main(Object().GetScene());
     _rectTransform = Object().GetComponent<engine::RectTransform>();
     _canvas = Object().GetComponentInParent<engine::Canvas>();
     if (!_canvas) return;

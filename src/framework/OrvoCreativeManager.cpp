@@ -43,8 +43,7 @@ engine::SceneObject* OrvoCreativeManager::CursorGraphic() const {
 void OrvoCreativeManager::Update() {
     if (engine::Input::PointerHeld()) FollowPointer();
     if (engine::Input::PointerReleasedThisFrame() && _touchPoint) _touchPoint->Object().SetActive(false);
-    if (engine::Input::KeyPressedThisFrame(engine::Key::R))
-        if (engine::Scene* active = engine::Scene::Active()) active->RequestReload(true);
+    if (engine::Input::KeyPressedThisFrame(engine::Key::R)) Object().GetScene().RequestReload(true);
 }
 
 void OrvoCreativeManager::FollowPointer() {

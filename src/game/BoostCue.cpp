@@ -18,7 +18,7 @@
 void BoostCue::Start() {
     if (engine::Text* label = _label.Get()) {
         char text[32];
-        std::snprintf(text, sizeof text, "x%g", static_cast<double>(Parameters::I()->_boostMultiplier));
+        std::snprintf(text, sizeof text, "x%g", static_cast<double>(Parameters::I(*this)->_boostMultiplier));
         label->SetText(text);
     }
     if (engine::SceneObject* badge = _badge.Get()) badge->SetActive(_game->IsBoosting());

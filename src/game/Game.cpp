@@ -28,7 +28,7 @@ void Game::Reflect(engine::FieldVisitor& v) {
     v.ReferenceList("_guestQueues", _guestQueues, {.required = true});
     v.Reference("_exitGuestsController", _exitGuestsController, {.required = true});
     v.Field("_initialMoney", _initialMoney, {.unit = "$"});
-    Parameters::RequireIn(v);
+    Parameters::RequireIn(v, *this);
 }
 
 void Game::Awake() {
@@ -57,7 +57,7 @@ void Game::Boost() {
 }
 
 bool Game::IsBoosting() const {
-    return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
+    return engine::Time::FrameTime() < _lastClickedTime + Parameters::I(*this)->_boostDuration;
 }
 
 float Game::IncomeWindowSeconds() const {
@@ -149,7 +149,7 @@ double WrappedTurns(double turns) {
 
 void Game::PhysicsStep() {
     double dt = engine::Time::FixedDeltaTime;
-    if (IsBoosting()) dt *= Parameters::I()->_boostMultiplier;
+    if (IsBoosting()) dt *= Parameters::I(*this)->_boostMultiplier;
     FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
     _currentCycleOffset = WrappedTurns(_currentCycleOffset + wheel.RotationSpeed() / 360.0 * dt);
     wheel.MoveRotation(static_cast<float>(_currentCycleOffset * 360.0), true);
@@ -182,7 +182,7 @@ void Game::OnDepart(int fieldIndex, Gondola& gondola) {
 }
 
 void Game::BoardingStep() {
-    const int capacity = Parameters::I()->_gondolaCapacity;
+    const int capacity = Parameters::I(*this)->_gondolaCapacity;
     // A gondola merged away while it stood in the window has left its arm: riders put on it now
     // would vanish with it, so it is offered no seats.
     std::erase_if(_arrivingGondolas, [](const engine::Ref<Gondola>& g) { return !g; });
@@ -216,7 +216,7 @@ void Game::BoardingStep() {
 void Game::OpenQueues(int expandLevel) {
     for (size_t i = 0; i < _guestQueues.size(); ++i)
         _guestQueues[i]->SetQueueCapacity(
-            static_cast<int>(i) <= expandLevel ? Parameters::I()->_guestQueueLength : 0);
+            static_cast<int>(i) <= expandLevel ? Parameters::I(*this)->_guestQueueLength : 0);
 }
 
 Field* Game::ActivateField(int index, bool withEffect) {

@@ -38,7 +38,7 @@ void GameSounds::Start() {
             case PurchaseKind::Merge:
                 Play(_mergeSound);
                 // The survivor punches when the others have flown in.
-                _landsDue.push_back(engine::Time::FrameTime() + Parameters::I()->_mergeDelay3);
+                _landsDue.push_back(engine::Time::FrameTime() + Parameters::I(*this)->_mergeDelay3);
                 break;
             case PurchaseKind::Expand:
                 Play(_expandSound);

@@ -41,8 +41,14 @@ std::string LookPath(int look) {
 }  // namespace
 
 Guest* Guest::Instantiate(engine::Transform* parent) {
+    if (!parent) return nullptr;
     const int look = engine::Random::Range(1, LooksCount + 1);
     return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(parent);
+}
+
+Guest* Guest::Instantiate(engine::Scene& scene) {
+    const int look = engine::Random::Range(1, LooksCount + 1);
+    return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(scene);
 }
 
 void Guest::RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Component& owner) {
@@ -52,7 +58,7 @@ void Guest::RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Comp
 
 void Guest::Awake() {
     _agent = Object().GetComponent<engine::NavAgent>();
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     _agent->SetSpeed(parameters._guestSpeed);
     _agent->SetAcceleration(parameters._guestAcceleration);
     // The walker turns the body itself; the agent must leave the root's rotation alone.
@@ -92,5 +98,5 @@ void Guest::Update() {
 
 void Guest::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("model", model, {.required = true});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
 }

@@ -23,7 +23,7 @@ void GuestQueue::Start() {
 
 void GuestQueue::Bind() {
     // Read once: a change of the interval while the game runs does not reach an opened queue.
-    const float interval = Parameters::I()->_guestGenerationInterval;
+    const float interval = Parameters::I(*this)->_guestGenerationInterval;
     auto hasRoom = engine::Where(OnUpdateAsObservable(), [this](const engine::Unit&) {
         return static_cast<int>(_waitingGuests.size()) < _capacity;
     });
@@ -37,7 +37,7 @@ void GuestQueue::Bind() {
 }
 
 void GuestQueue::GenerateGuest() {
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     Guest* guest = Guest::Instantiate(&GetTransform());
     if (!guest) return;
     const glm::vec2 spread = engine::Random::InsideUnitCircle();
@@ -51,7 +51,8 @@ void GuestQueue::GenerateGuest() {
 
 glm::vec3 GuestQueue::SlotPosition(int index) const {
     return _queueTopPosition->Position() +
-           glm::vec3(0.0f, 0.0f, -1.0f) * (Parameters::I()->_guestQueueInterval * static_cast<float>(index));
+           glm::vec3(0.0f, 0.0f, -1.0f) *
+               (Parameters::I(*this)->_guestQueueInterval * static_cast<float>(index));
 }
 
 void GuestQueue::SendGuestsToSlots() {
@@ -86,6 +87,6 @@ void GuestQueue::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_instantiatePosition", _instantiatePosition, {.required = true});
     visitor.Reference("_queueTopPosition", _queueTopPosition, {.required = true});
     visitor.Reference("_enterPosition", _enterPosition, {.required = true});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
     Guest::RequireTemplatesIn(visitor, *this);
 }

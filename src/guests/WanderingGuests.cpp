@@ -6,7 +6,7 @@
 #include "game/Parameters.h"
 
 void WanderingGuests::Start() {
-    const float scale = Parameters::I()->_guestScale;
+    const float scale = Parameters::I(*this)->_guestScale;
     for (int i = 0; i < _count; ++i) {
         Guest* guest = Guest::Instantiate(&GetTransform());
         if (!guest) return;
@@ -35,6 +35,6 @@ void WanderingGuests::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("_count", _count, {.min = 0, .unit = "guests"});
     visitor.Field("_areaSize", _areaSize, {.unit = "units"});
     visitor.Field("_arrivalRadius", _arrivalRadius, {.min = 0.01, .unit = "units"});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
     Guest::RequireTemplatesIn(visitor, *this);
 }

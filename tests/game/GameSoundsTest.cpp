@@ -55,7 +55,7 @@ TEST_F(GameSoundsTest, PurchasesHaveTheirSoundsAndTheMergeLandsWhenTheSurvivorPu
     PressButton(*buttons.MergeButton());
     EXPECT_EQ(PlayedCount("merge"), 1);
     EXPECT_EQ(PlayedCount("merge land"), 0);
-    RunSeconds(Parameters::I()->_mergeDelay3 - 0.1f);
+    RunSeconds(Parameters::I(*scene)->_mergeDelay3 - 0.1f);
     EXPECT_EQ(PlayedCount("merge land"), 0);
     RunSeconds(0.2f);
     EXPECT_EQ(PlayedCount("merge land"), 1);

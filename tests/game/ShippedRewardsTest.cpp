@@ -31,7 +31,7 @@ protected:
     std::vector<ScreenRect> FareTextRects() const {
         std::vector<ScreenRect> rects;
         for (ProfitEffect* text :
-             ProfitEffectContainer::I()->Object().GetComponentsInChildren<ProfitEffect>()) {
+             ProfitEffectContainer::I(*scene)->Object().GetComponentsInChildren<ProfitEffect>()) {
             if (!text->Label() || text->Label()->Alpha() <= 0.0f) continue;
             auto* rect = text->Object().GetComponent<engine::RectTransform>();
             const engine::Canvas* canvas = engine::Canvas::Of(text->Object());

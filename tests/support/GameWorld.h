@@ -49,7 +49,7 @@ protected:
         engine::SceneLoader::Build(*scene, Document(spec), "game");
         EXPECT_EQ(nav->Rebuild(), "");
         game = scene->FindObjectOfType<Game>();
-        parameters = Parameters::I();
+        parameters = Parameters::I(*scene);
         exitGuests = scene->FindObjectOfType<ExitGuestsController>();
         RunFrames(1, spec.firstFrameSeconds);
         return *game;

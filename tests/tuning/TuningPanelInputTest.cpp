@@ -80,9 +80,9 @@ protected:
         _app.Loop().RunFrame(1.0f / 60.0f);
     }
 
-    static nlohmann::json Values() {
+    nlohmann::json Values() {
         engine::JsonFieldCollector collector;
-        Parameters::I()->Reflect(collector);
+        Parameters::I(_app.GetScene())->Reflect(collector);
         return collector.Values();
     }
 
