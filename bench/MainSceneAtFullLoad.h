@@ -30,8 +30,7 @@ public:
 
     explicit MainSceneAtFullLoad(bool withDisplay = false, int samples = 1)
         : app(Settings(withDisplay, samples)) {
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
         if (withDisplay) {
             std::string error;

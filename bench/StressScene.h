@@ -20,8 +20,7 @@ public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
     explicit StressScene(int guests) : app(Settings()) {
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
         engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(),

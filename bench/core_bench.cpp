@@ -13,7 +13,6 @@ public:
 
 // One frame of the loop (fixed steps included at 60 fps) over components that do nothing.
 void BM_FrameWithIdleComponents(benchmark::State& state) {
-    engine::Time::Reset();
     engine::World world;
     engine::Scene& scene = world.GetScene();
     engine::FrameLoop& loop = world.Loop();

@@ -63,8 +63,7 @@ private:
 struct GuestPark {
     explicit GuestPark(int count) {
         RegisterGameComponents();
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        world.GetRandom().Seed(1);
         loop.SetRenderingEnabled(false);
         loop.AddSystem(nav);
         Parameters& parameters = scene.CreateObject("Parameters").AddComponent<Parameters>();

@@ -20,7 +20,6 @@ const std::string MainScene = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scen
 
 struct LoadedMainScene {
     LoadedMainScene() : app(engine::ApplicationSettings{.headless = true, .needsDisplay = false}) {
-        engine::Time::Reset();
         RegisterGameComponents();
         engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);

@@ -27,7 +27,6 @@ constexpr int WarmUpSteps = 250;
 class ComponentWheel {
 public:
     explicit ComponentWheel(int slots) {
-        engine::Time::Reset();
         RegisterGameComponents();
         auto& parameters = scene.CreateObject("Parameters").AddComponent<Parameters>();
         parameters._initialGondolaColor = {1, 0.4f, 0.55f, 1};
@@ -39,13 +38,13 @@ public:
     }
 
     void Step() {
-        engine::Time::BeginFixedStep();
+        world.GetTime().BeginFixedStep();
         scene.RunFixedUpdate();
         angle += Speed * Dt;
         container->MoveRotation(angle, true);
         tweens.FixedStep(Dt);
         physics.FixedStep(Dt);
-        engine::Time::EndFixedStep();
+        world.GetTime().EndFixedStep();
     }
 
     engine::TweenSystem tweens;

@@ -377,7 +377,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-    Step(Time::DeltaTime());
+    Step(GetWorld().GetTime().DeltaTime());
     if (!AnimationSystem::Of(Object().GetScene())) WritePose();
 }
 

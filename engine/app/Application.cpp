@@ -149,7 +149,7 @@ std::optional<InputEvent> ToInputEvent(const SDL_Event& event, glm::vec2 toPixel
 
 Application::Application(ApplicationSettings settings)
     : _settings(settings), _world(std::make_unique<World>()) {
-    Screen::SetSize(settings.windowSize.x, settings.windowSize.y);
+    _world->GetScreen().SetSize(settings.windowSize.x, settings.windowSize.y);
 }
 
 Application::~Application() {
@@ -167,14 +167,14 @@ bool Application::OpenDisplay(std::string& error) {
     _gl = GlContext::Create(desc, error);
     if (!_gl) return false;
     glm::ivec2 size = _gl->DrawableSize();
-    Screen::SetSize(size.x, size.y);
+    _world->GetScreen().SetSize(size.x, size.y);
     return true;
 }
 
 void Application::DeliverInput(const InputEvent& event) {
     for (FrameSystem* system : _world->Loop().Systems())
         if (auto* filter = dynamic_cast<InputFilter*>(system); filter && filter->Filter(event)) return;
-    Input::Feed(event);
+    _world->GetInput().Feed(event);
 }
 
 void Application::SetPaused(bool paused) {
@@ -184,7 +184,7 @@ void Application::SetPaused(bool paused) {
 }
 
 bool Application::PumpEvents() {
-    Input::BeginFrame();
+    _world->GetInput().BeginFrame();
     if (!_gl || _gl->IsHeadless()) return true;
     glm::ivec2 window = _gl->WindowSize();
     // Mouse positions are in window points; the UI and cameras work in drawable pixels.
@@ -214,7 +214,7 @@ bool Application::PumpEvents() {
         }
     }
     glm::ivec2 size = _gl->DrawableSize();
-    Screen::SetSize(size.x, size.y);
+    _world->GetScreen().SetSize(size.x, size.y);
     return true;
 }
 
@@ -266,7 +266,7 @@ bool Application::Step(const FrameCallbacks& callbacks) {
     }
     _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     if (callbacks.afterFrame) callbacks.afterFrame();
-    int target = AppServices::TargetFrameRate();
+    int target = _world->GetAppServices().TargetFrameRate();
     if (!_settings.headless && target > 0) {
         auto budget = std::chrono::duration<double>(1.0 / target);
         auto spent = Clock::now() - frameStart;

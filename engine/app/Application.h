@@ -40,6 +40,7 @@ public:
     GlContext* Gl() const { return _gl.get(); }
 
     World& GetWorld() { return *_world; }
+    const World& GetWorld() const { return *_world; }
     Scene& GetScene() { return _world->GetScene(); }
     FrameLoop& Loop() { return _world->Loop(); }
     template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -33,18 +34,19 @@ void FrameLoop::RemoveSystem(FrameSystem& system) {
 
 void FrameLoop::RunFrame(double deltaTime) {
     const int64_t ticks = Time::TicksOf(deltaTime);
-    Time::BeginFrame(ticks);
-    const float frameSeconds = Time::DeltaTime();
+    Time& clock = _scene.GetWorld().GetTime();
+    clock.BeginFrame(ticks);
+    const float frameSeconds = clock.DeltaTime();
     // On whole ticks a 60 fps frame steps exactly as often as the frame time says, without rounding.
     _fixedAccumulatorTicks = std::min(_fixedAccumulatorTicks + ticks, MaxCatchUpTicks);
     _fixedStepsLastFrame = 0;
     while (_fixedAccumulatorTicks >= Time::FixedStepTicks) {
         _fixedAccumulatorTicks -= Time::FixedStepTicks;
         ++_fixedStepsLastFrame;
-        Time::BeginFixedStep();
+        clock.BeginFixedStep();
         _scene.RunFixedUpdate();
         for (FrameSystem* system : _systems) system->FixedStep(Time::FixedDeltaTime);
-        Time::EndFixedStep();
+        clock.EndFixedStep();
     }
     _scene.RunPendingStarts();
     _scene.RunUpdate();

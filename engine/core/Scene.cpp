@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,7 @@ void Scene::Destroy(SceneObject& object) {
 
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
     if (delaySeconds <= 0.0f) return Destroy(object);
-    _delayedDestroys.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(&object)});
+    _delayedDestroys.push_back({_world.GetTime().Now() + delaySeconds, Ref<SceneObject>(&object)});
 }
 
 void Scene::MarkKeepAcrossLoads(SceneObject& object) {
@@ -160,7 +161,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
 }
 
 void Scene::EndFrame() {
-    const double now = Time::Now();
+    const double now = _world.GetTime().Now();
     for (size_t i = 0; i < _delayedDestroys.size();) {
         DelayedDestroy& entry = _delayedDestroys[i];
         if (!entry.object || entry.time <= now) {

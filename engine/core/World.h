@@ -4,17 +4,23 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AppServices.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 class Scene;
 
 // Everything one running scene needs, owned in one place: the scene, its frame loop and the
-// engine systems in frame order, and the per-world lists that engine parts keep of their live
-// components. Components reach all of it through their scene (Scene::GetWorld), so two worlds in
-// one process never see each other's bodies, tweens, tasks, agents or lists.
+// engine systems in frame order, the clock, input, screen, random numbers and app settings, and the
+// per-world lists that engine parts keep of their live components. Components reach all of it
+// through their scene (Component::GetWorld, Scene::GetWorld), so two worlds in one process never
+// see each other's bodies, tweens, tasks, agents, clocks, input or lists.
 //
 // Destroyed in this order: the scene first (its components still reach the systems and lists
 // while they go), then the systems, newest first, then the lists.
@@ -28,6 +34,16 @@ public:
     Scene& GetScene() { return *_scene; }
     const Scene& GetScene() const { return *_scene; }
     FrameLoop& Loop() { return *_loop; }
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Input& GetInput() { return _input; }
+    const Input& GetInput() const { return _input; }
+    Screen& GetScreen() { return _screen; }
+    const Screen& GetScreen() const { return _screen; }
+    Random& GetRandom() { return _random; }
+    AppServices& GetAppServices() { return _appServices; }
+    const AppServices& GetAppServices() const { return _appServices; }
 
     // Owned; joins the frame loop after those added before it.
     template <class T>
@@ -69,6 +85,11 @@ private:
         return index;
     }
 
+    Time _time;
+    Input _input;
+    Screen _screen;
+    Random _random;
+    AppServices _appServices;
     std::vector<std::shared_ptr<void>> _registries;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unique_ptr<Scene> _scene;

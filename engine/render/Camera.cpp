@@ -6,6 +6,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -31,12 +32,12 @@ glm::mat4 Camera::ProjectionMatrix(glm::vec2 viewportSize) const {
 }
 
 ScreenPoint Camera::WorldToScreenPoint(glm::vec3 worldPoint) const {
-    glm::vec2 size = Screen::Size();
+    glm::vec2 size = GetWorld().GetScreen().Size();
     return CameraMath::WorldToScreen(worldPoint, ViewMatrix(), ProjectionMatrix(size), size);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
-    glm::vec2 size = Screen::Size();
+    glm::vec2 size = GetWorld().GetScreen().Size();
     return CameraMath::ScreenToRay(screenPoint, ViewMatrix(), ProjectionMatrix(size), size);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/tasks/Waits.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -9,15 +10,17 @@ constexpr double DeadlineTolerance = 1e-5;
 }  // namespace
 
 FrameAwaiter WaitSeconds(World& world, float seconds) {
-    const double deadline = Time::Now() + seconds;
+    const Time* clock = &world.GetTime();
+    const double deadline = clock->Now() + seconds;
     return FrameAwaiter(
-        world, [deadline] { return Time::Now() + DeadlineTolerance >= deadline; }, true);
+        world, [clock, deadline] { return clock->Now() + DeadlineTolerance >= deadline; }, true);
 }
 
 FrameAwaiter NextFrame(World& world) {
-    long frame = Time::FrameCount();
+    const Time* clock = &world.GetTime();
+    const long frame = clock->FrameCount();
     return FrameAwaiter(
-        world, [frame] { return Time::FrameCount() > frame; }, false);
+        world, [clock, frame] { return clock->FrameCount() > frame; }, false);
 }
 
 }  // namespace engine

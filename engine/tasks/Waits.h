@@ -11,8 +11,8 @@ namespace engine {
 // Waits for a task, each used as `co_await WaitSeconds(world, 0.5f);`: the task resumes on that
 // world's frame loop, by its clock.
 
-// Game time (Time::Now()) from the moment of the call; resumes on the first frame at or after
-// the deadline. Zero or less goes on at once.
+// Game time of the world (its Time::Now()) from the moment of the call; resumes on the first frame at or
+// after the deadline. Zero or less goes on at once.
 FrameAwaiter WaitSeconds(World& world, float seconds);
 
 // Resumes in the next frame's LateFrame.

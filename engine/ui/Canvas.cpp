@@ -44,7 +44,7 @@ float Canvas::ScaleFactor() const {
     RenderMode mode = EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) return 1.0f;
     if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1.0f;
-    glm::vec2 screen = Screen::Size();
+    glm::vec2 screen = GetWorld().GetScreen().Size();
     float widthRatio = screen.x / _referenceResolution.x;
     float heightRatio = screen.y / _referenceResolution.y;
     switch (_screenMatchMode) {
@@ -95,7 +95,7 @@ void Canvas::Refresh() {
         rect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
     if (rect.Pivot() != glm::vec2(0.5f)) rect.SetPivot(glm::vec2(0.5f));
     float scale = ScaleFactor();
-    glm::vec2 canvasSize = Screen::Size() / scale;
+    glm::vec2 canvasSize = GetWorld().GetScreen().Size() / scale;
     if (rect.SizeDelta() != canvasSize) {
         rect.SetSizeDelta(canvasSize);
         // Elements anchored to the edges follow at once, not only when next asked where they are.
@@ -106,7 +106,7 @@ void Canvas::Refresh() {
         PlaceInFrontOfCamera(*_worldCamera, canvasSize);
         return;
     }
-    glm::vec2 centre = Screen::Size() * 0.5f;
+    glm::vec2 centre = GetWorld().GetScreen().Size() * 0.5f;
     Place({centre.x, centre.y, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), scale);
 }
 
@@ -131,9 +131,10 @@ void Canvas::Place(glm::vec3 worldPosition, glm::quat worldRotation, float world
 std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) const {
     switch (EffectiveRenderMode()) {
         case RenderMode::ScreenSpaceOverlay:
-            return ScreenPoint{{worldPoint.x, static_cast<float>(Screen::Height()) - worldPoint.y},
-                               OverlayRayStartDepth + worldPoint.z,
-                               false};
+            return ScreenPoint{
+                {worldPoint.x, static_cast<float>(GetWorld().GetScreen().Height()) - worldPoint.y},
+                OverlayRayStartDepth + worldPoint.z,
+                false};
         case RenderMode::ScreenSpaceCamera:
             return _worldCamera->WorldToScreenPoint(worldPoint);
         case RenderMode::WorldSpace: {
@@ -148,7 +149,8 @@ std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) cons
 std::optional<Ray> Canvas::ScreenPointToRay(glm::vec2 screenPoint, const Camera* camera) const {
     switch (EffectiveRenderMode()) {
         case RenderMode::ScreenSpaceOverlay: {
-            glm::vec3 origin{screenPoint.x, static_cast<float>(Screen::Height()) - screenPoint.y,
+            glm::vec3 origin{screenPoint.x,
+                             static_cast<float>(GetWorld().GetScreen().Height()) - screenPoint.y,
                              -OverlayRayStartDepth};
             return Ray{origin, {0.0f, 0.0f, 1.0f}};
         }

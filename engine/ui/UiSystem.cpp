@@ -35,7 +35,7 @@ void UiSystem::LateFrame(float) {
 
 void UiSystem::Render(float) {
     if (!_renderer) return;
-    _renderer->Draw(BuildDrawList(), Screen::Size());
+    _renderer->Draw(BuildDrawList(), LoopWorld()->GetScreen().Size());
 }
 
 void UiSystem::RefreshLayout() {
@@ -69,8 +69,8 @@ Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
 }
 
 void UiSystem::HandlePointer() {
-    glm::vec2 pointer = Input::PointerPosition();
-    if (Input::PointerPressedThisFrame()) {
+    glm::vec2 pointer = LoopWorld()->GetInput().PointerPosition();
+    if (LoopWorld()->GetInput().PointerPressedThisFrame()) {
         Button* button = ButtonAt(pointer);
         _pressed = button && button->Interactable() ? button : nullptr;
         if (button && !button->Interactable()) button->RefusePress();
@@ -83,8 +83,8 @@ void UiSystem::HandlePointer() {
         return;
     }
     bool over = ButtonAt(pointer) == pressed;
-    pressed->SetHeld(Input::PointerHeld() && over);
-    if (!Input::PointerReleasedThisFrame()) return;
+    pressed->SetHeld(LoopWorld()->GetInput().PointerHeld() && over);
+    if (!LoopWorld()->GetInput().PointerReleasedThisFrame()) return;
     _pressed = nullptr;
     if (over) pressed->Click();
 }

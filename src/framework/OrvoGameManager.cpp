@@ -12,7 +12,7 @@
 namespace {
 engine::Task ApplySettingsNextFrame(engine::World& world) {
     co_await engine::NextFrame(world);
-    engine::AppServices::SetTargetFrameRate(OrvoGameManager::TargetFrameRate);
+    world.GetAppServices().SetTargetFrameRate(OrvoGameManager::TargetFrameRate);
     engine::Log::SetEnabled(false);
 }
 }  // namespace

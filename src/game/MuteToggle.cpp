@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 
 void MuteToggle::Awake() {
@@ -19,7 +20,7 @@ void MuteToggle::Start() {
 }
 
 void MuteToggle::Update() {
-    if (engine::Input::KeyPressedThisFrame(engine::Key::M)) Toggle();
+    if (GetWorld().GetInput().KeyPressedThisFrame(engine::Key::M)) Toggle();
 }
 
 // A store that cannot be written keeps the choice for this launch; the game goes on either way.

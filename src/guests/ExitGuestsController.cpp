@@ -27,7 +27,7 @@ Guest* ExitGuestsController::MakeWalker() const {
     const Parameters& parameters = *Parameters::I(*this);
     Guest* walker = Guest::Instantiate(&GetTransform());
     if (!walker) return nullptr;
-    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    const glm::vec2 spread = GetWorld().GetRandom().InsideUnitCircle();
     engine::Transform& transform = walker->GetTransform();
     transform.SetPosition(_exitPosition->Position() +
                           glm::vec3(spread.x * parameters._guestExitPositionNoiseX, 0.0f,
@@ -38,7 +38,7 @@ Guest* ExitGuestsController::MakeWalker() const {
 
 glm::vec3 ExitGuestsController::DrawGoal() const {
     const Parameters& parameters = *Parameters::I(*this);
-    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    const glm::vec2 spread = GetWorld().GetRandom().InsideUnitCircle();
     return _destroyPosition->Position() + glm::vec3(spread.x * parameters._guestDestroyPositionNoiseX, 0.0f,
                                                     spread.y * parameters._guestDestroyPositionNoiseZ);
 }
@@ -47,7 +47,7 @@ engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsContro
                                                     NextFareText next) {
     engine::World& world = self->GetWorld();
     co_await engine::WaitSeconds(
-        world, engine::Random::Value() * Parameters::I(world.GetScene())->_guestExitDuration);
+        world, world.GetRandom().Value() * Parameters::I(world.GetScene())->_guestExitDuration);
     if (!self) co_return;
     Guest* created = self->MakeWalker();
     if (!created) co_return;  // its template was checked at load; no walker, no fare text
@@ -68,10 +68,10 @@ engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> se
     co_await engine::WaitSeconds(world, Parameters::I(world.GetScene())->_profitEffectDelay);
     // Riders due in the same frame resume one after another: each finds the time the one before it
     // took and waits its turn.
-    auto turnCame = [next] { return engine::Time::Now() >= *next; };
+    auto turnCame = [clock = &world.GetTime(), next] { return clock->Now() >= *next; };
     while (self && !turnCame()) co_await engine::WaitUntil(world, turnCame);
     if (!self) co_return;
-    *next = engine::Time::Now() + self->_fareTextSpacing;
+    *next = world.GetTime().Now() + self->_fareTextSpacing;
     const int64_t fare = Parameters::I(world.GetScene())->_profitPerGuest;
     if (Guest* shown = walker.Get()) {
         // Straight above the walker's ground point at a fixed height, whatever the ground's height.

@@ -27,7 +27,7 @@ void GuestQueue::Bind() {
     auto hasRoom = engine::Where(OnUpdateAsObservable(), [this](const engine::Unit&) {
         return static_cast<int>(_waitingGuests.size()) < _capacity;
     });
-    auto gameClock = [] { return engine::Time::Now(); };
+    auto gameClock = [clock = &GetWorld().GetTime()] { return clock->Now(); };
     _subscriptions.Add(
         engine::ThrottleFirst(hasRoom, interval, gameClock).Subscribe([this](const engine::Unit&) {
             GenerateGuest();
@@ -40,7 +40,7 @@ void GuestQueue::GenerateGuest() {
     const Parameters& parameters = *Parameters::I(*this);
     Guest* guest = Guest::Instantiate(&GetTransform());
     if (!guest) return;
-    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    const glm::vec2 spread = GetWorld().GetRandom().InsideUnitCircle();
     engine::Transform& transform = guest->GetTransform();
     transform.SetPosition(_instantiatePosition->Position() +
                           glm::vec3(spread.x * parameters._guestGeneratePositionNoiseX, 0.0f,

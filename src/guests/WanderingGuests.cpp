@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/Parameters.h"
 
 void WanderingGuests::Start() {
@@ -26,8 +27,8 @@ void WanderingGuests::Update() {
 glm::vec3 WanderingGuests::RandomSpot() const {
     const glm::vec3 centre = GetTransform().Position();
     // One draw per statement, so x is drawn before z whatever the compiler.
-    const float x = (engine::Random::Value() - 0.5f) * _areaSize.x;
-    const float z = (engine::Random::Value() - 0.5f) * _areaSize.y;
+    const float x = (GetWorld().GetRandom().Value() - 0.5f) * _areaSize.x;
+    const float z = (GetWorld().GetRandom().Value() - 0.5f) * _areaSize.y;
     return centre + glm::vec3(x, 0.0f, z);
 }
 

@@ -87,7 +87,7 @@ TEST_F(CurrentGameTest, ReportCoversTheRunButTheEconomyOfTheLastGameOnly) {
     PlayFrames(3);
     scene->RequestReload(false);
     PlayFrames(1);
-    const double restartedAt = engine::Time::FrameTime();
+    const double restartedAt = clock().FrameTime();
     PlayFrames(89);
     const nlohmann::json written = WrittenReport();
     EXPECT_EQ(written["frames"], 93) << "frames of the whole run";

@@ -18,11 +18,9 @@ using engine::Time;
 class TimeTest : public testing::TestWithParam<double> {
 protected:
     TimeTest() {
-        Time::Reset();
-        Time::StartAt(GetParam());
+        world.GetTime().StartAt(GetParam());
         loop.AddSystem(tasks);
     }
-    ~TimeTest() override { Time::Reset(); }
 
     engine::TaskScheduler tasks;
     engine::World world;
@@ -33,13 +31,13 @@ protected:
 // Notes the clock in every physics step.
 class StepClock : public engine::Component {
 public:
-    void FixedUpdate() override { stepTimes.push_back(Time::Now()); }
+    void FixedUpdate() override { stepTimes.push_back(GetWorld().GetTime().Now()); }
     std::vector<double> stepTimes;
 };
 
 engine::Task WaitThenNote(engine::World& world, float seconds, std::vector<double>& resumedAt) {
     co_await engine::WaitSeconds(world, seconds);
-    resumedAt.push_back(Time::Now());
+    resumedAt.push_back(world.GetTime().Now());
 }
 }  // namespace
 
@@ -50,11 +48,11 @@ TEST_P(TimeTest, SixtyFramesOfASixtiethAreOneSecondAndFiftySteps) {
     for (int frame = 1; frame <= 600; ++frame) {
         loop.RunFrame(1.0 / 60.0);
         steps += loop.FixedStepsLastFrame();
-        ASSERT_EQ(Time::FrameTicks() - Time::TicksOf(start), frame * (Time::TicksPerSecond / 60));
+        ASSERT_EQ(world.GetTime().FrameTicks() - Time::TicksOf(start), frame * (Time::TicksPerSecond / 60));
     }
-    EXPECT_DOUBLE_EQ(Time::FrameTime(), start + 10.0);
+    EXPECT_DOUBLE_EQ(world.GetTime().FrameTime(), start + 10.0);
     EXPECT_EQ(steps, 500);
-    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.GetTime().DeltaTime(), 1.0f / 60.0f);
     ASSERT_EQ(clock.stepTimes.size(), 500u);
     for (size_t i = 0; i < clock.stepTimes.size(); ++i)
         ASSERT_NEAR(clock.stepTimes[i] - start, 0.02 * static_cast<double>(i + 1), 1e-9) << "step " << i;
@@ -70,8 +68,8 @@ TEST_P(TimeTest, FramesOfAnyLengthAddUpOnTheClock) {
             loop.RunFrame(frame);
             sum += frame;
         }
-    EXPECT_NEAR(Time::FrameTime() - start, sum, 600 * 0.5 / Time::TicksPerSecond);
-    EXPECT_GT(Time::FrameTime(), start + sum - 1e-3) << "the clock did not stall";
+    EXPECT_NEAR(world.GetTime().FrameTime() - start, sum, 600 * 0.5 / Time::TicksPerSecond);
+    EXPECT_GT(world.GetTime().FrameTime(), start + sum - 1e-3) << "the clock did not stall";
 }
 
 TEST_P(TimeTest, WaitOfSecondsResumesOnTheFrameThatReachesItsEnd) {

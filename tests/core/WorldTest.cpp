@@ -73,11 +73,9 @@ struct Contents {
 class WorldTest : public testing::Test {
 protected:
     WorldTest() {
-        engine::Time::Reset();
         engine::AddEngineSystems(first);
         engine::AddEngineSystems(second);
     }
-    ~WorldTest() override { engine::Time::Reset(); }
 
     static void Run(engine::World& world, int frames) {
         for (int i = 0; i < frames; ++i) world.Loop().RunFrame(FrameSeconds);

@@ -47,8 +47,8 @@ constexpr float EdgeMargin = 8.0f;  // px
 class ShippedLayoutTest : public GameWorld, public testing::WithParamInterface<Shape> {
 protected:
     void Load(const Shape& shape) {
-        engine::Screen::SetSize(shape.width, shape.height);
-        engine::Screen::SetSafeAreaInsets(shape.topInset, 0, 0, 0);
+        screen().SetSize(shape.width, shape.height);
+        screen().SetSafeAreaInsets(shape.topInset, 0, 0, 0);
         std::ifstream in(FERRIS_ASSET_DIR "/scenes/Main.scene.json");
         const nlohmann::json document = nlohmann::json::parse(in);
         for (const auto& built : engine::SceneLoader::BuildWithIds(*scene, document, "Main.scene.json"))

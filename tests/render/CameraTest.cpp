@@ -7,7 +7,7 @@
 namespace {
 class CameraTest : public TestWorld {
 protected:
-    CameraTest() { engine::Screen::SetSize(540, 960); }
+    CameraTest() { screen().SetSize(540, 960); }
 };
 }  // namespace
 

@@ -39,8 +39,8 @@ class GameWorld : public TestWorld {
 protected:
     GameWorld() : TestWorld(WithEngineSystems{}) {
         RegisterGameComponents();
-        engine::Screen::SetSize(540, 960);
-        engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        screen().SetSize(540, 960);
+        screen().SetSafeAreaInsets(0, 0, 0, 0);
         BindSystems();
     }
 
@@ -77,9 +77,9 @@ protected:
     // A press of the primary pointer at a screen point in the next frame; the release follows in the
     // frame after.
     void Press(glm::vec2 screenPoint, float deltaTime = FrameSeconds) {
-        engine::Input::PointerDown(screenPoint);
+        input().PointerDown(screenPoint);
         RunFrames(1, deltaTime);
-        engine::Input::PointerUp(screenPoint);
+        input().PointerUp(screenPoint);
     }
     // The middle of the screen points whose press goes to the button, as a finger would find it.
     std::optional<glm::vec2> PointOn(engine::Button& button) {

@@ -32,8 +32,8 @@ protected:
 
     ShippedSceneWorld() : TestWorld(WithEngineSystems{}) {
         RegisterGameComponents();
-        engine::Screen::SetSize(540, 960);
-        engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        screen().SetSize(540, 960);
+        screen().SetSafeAreaInsets(0, 0, 0, 0);
     }
 
     // Loads the scene with its navigation bake and runs the first frame, in which the game starts.

@@ -36,15 +36,15 @@ struct Stamp {
 
 Task WaitThenStamp(engine::World& world, float seconds, Stamp& stamp) {
     co_await WaitSeconds(world, seconds);
-    stamp = {Time::FrameCount(), Time::Now()};
+    stamp = {world.GetTime().FrameCount(), world.GetTime().Now()};
 }
 
 Task Steps(engine::World& world, std::vector<std::string>& log) {
     log.push_back("before");
     co_await NextFrame(world);
-    log.push_back("frame " + std::to_string(Time::FrameCount()));
+    log.push_back("frame " + std::to_string(world.GetTime().FrameCount()));
     co_await NextFrame(world);
-    log.push_back("frame " + std::to_string(Time::FrameCount()));
+    log.push_back("frame " + std::to_string(world.GetTime().FrameCount()));
 }
 
 // Sets its flag in its Update of a given frame.
@@ -52,7 +52,7 @@ class Switch : public engine::Component {
 public:
     explicit Switch(long frame) : _frame(frame) {}
     void Update() override {
-        if (Time::FrameCount() == _frame) On = true;
+        if (GetWorld().GetTime().FrameCount() == _frame) On = true;
     }
     bool On = false;
 
@@ -116,7 +116,7 @@ TEST_F(TaskTest, WaitSecondsResumesOnTheFirstFrameAtOrAfterTheDeadline) {
     };
     // At 120 fps the float sum of sixty frames falls just short of 0.5.
     for (Case c : std::vector<Case>{{1.0f / 60, 30}, {1.0f / 120, 60}, {0.125f, 4}, {0.3f, 2}}) {
-        Time::Reset();
+        clock().Reset();
         Stamp stamp;
         WaitThenStamp(*world, 0.5f, stamp);
         RunFrames(static_cast<int>(c.expectedFrame) - 1, c.frameSeconds);
@@ -153,7 +153,7 @@ TEST_F(TaskTest, WaitUntilResumesInTheFrameTheConditionHoldsTestingItOncePerFram
             ++tests;
             return s.On;
         });
-        resumedIn = Time::FrameCount();
+        resumedIn = world.GetTime().FrameCount();
     }(*world, guest, tests, resumedIn);
     EXPECT_EQ(tests, 1) << "tested at the wait";
     RunFrames(3);

@@ -82,7 +82,7 @@ TEST_F(TweenSequenceTest, PartsPlayInTimelineOrderWithCallbacksAtTheirMoments) {
     auto stamp = [&](const char* what) {
         return [&, what] {
             log.push_back(what);
-            at.push_back(engine::Time::Now());
+            at.push_back(clock().Now());
         };
     };
     TweenSequence& sequence = Tweens::Sequence(*scene);
