@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/EngineSystems.h"
+#include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -78,7 +79,10 @@ protected:
     }
 
     static void Run(engine::World& world, int frames) {
-        for (int i = 0; i < frames; ++i) world.Loop().RunFrame(FrameSeconds);
+        for (int i = 0; i < frames; ++i) {
+            world.Loop().RunFrame(FrameSeconds);
+            world.GetInput().BeginFrame();  // as the application clears the frame's edges
+        }
     }
 
     engine::World first;
@@ -94,6 +98,40 @@ TEST_F(WorldTest, EachWorldStepsOnlyItsOwnBodiesTweensTasksAndAgents) {
     EXPECT_TRUE(a.Untouched()) << "the second world's frames left the first one's things alone";
     Run(first, 40);
     EXPECT_TRUE(a.AllMoved());
+}
+
+// Notes what its own world's clock and input say in each Update.
+class Watcher : public engine::Component {
+public:
+    void Update() override {
+        times.push_back(GetWorld().GetTime().Now());
+        presses += GetWorld().GetInput().PointerPressedThisFrame();
+    }
+    std::vector<double> times;
+    int presses = 0;
+};
+
+TEST_F(WorldTest, EachWorldKeepsItsOwnClockInputAndRandomNumbers) {
+    Watcher& a = first.GetScene().CreateObject("a").AddComponent<Watcher>();
+    Watcher& b = second.GetScene().CreateObject("b").AddComponent<Watcher>();
+    first.GetInput().PointerDown({10, 10});
+    Run(first, 3);
+    Run(second, 1);
+    EXPECT_EQ(first.GetTime().FrameCount(), 3);
+    EXPECT_EQ(second.GetTime().FrameCount(), 1);
+    EXPECT_EQ(a.times.size(), 3u);
+    EXPECT_NEAR(a.times.back(), 3 * FrameSeconds, 1e-6);
+    EXPECT_EQ(b.times, std::vector<double>{engine::Time::Seconds(engine::Time::TicksOf(FrameSeconds))});
+    EXPECT_EQ(a.presses, 1) << "the press reached its own world's frame";
+    EXPECT_EQ(b.presses, 0) << "and not the other's";
+    EXPECT_TRUE(first.GetInput().PointerHeld());
+    EXPECT_FALSE(second.GetInput().PointerHeld());
+
+    first.GetRandom().Seed(5);
+    second.GetRandom().Seed(5);
+    const float drawn = first.GetRandom().Value();
+    first.GetRandom().Value();  // draws in one world do not move the other's sequence
+    EXPECT_EQ(second.GetRandom().Value(), drawn);
 }
 
 TEST_F(WorldTest, ComponentsFindTheSystemsOfTheirOwnWorld) {

@@ -81,3 +81,18 @@ TEST_F(SingletonTest, LookupBeforeTheCreationHookFindsTheInstance) {
     scene->FinishConstruction({&object});
     EXPECT_TRUE(object.KeepAcrossLoads());
 }
+
+TEST_F(SingletonTest, EachWorldHasItsOwnInstanceAndAKeptOneDoesNotRemoveTheOtherWorldsCopy) {
+    Counter& here = MakeCounter("here", true);
+    engine::World other;
+    nlohmann::json document = {
+        {"objects", {{{"id", 1}, {"name", "there"}, {"components", {{{"type", "Counter"}}}}}}}};
+    Counter& there =
+        *engine::SceneLoader::Build(other.GetScene(), document, "test")[0]->GetComponent<Counter>();
+    RunFrames(1);
+    other.Loop().RunFrame(FrameSeconds);
+    EXPECT_EQ(Counter::I(*scene), &here);
+    EXPECT_EQ(Counter::I(other.GetScene()), &there);
+    EXPECT_TRUE(there.Object().KeepAcrossLoads()) << "kept in its own world, not removed as a duplicate";
+    EXPECT_EQ(Counter::I(there), &there) << "found from one of its world's components";
+}
