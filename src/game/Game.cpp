@@ -95,32 +95,51 @@ std::vector<Gondola*> Game::ArrivingGondolas() const {
     return gondolas;
 }
 
+// Subscriptions in the order they are made: the physics step, the wheels' arrival and departure
+// streams, the frame step, the queue opening, the money label, the prices, the purchases, the fares.
 void Game::Bind() {
     _bag.Add(OnFixedUpdateAsObservable().Subscribe([this](engine::Unit) { PhysicsStep(); }));
     BindWheelStreams();
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { BoardingStep(); }));
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
-        if (GetWorld().GetInput().PointerPressedThisFrame()) Boost();
-    }));
+    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { FrameStep(); }));
     _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));
     _moneyCountView->SetCount(_model->Money().Value());
-    _bag.Add(engine::DebounceFrame(_model->Money(), OnUpdateAsObservable()).Subscribe([this](int64_t money) {
+    // The label takes the money once it has held for a frame; the ticks come from the frame step.
+    _bag.Add(engine::DebounceFrame(_model->Money(), _moneyLabelTicks).Subscribe([this](int64_t money) {
         _moneyCountView->SetCount(money);
-    }));
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
-        float speed = ProfitSpeed();
-        if (_speedShown && speed == _lastShownSpeed) return;
-        _speedShown = true;
-        _lastShownSpeed = speed;
-        _profitSpeedView->SetSpeed(speed);
     }));
     _bag.Add(engine::CombineLatest(_model->AddLevel(), _model->MergeLevel(), _model->ExpandLevel())
                  .Subscribe([this](const auto&) { RefreshPriceLabels(); }));
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { RefreshButtonStates(); }));
     BindPurchases();
     _bag.Add(
         _exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { CheckParkComplete(); }));
+}
+
+// The controller's work in a frame, all of it and in this order. The wheels publish arrivals and
+// departures in their own frame work, before or after this; fares (tasks) and clicks change the money
+// later in the frame, so the HUD here shows what the frame before left. No step reads what an earlier
+// one wrote: the order shows in what they publish, which a seeded run's trace writes as the frame's
+// boardings, then its boost, then the park's completion.
+void Game::FrameStep() {
+    // Seats first, for the gondolas standing in the window now: the controller's only random draws.
+    BoardingStep();
+    // A press anywhere, on the buttons too, restarts the boost; the click itself reaches its button
+    // after the frame work.
+    if (GetWorld().GetInput().PointerPressedThisFrame()) Boost();
+    // The HUD: the money label, the profit per second and the button states, set before this frame's
+    // clicks are delivered, so a click finds its button as the money stands.
+    _moneyLabelTicks.Publish(engine::Unit{});
+    ShowProfitSpeed();
+    RefreshButtonStates();
+    // Last: a purchase clicked in the frame before may have filled the last wheel.
+    CheckParkComplete();
+}
+
+void Game::ShowProfitSpeed() {
+    const float speed = ProfitSpeed();
+    if (_speedShown && speed == _lastShownSpeed) return;
+    _speedShown = true;
+    _lastShownSpeed = speed;
+    _profitSpeedView->SetSpeed(speed);
 }
 
 void Game::BindWheelStreams() {

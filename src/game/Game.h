@@ -71,9 +71,11 @@ private:
     void PhysicsStep();
     void OnArrive(int fieldIndex, Gondola& gondola);
     void OnDepart(int fieldIndex, Gondola& gondola);
+    void FrameStep();
     void BoardingStep();
     void OpenQueues(int expandLevel);
     void RefreshPriceLabels();
+    void ShowProfitSpeed();
     void RefreshButtonStates();
     void CreditFare(int64_t amount);
     void CheckParkComplete();
@@ -99,6 +101,7 @@ private:
     std::vector<engine::Ref<Gondola>> _arrivingGondolas;  // a set by identity, in arrival order
 
     engine::SubscriptionBag _bag;
+    engine::EventStream<engine::Unit> _moneyLabelTicks;  // one per frame, from the frame step
     GameEvents _events;
     IncomeMeter _income;
     double _startedAt = 0.0;

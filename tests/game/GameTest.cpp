@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -290,6 +291,30 @@ TEST_F(GameTest, MergedGondolaStandingInTheWindowIsOfferedNoSeats) {
     EXPECT_EQ(Boarded(), boardedBefore);
     EXPECT_EQ(survivor.Passengers, survivorLoad);
     EXPECT_FALSE(QueueOf(0).WaitingGuests().empty());
+}
+
+// The steps of a frame publish in a fixed order, which a seeded run's trace writes: its boardings,
+// then the boost of its press, then the completion of the park.
+TEST_F(GameTest, OneFrameReportsItsBoardingThenItsBoostThenTheParkCompletion) {
+    Game& game = StartGame({.slots = {2}, .initialMoney = 10000, .guestQueueLength = 2});
+    std::vector<std::string> published;
+    bag.Add(
+        game.Events().board.AsObservable().Subscribe([&](const Boarding&) { published.push_back("board"); }));
+    bag.Add(
+        game.Events().boost.AsObservable().Subscribe([&](engine::Unit) { published.push_back("boost"); }));
+    bag.Add(game.Events().cleared.AsObservable().Subscribe([&](double) { published.push_back("clear"); }));
+    GuestQueue& queue = QueueOf(0);
+    ASSERT_TRUE(RunUntil([&] { return queue.WaitingGuests().size() == 2 && AllStandInLine(queue); }, 3.0f));
+    queue.SetQueueCapacity(0);
+    ASSERT_TRUE(RunUntil([&] { return !game.ArrivingGondolas().empty(); }, 6.0f));
+    ASSERT_TRUE(published.empty()) << "a closed line boards nobody";
+    // The second gondola fills the only wheel: the park is complete from the next frame on.
+    ASSERT_TRUE(Buttons().AddButton()->Interactable());
+    Buttons().AddButton()->Click();
+    ASSERT_TRUE(game.IsParkComplete());
+    queue.SetQueueCapacity(2);
+    Press(OpenScreen);
+    EXPECT_EQ(published, (std::vector<std::string>{"board", "boost", "clear"}));
 }
 
 TEST_F(GameTest, QueuesUpToTheExpandLevelOpenWithTheQueueLength) {
