@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,8 +13,8 @@
 #include "Bot.h"
 #include "ChildProcess.h"
 #include "EngineSystems.h"
-#include "LibrariesReplay.h"
 #include "LoadRecorder.h"
+#include "ReplayTiming.h"
 #include "engine/app/Application.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Input.h"
@@ -28,11 +29,13 @@
 
 // Headless fast-forward: game seconds per wall second over 30 minutes of the main scene played by the
 // greedy bot, first by the program itself, then by Bullet and DetourCrowd alone doing the same run's
-// work, which is the most any frame loop over them could reach.
+// work through their own API, which is the most any frame loop over them could reach, and through the
+// engine's wrappers over them.
 namespace {
 
 constexpr float RunSeconds = 1800.0f;
-// The run is recorded and replayed in stretches of ten seconds, each from a fresh copy of its start.
+// The run is recorded and replayed in stretches of ten seconds, each from a fresh copy of its start
+// (and a lead-in before it, untimed).
 constexpr int StretchFrames = 600;
 
 const std::string MainScene = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
@@ -94,28 +97,54 @@ private:
     }
 };
 
+// Seconds the frames of `recording` after its lead-in take to replay.
+template <class Replay>
+double ReplaySeconds(const LoadRecording& recording, int leadIn) {
+    Replay replay(recording);
+    for (int i = 0; i < leadIn; ++i) replay.Frame();
+    const auto start = std::chrono::steady_clock::now();
+    while (replay.Frame()) {
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A stretch of the run being recorded, from a lead-in before it so that its replay finds the crowd
+// under way when the stretch begins.
+struct Stretch {
+    std::unique_ptr<LoadRecorder> recorder;
+    int leadIn = 0;
+    int framesLeft = 0;
+};
+
 void BM_FastForwardLibrariesAlone(benchmark::State& state) {
     for (auto _ : state) {
         GreedyRun run;
         // The first frame starts the game and hangs its first gondola; the libraries' part of it is
         // left out of the sum, one frame of the run's hundred thousand.
         run.Frame();
-        double librarySeconds = 0.0;
-        while (run.Running()) {
-            LoadRecorder recorder(run.app, *run.game);
-            for (int frame = 0; frame < StretchFrames && run.Running(); ++frame) {
-                run.Frame();
-                recorder.RecordFrame();
+        double rawSeconds = 0.0, wrappedSeconds = 0.0;
+        std::deque<Stretch> recording;
+        for (int frame = 0; run.Running(); ++frame) {
+            const int toNextStretch = StretchFrames - frame % StretchFrames;
+            if (frame == 0 || toNextStretch == ReplayLeadInFrames) {
+                const int leadIn = frame == 0 ? 0 : ReplayLeadInFrames;
+                recording.push_back(
+                    {std::make_unique<LoadRecorder>(run.app, *run.game), leadIn, leadIn + StretchFrames});
             }
-            const LoadRecording recording = recorder.Take();
-            LibrariesReplay replay(recording);
-            const auto start = std::chrono::steady_clock::now();
-            while (replay.Frame()) {
+            run.Frame();
+            for (Stretch& stretch : recording) {
+                stretch.recorder->RecordFrame();
+                --stretch.framesLeft;
             }
-            librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (recording.front().framesLeft > 0 && run.Running()) continue;
+            const LoadRecording done = recording.front().recorder->Take();
+            rawSeconds += ReplaySeconds<RawReplay>(done, recording.front().leadIn);
+            wrappedSeconds += ReplaySeconds<WrappedReplay>(done, recording.front().leadIn);
+            recording.pop_front();
         }
-        state.SetIterationTime(librarySeconds);
-        state.counters["gameSecondsPerWallSecond"] = RunSeconds / librarySeconds;
+        state.SetIterationTime(rawSeconds);
+        state.counters["gameSecondsPerWallSecond"] = RunSeconds / rawSeconds;
+        state.counters["wrappedGameSecondsPerWallSecond"] = RunSeconds / wrappedSeconds;
         state.counters["money"] = static_cast<double>(run.game->Model().Money().Value());
     }
 }
