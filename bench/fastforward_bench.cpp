@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,7 @@ void BM_FastForwardProgram(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallSeconds);
         state.counters["gameSecondsPerWallSecond"] = RunSeconds / run.wallSeconds;
+        state.counters["gameSecondsPerCpuSecond"] = RunSeconds / run.cpuSeconds;
     }
     const nlohmann::json figures = nlohmann::json::parse(std::ifstream(report));
     state.counters["money"] = figures["money"].get<double>();
@@ -97,15 +99,33 @@ private:
     }
 };
 
-// Seconds the frames of `recording` after its lead-in take to replay.
+// Wall and processor seconds the frames of `recording` after its lead-in take to replay.
+struct ReplayTime {
+    double wall = 0.0;
+    double cpu = 0.0;
+    ReplayTime& operator+=(const ReplayTime& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 template <class Replay>
-double ReplaySeconds(const LoadRecording& recording, int leadIn) {
+ReplayTime TimeReplay(const LoadRecording& recording, int leadIn) {
     Replay replay(recording);
     for (int i = 0; i < leadIn; ++i) replay.Frame();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     while (replay.Frame()) {
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ThreadCpuSeconds() - cpuStart};
 }
 
 // A stretch of the run being recorded, from a lead-in before it so that its replay finds the crowd
@@ -122,7 +142,7 @@ void BM_FastForwardLibrariesAlone(benchmark::State& state) {
         // The first frame starts the game and hangs its first gondola; the libraries' part of it is
         // left out of the sum, one frame of the run's hundred thousand.
         run.Frame();
-        double rawSeconds = 0.0, wrappedSeconds = 0.0;
+        ReplayTime raw, wrapped;
         std::deque<Stretch> recording;
         for (int frame = 0; run.Running(); ++frame) {
             const int toNextStretch = StretchFrames - frame % StretchFrames;
@@ -138,13 +158,15 @@ void BM_FastForwardLibrariesAlone(benchmark::State& state) {
             }
             if (recording.front().framesLeft > 0 && run.Running()) continue;
             const LoadRecording done = recording.front().recorder->Take();
-            rawSeconds += ReplaySeconds<RawReplay>(done, recording.front().leadIn);
-            wrappedSeconds += ReplaySeconds<WrappedReplay>(done, recording.front().leadIn);
+            raw += TimeReplay<RawReplay>(done, recording.front().leadIn);
+            wrapped += TimeReplay<WrappedReplay>(done, recording.front().leadIn);
             recording.pop_front();
         }
-        state.SetIterationTime(rawSeconds);
-        state.counters["gameSecondsPerWallSecond"] = RunSeconds / rawSeconds;
-        state.counters["wrappedGameSecondsPerWallSecond"] = RunSeconds / wrappedSeconds;
+        state.SetIterationTime(raw.wall);
+        state.counters["gameSecondsPerWallSecond"] = RunSeconds / raw.wall;
+        state.counters["gameSecondsPerCpuSecond"] = RunSeconds / raw.cpu;
+        state.counters["wrappedGameSecondsPerWallSecond"] = RunSeconds / wrapped.wall;
+        state.counters["wrappedGameSecondsPerCpuSecond"] = RunSeconds / wrapped.cpu;
         state.counters["money"] = static_cast<double>(run.game->Model().Money().Value());
     }
 }

@@ -38,14 +38,16 @@ struct StressLoad {
     LoadRecording recording;
 };
 
-// One scene at a time: scenes still share process-wide state (clock, random, parameters).
+// One scene at a time: scenes still share process-wide state (clock, random, parameters). Dropped
+// before main returns, while what it leans on is still there.
+std::unique_ptr<StressLoad> g_load;
+
 StressLoad& TheStressLoad(int guests) {
-    static std::unique_ptr<StressLoad> load;
-    if (!load || load->guests != guests) {
-        load.reset();
-        load = std::make_unique<StressLoad>(guests);
+    if (!g_load || g_load->guests != guests) {
+        g_load.reset();
+        g_load = std::make_unique<StressLoad>(guests);
     }
-    return *load;
+    return *g_load;
 }
 
 void StressSceneFrame(benchmark::State& state, int guests) {
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    g_load.reset();
     benchmark::Shutdown();
     return 0;
 }

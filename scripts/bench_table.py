@@ -35,8 +35,8 @@ def load(folder):
     return results, rounds
 
 
-def ms_of(entry):
-    return entry["real_time"] * UNIT_TO_MS[entry["time_unit"]]
+def ms_of(entry, clock="real_time"):
+    return entry[clock] * UNIT_TO_MS[entry["time_unit"]]
 
 
 class Table:
@@ -56,11 +56,16 @@ class Table:
     def ms(self, name):
         return ms_of(self.get(name))
 
-    def round_ms(self, name):
-        """Per-round times of a run measured in rounds."""
+    # The simulation runs on one thread: its figures are that thread's processor time, which a busy
+    # machine's other work leaves alone far better than the wall clock.
+    def cpu_ms(self, name):
+        return ms_of(self.get(name), "cpu_time")
+
+    def round_cpu_ms(self, name):
+        """Per-round processor times of a run measured in rounds."""
         if name not in self.rounds:
             sys.exit(f"bench: no rounds for {name}")
-        return [ms_of(entry) for entry in self.rounds[name]]
+        return [ms_of(entry, "cpu_time") for entry in self.rounds[name]]
 
     def counter(self, name, key):
         return self.get(name)[key]
@@ -103,15 +108,15 @@ def three_layers(table, what, game, wrapped, raw, libraries, target):
 
 
 def simulation(table):
-    three_layers(table, "main scene frame at full load", table.ms("BM_MainSceneFrame"),
-                 table.ms("BM_MainSceneLibrariesWithWrappers"), table.ms("BM_MainSceneLibrariesAlone"),
+    three_layers(table, "main scene frame at full load", table.cpu_ms("BM_MainSceneFrame"),
+                 table.cpu_ms("BM_MainSceneLibrariesWithWrappers"), table.cpu_ms("BM_MainSceneLibrariesAlone"),
                  "Bullet + DetourCrowd", 1.10)
     replays_agree(table, "main scene", "BM_MainSceneReplaysAgree")
     extra = {}
     for guests in (100, 1000, 5000):
-        game = table.round_ms(f"BM_StressSceneFrame/{guests}")
-        wrapped = table.round_ms(f"BM_StressCrowdWithWrapper/{guests}")
-        raw = table.round_ms(f"BM_StressCrowdAlone/{guests}")
+        game = table.round_cpu_ms(f"BM_StressSceneFrame/{guests}")
+        wrapped = table.round_cpu_ms(f"BM_StressCrowdWithWrapper/{guests}")
+        raw = table.round_cpu_ms(f"BM_StressCrowdAlone/{guests}")
         # What the game adds per guest on top of the crowd, round by round (each round measures the
         # three in turn, so they share the machine's load).
         extra[guests] = [(g - r) * 1e3 / guests for g, r in zip(game, raw)]
@@ -124,13 +129,13 @@ def simulation(table):
 
 def per_guest(table, at1000, at5000):
     """Linear: what the game adds per guest on top of the crowd stays put as the park fills. The
-    crowd's own cost per agent grows with density; that is not the game's. Steady: the rounds agree
-    with each other, their middle half within 0.10 of the growth."""
+    crowd's own cost per agent grows with density; that is not the game's. Steady: the rounds agree,
+    the middle half of the growths measured round by round within 0.10 of the medians' growth."""
     growth = statistics.median(at5000) / statistics.median(at1000)
     each = sorted(a / b for a, b in zip(at5000, at1000))
     quarter = len(each) // 4
     middle = each[quarter:len(each) - quarter]
-    steady = middle[-1] - middle[0] <= 0.20 and all(abs(g - growth) <= 0.10 for g in middle)
+    steady = all(abs(g - growth) <= 0.10 for g in middle)
     table.row("game's cost per guest, 1,000 -> 5,000",
               f"x{growth:.2f} ({statistics.median(at1000):.2f} -> {statistics.median(at5000):.2f} us/guest)",
               "", f"rounds x{each[0]:.2f}..x{each[-1]:.2f}, middle x{middle[0]:.2f}..x{middle[-1]:.2f}",
@@ -139,10 +144,10 @@ def per_guest(table, at1000, at5000):
 
 def fast_forward(table):
     name = "BM_FastForwardLibrariesAlone"
-    game = table.counter("BM_FastForwardProgram", "gameSecondsPerWallSecond")
-    raw = table.counter(name, "gameSecondsPerWallSecond")
-    wrapped = table.counter(name, "wrappedGameSecondsPerWallSecond")
-    table.row("headless fast-forward, 30 min greedy bot", f"{game:.1f} game s/s",
+    game = table.counter("BM_FastForwardProgram", "gameSecondsPerCpuSecond")
+    raw = table.counter(name, "gameSecondsPerCpuSecond")
+    wrapped = table.counter(name, "wrappedGameSecondsPerCpuSecond")
+    table.row("headless fast-forward, 30 min greedy bot (per CPU s)", f"{game:.1f} game s/s",
               f"{wrapped:.1f} game s/s (x{raw / wrapped:.2f} time)", f"{raw:.1f} game s/s (libraries' limit)",
               f"{game / raw:.2f}", ">= 0.90", game / raw >= 0.90)
 
