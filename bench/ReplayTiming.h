@@ -12,26 +12,37 @@
 // path queue and the agents' acceleration.
 constexpr int ReplayLeadInFrames = 120;
 
-// Times frames of replays of `recording`, each replay started afresh (untimed) when it runs out.
+// Times frames of replays of `recording`. The replay carries on from one benchmark run to the next
+// (Google Benchmark calls a benchmark several times while it settles on an iteration count), and is
+// started afresh, untimed, when it runs out.
 template <class Replay>
-void TimeReplayFrames(benchmark::State& state, const LoadRecording& recording) {
-    std::unique_ptr<Replay> replay;
-    const auto restart = [&] {
-        replay = std::make_unique<Replay>(recording);
-        for (int i = 0; i < ReplayLeadInFrames; ++i) replay->Frame();
-    };
-    restart();
-    for (auto _ : state) {
-        if (replay->Done()) {
-            state.PauseTiming();
-            restart();
-            state.ResumeTiming();
+class ReplayFrames {
+public:
+    explicit ReplayFrames(const LoadRecording& recording) : _recording(recording) { Restart(); }
+
+    void Time(benchmark::State& state) {
+        for (auto _ : state) {
+            if (_replay->Done()) {
+                state.PauseTiming();
+                Restart();
+                state.ResumeTiming();
+            }
+            _replay->Frame();
         }
-        replay->Frame();
+        state.counters["bodies"] = static_cast<double>(_replay->BodyCount());
+        state.counters["agents"] = _replay->AgentCount();
     }
-    state.counters["bodies"] = static_cast<double>(replay->BodyCount());
-    state.counters["agents"] = replay->AgentCount();
-}
+
+private:
+    void Restart() {
+        _replay.reset();
+        _replay = std::make_unique<Replay>(_recording);
+        for (int i = 0; i < ReplayLeadInFrames; ++i) _replay->Frame();
+    }
+
+    const LoadRecording& _recording;
+    std::unique_ptr<Replay> _replay;
+};
 
 // Not timed: plays `recording` through both replays to the end and says whether they did the same
 // work, as counters: body and agent counts of the game, the libraries alone and with the wrappers,

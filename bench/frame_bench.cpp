@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "LoadRecorder.h"
 #include "MainSceneAtFullLoad.h"
@@ -23,9 +24,13 @@ struct FullLoad {
             recorder.RecordFrame();
         }
         recording = recorder.Take();
+        raw = std::make_unique<ReplayFrames<RawReplay>>(recording);
+        wrapped = std::make_unique<ReplayFrames<WrappedReplay>>(recording);
     }
     MainSceneAtFullLoad scene;
     LoadRecording recording;
+    std::unique_ptr<ReplayFrames<RawReplay>> raw;
+    std::unique_ptr<ReplayFrames<WrappedReplay>> wrapped;
 };
 
 // Built once: the game frames measured follow right on from the recorded ones.
@@ -44,7 +49,7 @@ void BM_MainSceneFrame(benchmark::State& state) {
 
 void BM_MainSceneLibrariesAlone(benchmark::State& state) {
     const LoadRecording& recording = TheFullLoad().recording;
-    TimeReplayFrames<RawReplay>(state, recording);
+    TheFullLoad().raw->Time(state);
     std::size_t joined = 0, goals = 0;
     for (const auto& frame : recording.frames) {
         joined += frame.joined.size();
@@ -55,7 +60,7 @@ void BM_MainSceneLibrariesAlone(benchmark::State& state) {
 }
 
 void BM_MainSceneLibrariesWithWrappers(benchmark::State& state) {
-    TimeReplayFrames<WrappedReplay>(state, TheFullLoad().recording);
+    TheFullLoad().wrapped->Time(state);
 }
 
 void BM_MainSceneReplaysAgree(benchmark::State& state) {

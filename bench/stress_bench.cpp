@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "LoadRecorder.h"
 #include "ReplayTiming.h"
@@ -13,14 +14,15 @@
 // a busy moment of the machine falls on all of them alike; the table takes the rounds' medians.
 namespace {
 
-// Ten seconds: every guest reaches a spot and sets off to another several times.
+// Ten seconds: an average walk between two spots of the park takes about fifteen, so many guests
+// arrive and set off again in it.
 constexpr int RecordedFrames = 600;
 // The wanderers' arrival radius in Stress.scene.json.
 constexpr float WanderersArrivalRadius = 0.5f;
 constexpr int GuestCounts[] = {100, 1000, 5000};
 
 int RoundsFor(int guests) {
-    return guests >= 1000 ? 7 : 3;
+    return guests >= 1000 ? 9 : 3;
 }
 
 struct StressLoad {
@@ -32,10 +34,14 @@ struct StressLoad {
         }
         recording = recorder.Take();
         recording.arrivalRadius = WanderersArrivalRadius;
+        raw = std::make_unique<ReplayFrames<RawReplay>>(recording);
+        wrapped = std::make_unique<ReplayFrames<WrappedReplay>>(recording);
     }
     int guests;
     StressScene scene;
     LoadRecording recording;
+    std::unique_ptr<ReplayFrames<RawReplay>> raw;
+    std::unique_ptr<ReplayFrames<WrappedReplay>> wrapped;
 };
 
 // One scene at a time: scenes still share process-wide state (clock, random, parameters). Dropped
@@ -57,11 +63,11 @@ void StressSceneFrame(benchmark::State& state, int guests) {
 }
 
 void StressCrowdAlone(benchmark::State& state, int guests) {
-    TimeReplayFrames<RawReplay>(state, TheStressLoad(guests).recording);
+    TheStressLoad(guests).raw->Time(state);
 }
 
 void StressCrowdWithWrapper(benchmark::State& state, int guests) {
-    TimeReplayFrames<WrappedReplay>(state, TheStressLoad(guests).recording);
+    TheStressLoad(guests).wrapped->Time(state);
 }
 
 void StressReplaysAgree(benchmark::State& state, int guests) {
@@ -71,6 +77,7 @@ void StressReplaysAgree(benchmark::State& state, int guests) {
 void Register(const std::string& name, void (*measure)(benchmark::State&, int), int guests) {
     benchmark::RegisterBenchmark(name.c_str(), measure, guests)
         ->Unit(benchmark::kMicrosecond)
+        ->MinTime(1.0)
         ->Repetitions(1);
 }
 
@@ -84,9 +91,15 @@ int main(int argc, char** argv) {
             ->Repetitions(1);
         for (int round = 0; round < RoundsFor(guests); ++round) {
             const std::string suffix = count + "/round:" + std::to_string(round);
-            Register("BM_StressCrowdAlone" + suffix, StressCrowdAlone, guests);
-            Register("BM_StressCrowdWithWrapper" + suffix, StressCrowdWithWrapper, guests);
-            Register("BM_StressSceneFrame" + suffix, StressSceneFrame, guests);
+            // Every other round in the opposite order, so that neither side always goes first.
+            const std::pair<const char*, void (*)(benchmark::State&, int)> measures[] = {
+                {"BM_StressCrowdAlone", StressCrowdAlone},
+                {"BM_StressCrowdWithWrapper", StressCrowdWithWrapper},
+                {"BM_StressSceneFrame", StressSceneFrame}};
+            for (int i = 0; i < 3; ++i) {
+                const auto& [name, measure] = measures[round % 2 == 0 ? i : 2 - i];
+                Register(name + suffix, measure, guests);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,8 @@ from pathlib import Path
 
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 ROUND = re.compile(r"^(?P<name>.*)/round:(?P<round>\d+)$")
+# What Google Benchmark adds to a name for a benchmark's own settings.
+SETTINGS = re.compile(r"/(iterations|repeats|min_time|min_warmup_time):[0-9.]+")
 
 
 def load(folder):
@@ -25,11 +27,12 @@ def load(folder):
                 continue
             if entry.get("run_type") != "aggregate" and entry.get("repetitions", 1) > 1:
                 continue  # one of several repetitions: its median stands for it
-            match = ROUND.match(entry["run_name"])
+            name = SETTINGS.sub("", entry["run_name"])
+            match = ROUND.match(name)
             if match:
                 rounds.setdefault(match["name"], []).append((int(match["round"]), entry))
             else:
-                results[entry["run_name"]] = entry
+                results[name] = entry
     for name, entries in rounds.items():
         rounds[name] = [entry for _, entry in sorted(entries, key=lambda e: e[0])]
     return results, rounds
