@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "EngineSystems.h"
 #include "LoadRecorder.h"
 #include "ReplayTiming.h"
+#include "ThreadCpuClock.h"
 #include "engine/app/Application.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Input.h"
@@ -28,9 +28,9 @@
 #include "game/Game.h"
 #include "game/GameComponents.h"
 
-// Headless fast-forward: game seconds per wall second over 30 minutes of the main scene played by the
-// greedy bot, first by the program itself, then by Bullet and DetourCrowd alone doing the same run's
-// work through their own API, which is the most any frame loop over them could reach, and through the
+// Headless fast-forward: game seconds per wall (and processor) second over 30 minutes of the main scene
+// played by the greedy bot, first by the program itself, then by Bullet and DetourCrowd alone doing the same
+// run's work through their own API, which is the most any frame loop over them could reach, and through the
 // engine's wrappers over them.
 namespace {
 
@@ -109,12 +109,6 @@ struct ReplayTime {
         return *this;
     }
 };
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 template <class Replay>
 ReplayTime TimeReplay(const LoadRecording& recording, int leadIn) {

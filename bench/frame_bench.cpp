@@ -63,6 +63,13 @@ void BM_MainSceneLibrariesWithWrappers(benchmark::State& state) {
     TheFullLoad().wrapped->Time(state);
 }
 
+// The three above in turns, frame by frame: the figures the table compares.
+void BM_MainSceneInTurns(benchmark::State& state) {
+    FullLoad& load = TheFullLoad();
+    TimeInTurns(
+        state, [&] { load.scene.Frame(); }, *load.raw, *load.wrapped);
+}
+
 void BM_MainSceneReplaysAgree(benchmark::State& state) {
     CheckReplaysAgree(state, TheFullLoad().recording);
 }
@@ -71,6 +78,7 @@ BENCHMARK(BM_MainSceneReplaysAgree)->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_MainSceneLibrariesAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainSceneLibrariesWithWrappers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainSceneInTurns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "LoadRecorder.h"
 #include "ReplayTiming.h"
@@ -10,8 +9,8 @@
 
 // How a frame's cost grows with the number of guests: the stress scene's park of wandering guests,
 // against the same stretch of it recorded and replayed through DetourCrowd's own API alone, and
-// through the engine's crowd wrapper. The three are measured in turns, round after round, so that
-// a busy moment of the machine falls on all of them alike; the table takes the rounds' medians.
+// through the engine's crowd wrapper. The three are measured in turns, frame by frame, in rounds of a
+// second; the table takes the rounds' medians.
 namespace {
 
 // Ten seconds: an average walk between two spots of the park takes about fifteen, so many guests
@@ -56,18 +55,11 @@ StressLoad& TheStressLoad(int guests) {
     return *g_load;
 }
 
-void StressSceneFrame(benchmark::State& state, int guests) {
-    StressScene& scene = TheStressLoad(guests).scene;
-    for (auto _ : state) scene.Frame();
-    state.counters["agents"] = scene.Nav().Crowd()->AgentCount();
-}
-
-void StressCrowdAlone(benchmark::State& state, int guests) {
-    TheStressLoad(guests).raw->Time(state);
-}
-
-void StressCrowdWithWrapper(benchmark::State& state, int guests) {
-    TheStressLoad(guests).wrapped->Time(state);
+void StressInTurns(benchmark::State& state, int guests) {
+    StressLoad& load = TheStressLoad(guests);
+    TimeInTurns(
+        state, [&] { load.scene.Frame(); }, *load.raw, *load.wrapped);
+    state.counters["agents"] = load.scene.Nav().Crowd()->AgentCount();
 }
 
 void StressReplaysAgree(benchmark::State& state, int guests) {
@@ -89,18 +81,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_StressReplaysAgree" + count).c_str(), StressReplaysAgree, guests)
             ->Iterations(1)
             ->Repetitions(1);
-        for (int round = 0; round < RoundsFor(guests); ++round) {
-            const std::string suffix = count + "/round:" + std::to_string(round);
-            // Every other round in the opposite order, so that neither side always goes first.
-            const std::pair<const char*, void (*)(benchmark::State&, int)> measures[] = {
-                {"BM_StressCrowdAlone", StressCrowdAlone},
-                {"BM_StressCrowdWithWrapper", StressCrowdWithWrapper},
-                {"BM_StressSceneFrame", StressSceneFrame}};
-            for (int i = 0; i < 3; ++i) {
-                const auto& [name, measure] = measures[round % 2 == 0 ? i : 2 - i];
-                Register(name + suffix, measure, guests);
-            }
-        }
+        for (int round = 0; round < RoundsFor(guests); ++round)
+            Register("BM_StressInTurns" + count + "/round:" + std::to_string(round), StressInTurns, guests);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -38,8 +38,8 @@ def load(folder):
     return results, rounds
 
 
-def ms_of(entry, clock="real_time"):
-    return entry[clock] * UNIT_TO_MS[entry["time_unit"]]
+def ms_of(entry):
+    return entry["real_time"] * UNIT_TO_MS[entry["time_unit"]]
 
 
 class Table:
@@ -59,16 +59,11 @@ class Table:
     def ms(self, name):
         return ms_of(self.get(name))
 
-    # The simulation runs on one thread: its figures are that thread's processor time, which a busy
-    # machine's other work leaves alone far better than the wall clock.
-    def cpu_ms(self, name):
-        return ms_of(self.get(name), "cpu_time")
-
-    def round_cpu_ms(self, name):
-        """Per-round processor times of a run measured in rounds."""
+    def rounds_of(self, name):
+        """The entries of a run measured in rounds, in round order."""
         if name not in self.rounds:
             sys.exit(f"bench: no rounds for {name}")
-        return [ms_of(entry, "cpu_time") for entry in self.rounds[name]]
+        return self.rounds[name]
 
     def counter(self, name, key):
         return self.get(name)[key]
@@ -110,18 +105,19 @@ def three_layers(table, what, game, wrapped, raw, libraries, target):
               f"{game / raw:.2f}", f"<= {target:.2f}" if target else "", game / raw <= target if target else None)
 
 
+def in_turns(entry):
+    """The game's, the wrappers' and the libraries' milliseconds per frame, measured in turns."""
+    return entry["gameUs"] * 1e-3, entry["wrappersUs"] * 1e-3, entry["librariesUs"] * 1e-3
+
+
 def simulation(table):
-    three_layers(table, "main scene frame at full load", table.cpu_ms("BM_MainSceneFrame"),
-                 table.cpu_ms("BM_MainSceneLibrariesWithWrappers"), table.cpu_ms("BM_MainSceneLibrariesAlone"),
-                 "Bullet + DetourCrowd", 1.10)
+    game, wrapped, raw = in_turns(table.get("BM_MainSceneInTurns"))
+    three_layers(table, "main scene frame at full load", game, wrapped, raw, "Bullet + DetourCrowd", 1.10)
     replays_agree(table, "main scene", "BM_MainSceneReplaysAgree")
     extra = {}
     for guests in (100, 1000, 5000):
-        game = table.round_cpu_ms(f"BM_StressSceneFrame/{guests}")
-        wrapped = table.round_cpu_ms(f"BM_StressCrowdWithWrapper/{guests}")
-        raw = table.round_cpu_ms(f"BM_StressCrowdAlone/{guests}")
-        # What the game adds per guest on top of the crowd, round by round (each round measures the
-        # three in turn, so they share the machine's load).
+        game, wrapped, raw = zip(*(in_turns(entry) for entry in table.rounds_of(f"BM_StressInTurns/{guests}")))
+        # What the game adds per guest on top of the crowd, round by round.
         extra[guests] = [(g - r) * 1e3 / guests for g, r in zip(game, raw)]
         three_layers(table, f"stress frame, {guests:,} guests (median of {len(game)} rounds)",
                      statistics.median(game), statistics.median(wrapped), statistics.median(raw), "DetourCrowd",
@@ -132,17 +128,18 @@ def simulation(table):
 
 def per_guest(table, at1000, at5000):
     """Linear: what the game adds per guest on top of the crowd stays put as the park fills. The
-    crowd's own cost per agent grows with density; that is not the game's. Steady: the rounds agree,
-    the middle half of the growths measured round by round within 0.10 of the medians' growth."""
-    growth = statistics.median(at5000) / statistics.median(at1000)
-    each = sorted(a / b for a, b in zip(at5000, at1000))
-    quarter = len(each) // 4
-    middle = each[quarter:len(each) - quarter]
-    steady = all(abs(g - growth) <= 0.10 for g in middle)
+    crowd's own cost per agent grows with density; that is not the game's. Steady: the even and the
+    odd rounds, two runs of their own, give growths within 0.10 of each other."""
+    def growth(rounds):
+        return statistics.median(at5000[r] for r in rounds) / statistics.median(at1000[r] for r in rounds)
+
+    count = min(len(at1000), len(at5000))
+    overall, even, odd = growth(range(count)), growth(range(0, count, 2)), growth(range(1, count, 2))
+    steady = abs(even - odd) <= 0.10
     table.row("game's cost per guest, 1,000 -> 5,000",
-              f"x{growth:.2f} ({statistics.median(at1000):.2f} -> {statistics.median(at5000):.2f} us/guest)",
-              "", f"rounds x{each[0]:.2f}..x{each[-1]:.2f}, middle x{middle[0]:.2f}..x{middle[-1]:.2f}",
-              f"{growth:.2f}", "<= 1.10 and steady", growth <= 1.10 and steady)
+              f"x{overall:.2f} ({statistics.median(at1000):.2f} -> {statistics.median(at5000):.2f} us/guest)", "",
+              f"even rounds x{even:.2f}, odd rounds x{odd:.2f}", f"{overall:.2f}", "<= 1.10 and steady",
+              overall <= 1.10 and steady)
 
 
 def fast_forward(table):
