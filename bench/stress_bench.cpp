@@ -43,8 +43,8 @@ struct StressLoad {
     std::unique_ptr<ReplayFrames<WrappedReplay>> wrapped;
 };
 
-// One scene at a time: scenes still share process-wide state (clock, random, parameters). Dropped
-// before main returns, while what it leans on is still there.
+// One scene at a time, each park being large. Dropped before main returns, while what it leans on
+// is still there.
 std::unique_ptr<StressLoad> g_load;
 
 StressLoad& TheStressLoad(int guests) {
