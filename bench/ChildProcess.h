@@ -12,12 +12,14 @@
 
 extern char** environ;
 
-// Runs a program to its end and measures it from the outside: wall time from the spawn to its exit
-// and its peak resident memory. Its output goes where the benchmark's goes.
+// Runs a program to its end and measures it from the outside: wall time from the spawn to its exit,
+// the processor time it used (user and system, all its threads) and its peak resident memory. Its output goes
+// where the benchmark's goes.
 struct ChildProcess {
     struct Result {
         int exitCode = -1;
         double wallSeconds = 0.0;
+        double cpuSeconds = 0.0;
         long peakKilobytes = 0;
     };
 
@@ -35,7 +37,12 @@ struct ChildProcess {
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.peakKilobytes = usage.ru_maxrss;
+        result.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
         return result;
+    }
+
+    static double Seconds(const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
     }
 
     // A program built beside the running one.

@@ -21,18 +21,9 @@
 // stretch of frames, told after each one. Looking costs a walk over the scene, outside any timing.
 class LoadRecorder {
 public:
-    LoadRecorder(engine::Application& app, const Game& game) : _app(app), _game(game) {
-        const auto& nav = *app.FindSystem<engine::NavSystem>();
-        _recording.physics =
-            PhysicsSnapshot::Take(app.GetScene(), app.FindSystem<engine::PhysicsSystem>()->World(),
-                                  *game.ActiveField()->FerrisWheel());
-        _recording.mesh = nav.SharedMesh();
-        _recording.crowdCapacity = nav.Crowd()->Capacity();
-        _lastPhase = _game.CurrentCycleOffset();
-        for (const Seen& seen : Look())
-            _recording.agents.push_back(Describe(seen, _known[seen.id] = NewKey()));
-        _destinations = CurrentDestinations();
-    }
+    LoadRecorder(engine::Application& app, const Game& game) : LoadRecorder(app, &game) {}
+    // For a scene without a game or a wheel: its crowd only.
+    explicit LoadRecorder(engine::Application& app) : LoadRecorder(app, nullptr) {}
 
     void RecordFrame() {
         LoadRecording::Frame frame{_app.GetWorld().GetTime().DeltaTime(),
@@ -65,12 +56,29 @@ public:
             }
         _known = std::move(stillThere);
         _recording.frames.push_back(std::move(frame));
+        _recording.gameAgentsAtEnd = _app.FindSystem<engine::NavSystem>()->Crowd()->AgentCount();
     }
 
     const LoadRecording& Recording() const { return _recording; }
     LoadRecording Take() { return std::move(_recording); }
 
 private:
+    LoadRecorder(engine::Application& app, const Game* game) : _app(app), _game(game) {
+        const auto& nav = *app.FindSystem<engine::NavSystem>();
+        const engine::PhysicsWorld& physics = app.FindSystem<engine::PhysicsSystem>()->World();
+        if (game != nullptr)
+            _recording.physics =
+                PhysicsSnapshot::Take(app.GetScene(), physics, *game->ActiveField()->FerrisWheel());
+        _recording.gameBodies = physics.BodyCount();
+        _recording.mesh = nav.SharedMesh();
+        _recording.crowdCapacity = nav.Crowd()->Capacity();
+        _recording.gameAgentsAtEnd = nav.Crowd()->AgentCount();
+        _lastPhase = game != nullptr ? game->CurrentCycleOffset() : 0.0;
+        for (const Seen& seen : Look())
+            _recording.agents.push_back(Describe(seen, _known[seen.id] = NewKey()));
+        _destinations = CurrentDestinations();
+    }
+
     using Id = std::pair<std::uint32_t, std::uint32_t>;  // a crowd handle's slot and generation
     struct Seen {
         Id id;
@@ -82,7 +90,8 @@ private:
     // The game keeps its phase in [0, 1); a frame turns the wheel by less than a turn, so the frames'
     // wrapped steps add up to the angle turned since the start.
     float TurnedDegrees() {
-        const double phase = _game.CurrentCycleOffset();
+        if (_game == nullptr) return 0.0f;
+        const double phase = _game->CurrentCycleOffset();
         const double step = phase - _lastPhase;
         _turns += step - std::floor(step);
         _lastPhase = phase;
@@ -120,7 +129,7 @@ private:
     }
 
     engine::Application& _app;
-    const Game& _game;
+    const Game* _game;
     LoadRecording _recording;
     double _lastPhase = 0.0;
     double _turns = 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -39,12 +41,37 @@ struct LoadRecording {
     PhysicsSnapshot physics;
     std::shared_ptr<engine::NavMesh> mesh;
     int crowdCapacity = 64;
+    // A walker this close to its goal (units along its route) counts as there, as the game counts it.
+    float arrivalRadius = 2.0f;
     std::vector<Agent> agents;  // in the crowd at the start
     std::vector<Frame> frames;
+    // The game's own counts, to check a replay against: bodies at the start, agents after the last frame.
+    std::size_t gameBodies = 0;
+    int gameAgentsAtEnd = 0;
 
     float Seconds() const {
         float seconds = 0.0f;
         for (const Frame& frame : frames) seconds += frame.seconds;
         return seconds;
+    }
+
+    // The most agents in the crowd at once.
+    int PeakAgents() const {
+        int now = static_cast<int>(agents.size()), peak = now;
+        for (const Frame& frame : frames) {
+            now += static_cast<int>(frame.joined.size());
+            peak = std::max(peak, now);
+            now -= static_cast<int>(frame.left.size());
+        }
+        return peak;
+    }
+
+    // Keys run from 0 to this, one per agent that was ever in the crowd.
+    AgentKey KeyCount() const {
+        AgentKey count = 0;
+        for (const Agent& agent : agents) count = std::max(count, agent.key + 1);
+        for (const Frame& frame : frames)
+            for (const Agent& agent : frame.joined) count = std::max(count, agent.key + 1);
+        return count;
     }
 };

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,8 +12,9 @@
 
 #include "Bot.h"
 #include "ChildProcess.h"
-#include "LibrariesReplay.h"
 #include "LoadRecorder.h"
+#include "ReplayTiming.h"
+#include "ThreadCpuClock.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
@@ -27,13 +29,15 @@
 #include "game/Game.h"
 #include "game/GameComponents.h"
 
-// Headless fast-forward: game seconds per wall second over 30 minutes of the main scene played by the
-// greedy bot, first by the program itself, then by Bullet and DetourCrowd alone doing the same run's
-// work, which is the most any frame loop over them could reach.
+// Headless fast-forward: game seconds per wall (and processor) second over 30 minutes of the main scene
+// played by the greedy bot, first by the program itself, then by Bullet and DetourCrowd alone doing the same
+// run's work through their own API, which is the most any frame loop over them could reach, and through the
+// engine's wrappers over them.
 namespace {
 
 constexpr float RunSeconds = 1800.0f;
-// The run is recorded and replayed in stretches of ten seconds, each from a fresh copy of its start.
+// The run is recorded and replayed in stretches of ten seconds, each from a fresh copy of its start
+// (and a lead-in before it, untimed).
 constexpr int StretchFrames = 600;
 
 const std::string MainScene = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json";
@@ -51,6 +55,7 @@ void BM_FastForwardProgram(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallSeconds);
         state.counters["gameSecondsPerWallSecond"] = RunSeconds / run.wallSeconds;
+        state.counters["gameSecondsPerCpuSecond"] = RunSeconds / run.cpuSeconds;
     }
     const nlohmann::json figures = nlohmann::json::parse(std::ifstream(report));
     state.counters["money"] = figures["money"].get<double>();
@@ -92,28 +97,68 @@ private:
     }
 };
 
+// Wall and processor seconds the frames of `recording` after its lead-in take to replay.
+struct ReplayTime {
+    double wall = 0.0;
+    double cpu = 0.0;
+    ReplayTime& operator+=(const ReplayTime& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+template <class Replay>
+ReplayTime TimeReplay(const LoadRecording& recording, int leadIn) {
+    Replay replay(recording);
+    for (int i = 0; i < leadIn; ++i) replay.Frame();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    while (replay.Frame()) {
+    }
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ThreadCpuSeconds() - cpuStart};
+}
+
+// A stretch of the run being recorded, from a lead-in before it so that its replay finds the crowd
+// under way when the stretch begins.
+struct Stretch {
+    std::unique_ptr<LoadRecorder> recorder;
+    int leadIn = 0;
+    int framesLeft = 0;
+};
+
 void BM_FastForwardLibrariesAlone(benchmark::State& state) {
     for (auto _ : state) {
         GreedyRun run;
         // The first frame starts the game and hangs its first gondola; the libraries' part of it is
         // left out of the sum, one frame of the run's hundred thousand.
         run.Frame();
-        double librarySeconds = 0.0;
-        while (run.Running()) {
-            LoadRecorder recorder(run.app, *run.game);
-            for (int frame = 0; frame < StretchFrames && run.Running(); ++frame) {
-                run.Frame();
-                recorder.RecordFrame();
+        ReplayTime raw, wrapped;
+        std::deque<Stretch> recording;
+        for (int frame = 0; run.Running(); ++frame) {
+            const int toNextStretch = StretchFrames - frame % StretchFrames;
+            if (frame == 0 || toNextStretch == ReplayLeadInFrames) {
+                const int leadIn = frame == 0 ? 0 : ReplayLeadInFrames;
+                recording.push_back(
+                    {std::make_unique<LoadRecorder>(run.app, *run.game), leadIn, leadIn + StretchFrames});
             }
-            const LoadRecording recording = recorder.Take();
-            LibrariesReplay replay(recording);
-            const auto start = std::chrono::steady_clock::now();
-            while (replay.Frame()) {
+            run.Frame();
+            for (Stretch& stretch : recording) {
+                stretch.recorder->RecordFrame();
+                --stretch.framesLeft;
             }
-            librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (recording.front().framesLeft > 0 && run.Running()) continue;
+            const LoadRecording done = recording.front().recorder->Take();
+            raw += TimeReplay<RawReplay>(done, recording.front().leadIn);
+            wrapped += TimeReplay<WrappedReplay>(done, recording.front().leadIn);
+            recording.pop_front();
         }
-        state.SetIterationTime(librarySeconds);
-        state.counters["gameSecondsPerWallSecond"] = RunSeconds / librarySeconds;
+        state.SetIterationTime(raw.wall);
+        state.counters["gameSecondsPerWallSecond"] = RunSeconds / raw.wall;
+        state.counters["gameSecondsPerCpuSecond"] = RunSeconds / raw.cpu;
+        state.counters["wrappedGameSecondsPerWallSecond"] = RunSeconds / wrapped.wall;
+        state.counters["wrappedGameSecondsPerCpuSecond"] = RunSeconds / wrapped.cpu;
         state.counters["money"] = static_cast<double>(run.game->Model().Money().Value());
     }
 }

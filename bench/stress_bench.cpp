@@ -1,35 +1,93 @@
 #include <benchmark/benchmark.h>
 
-#include "CrowdPark.h"
+#include <memory>
+#include <string>
+
+#include "LoadRecorder.h"
+#include "ReplayTiming.h"
 #include "StressScene.h"
 
 // How a frame's cost grows with the number of guests: the stress scene's park of wandering guests,
-// against DetourCrowd alone walking as many agents of the same size and speed on the same mesh the
-// same way. Each benchmark builds and drops its own scene, so repetitions may be interleaved.
+// against the same stretch of it recorded and replayed through DetourCrowd's own API alone, and
+// through the engine's crowd wrapper. The three are measured in turns, frame by frame, in rounds of a
+// second; the table takes the rounds' medians.
 namespace {
 
-// The walkable rectangle the stress scene's guests wander over (see Stress.scene.json).
-constexpr glm::vec2 StressArea{116.0f, 116.0f};
+// Ten seconds: an average walk between two spots of the park takes about fifteen, so many guests
+// arrive and set off again in it.
+constexpr int RecordedFrames = 600;
+// The wanderers' arrival radius in Stress.scene.json.
+constexpr float WanderersArrivalRadius = 0.5f;
+constexpr int GuestCounts[] = {100, 1000, 5000};
 
-void BM_StressSceneFrame(benchmark::State& state) {
-    StressScene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) scene.Frame();
-    state.counters["agents"] = scene.Nav().Crowd()->AgentCount();
+int RoundsFor(int guests) {
+    return guests >= 1000 ? 9 : 3;
 }
 
-void BM_StressCrowdAlone(benchmark::State& state) {
-    CrowdPark park = [&] {
-        StressScene scene(1);
-        return CrowdPark(scene.Nav().SharedMesh(), static_cast<int>(state.range(0)), scene.AgentParams(),
-                         StressArea);
-    }();
-    for (auto _ : state) park.Frame();
-    state.counters["agents"] = park.crowd.AgentCount();
+struct StressLoad {
+    explicit StressLoad(int guestCount) : guests(guestCount), scene(guestCount) {
+        LoadRecorder recorder(scene.app);
+        for (int i = 0; i < RecordedFrames; ++i) {
+            scene.Frame();
+            recorder.RecordFrame();
+        }
+        recording = recorder.Take();
+        recording.arrivalRadius = WanderersArrivalRadius;
+        raw = std::make_unique<ReplayFrames<RawReplay>>(recording);
+        wrapped = std::make_unique<ReplayFrames<WrappedReplay>>(recording);
+    }
+    int guests;
+    StressScene scene;
+    LoadRecording recording;
+    std::unique_ptr<ReplayFrames<RawReplay>> raw;
+    std::unique_ptr<ReplayFrames<WrappedReplay>> wrapped;
+};
+
+// One scene at a time, each park being large. Dropped before main returns, while what it leans on
+// is still there.
+std::unique_ptr<StressLoad> g_load;
+
+StressLoad& TheStressLoad(int guests) {
+    if (!g_load || g_load->guests != guests) {
+        g_load.reset();
+        g_load = std::make_unique<StressLoad>(guests);
+    }
+    return *g_load;
 }
 
-BENCHMARK(BM_StressCrowdAlone)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StressSceneFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+void StressInTurns(benchmark::State& state, int guests) {
+    StressLoad& load = TheStressLoad(guests);
+    TimeInTurns(
+        state, [&] { load.scene.Frame(); }, *load.raw, *load.wrapped);
+    state.counters["agents"] = load.scene.Nav().Crowd()->AgentCount();
+}
+
+void StressReplaysAgree(benchmark::State& state, int guests) {
+    CheckReplaysAgree(state, TheStressLoad(guests).recording);
+}
+
+void Register(const std::string& name, void (*measure)(benchmark::State&, int), int guests) {
+    benchmark::RegisterBenchmark(name.c_str(), measure, guests)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(1.0)
+        ->Repetitions(1);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int guests : GuestCounts) {
+        const std::string count = "/" + std::to_string(guests);
+        benchmark::RegisterBenchmark(("BM_StressReplaysAgree" + count).c_str(), StressReplaysAgree, guests)
+            ->Iterations(1)
+            ->Repetitions(1);
+        for (int round = 0; round < RoundsFor(guests); ++round)
+            Register("BM_StressInTurns" + count + "/round:" + std::to_string(round), StressInTurns, guests);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    g_load.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "PhysicsSnapshot.h"
 #include "engine/physics/PhysicsWorld.h"
 
-// A snapshot built into a bare PhysicsWorld, whose wheel and arms are turned by hand.
-class BarePhysics {
+// A snapshot built into a bare PhysicsWorld, the engine's wrapper over Bullet, whose wheel and arms
+// are turned by hand: Bullet plus the wrapper, without the scene, components and systems above it.
+class WrappedPhysics {
 public:
-    explicit BarePhysics(const PhysicsSnapshot& snapshot) : _snapshot(snapshot) {
+    explicit WrappedPhysics(const PhysicsSnapshot& snapshot) : _snapshot(snapshot) {
         for (const PhysicsSnapshot::Body& body : snapshot.bodies) {
             const engine::BodyId id = _world.CreateBody(body.desc);
             _ids.push_back(id);
@@ -29,16 +31,21 @@ public:
     // One fixed step with the wheel turned `degrees` about its Z axis from where it stood in the
     // snapshot: it carries its arms there, and Bullet steps once.
     void Step(float degrees) {
-        const engine::Pose& rest = _snapshot.wheelRest;
-        const glm::quat turn = rest.rotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
-        _world.MoveKinematic(_ids[_snapshot.wheel], {rest.position, turn});
-        for (const PhysicsSnapshot::Arm& arm : _snapshot.arms)
-            _world.MoveKinematic(_ids[arm.body], {rest.position + turn * arm.offset, turn * arm.rotation});
+        if (_snapshot.wheel >= 0) {
+            const engine::Pose& rest = _snapshot.wheelRest;
+            const glm::quat turn = rest.rotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+            _world.MoveKinematic(_ids[_snapshot.wheel], {rest.position, turn});
+            for (const PhysicsSnapshot::Arm& arm : _snapshot.arms)
+                _world.MoveKinematic(_ids[arm.body],
+                                     {rest.position + turn * arm.offset, turn * arm.rotation});
+        }
         _world.Step(engine::PhysicsWorld::FixedTimeStep);
     }
 
     std::size_t BodyCount() const { return _world.BodyCount(); }
     std::size_t HingeCount() const { return _world.HingeCount(); }
+    // Where body `index` of the snapshot has its own origin, and how it is turned.
+    engine::Pose PoseOf(std::size_t index) const { return _world.GetPose(_ids[index]); }
 
 private:
     const PhysicsSnapshot& _snapshot;
