@@ -1,6 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
-#include <bit>
+#include <cstring>
 #include <glm/common.hpp>
 
 #include "engine/assets/FieldVisitor.h"
@@ -304,9 +304,11 @@ void RigidBody::ColliderInputs(std::vector<std::uint64_t>& out) const {
     constexpr std::uint64_t EndOfChain = ~std::uint64_t{0};
     out.clear();
     const glm::vec3 scale = GetTransform().LossyScale();
-    out.push_back(std::bit_cast<std::uint32_t>(scale.x) | std::uint64_t{std::bit_cast<std::uint32_t>(scale.y)}
-                                                              << 32);
-    out.push_back(std::bit_cast<std::uint32_t>(scale.z));
+    std::uint32_t bits[3];
+    static_assert(sizeof bits == sizeof scale);
+    std::memcpy(bits, &scale, sizeof bits);
+    out.push_back(bits[0] | std::uint64_t{bits[1]} << 32);
+    out.push_back(bits[2]);
     for (const Ref<Collider>& collider : _colliders) {
         const Collider* c = collider.Get();
         if (!c || !c->Enabled() || !c->Object().IsActiveInHierarchy()) {
