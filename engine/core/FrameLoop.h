@@ -18,9 +18,16 @@ public:
     static constexpr int64_t MaxCatchUpTicks = Time::TicksPerSecond / 10;  // 0.1 s
 
     explicit FrameLoop(Scene& scene) : _scene(scene) {}
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
-    void AddSystem(FrameSystem& system) { _systems.push_back(&system); }
+    // A system runs in one loop at a time.
+    void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
+    const std::vector<FrameSystem*>& Systems() const { return _systems; }
+    // Changes whenever a system joins or leaves; never 0.
+    std::uint64_t Version() const { return _version; }
     void SetRenderingEnabled(bool enabled) { _render = enabled; }
 
     // deltaTime in seconds, counted on the clock in whole ticks (see Time).
@@ -28,8 +35,11 @@ public:
     int FixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
 private:
+    friend class FrameSystem;
+
     Scene& _scene;
     std::vector<FrameSystem*> _systems;
+    std::uint64_t _version = 1;
     int64_t _fixedAccumulatorTicks = 0;  // frame time not yet stepped, at most MaxCatchUpTicks
     int _fixedStepsLastFrame = 0;
     bool _render = true;
