@@ -1,6 +1,7 @@
 #include "Bot.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
@@ -97,16 +98,19 @@ std::optional<glm::vec2> Bot::ButtonPoint(engine::Button& button) {
 std::optional<glm::vec2> Bot::SearchScreenFor(engine::Button& button) {
     // The way a finger would: the middle of the points that reach the button.
     glm::vec2 size = _world.GetScreen().Size();
+    constexpr int Columns = 27, Rows = 48;
+    std::vector<glm::vec2> points;
+    points.reserve(Columns * Rows);
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Columns; ++x)
+            points.push_back(size * glm::vec2((x + 0.5f) / Columns, (y + 0.5f) / Rows));
+    const std::vector<engine::Button*> reached = _ui.ButtonsAt(points);
     glm::vec2 sum(0.0f);
     int hits = 0;
-    constexpr int Columns = 27, Rows = 48;
-    for (int y = 0; y < Rows; ++y)
-        for (int x = 0; x < Columns; ++x) {
-            glm::vec2 point = size * glm::vec2((x + 0.5f) / Columns, (y + 0.5f) / Rows);
-            if (_ui.ButtonAt(point) == &button) {
-                sum += point;
-                ++hits;
-            }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (reached[i] == &button) {
+            sum += points[i];
+            ++hits;
         }
     if (hits == 0) return std::nullopt;
     glm::vec2 centre = sum / static_cast<float>(hits);

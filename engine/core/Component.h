@@ -72,6 +72,7 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable delivered and OnDisable not yet
     bool _startQueued = false;
+    bool _doomed = false;  // its object is being destroyed: the component is deleted at once
 };
 
 }  // namespace engine

@@ -24,12 +24,6 @@ void HookList::Insert(Component& component, std::uint64_t order) {
     if (index < _end) ++_end;
 }
 
-void HookList::Remove(const std::unordered_set<const Component*>& gone) {
-    for (Entry& entry : _entries)
-        if (gone.count(entry.component) != 0) entry.dropped = _hasDropped = true;
-    if (_end == 0) EraseDropped();
-}
-
 void HookList::EraseDropped() {
     if (!_hasDropped) return;
     std::erase_if(_entries, [](const Entry& entry) { return entry.dropped; });

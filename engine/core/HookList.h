@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -21,8 +20,14 @@ public:
     void Append(Component& component, std::uint64_t order);
     // A component back in its place among the listed ones.
     void Insert(Component& component, std::uint64_t order);
-    // Components about to be deleted; they are not called again, also in a run under way.
-    void Remove(const std::unordered_set<const Component*>& gone);
+    // Components about to be deleted, those `gone` says so of; they are not called again, also in a
+    // run under way. Dropped entries are not asked: their components may be deleted already.
+    template <class Gone>
+    void Remove(Gone gone) {
+        for (Entry& entry : _entries)
+            if (!entry.dropped && gone(*entry.component)) entry.dropped = _hasDropped = true;
+        if (_end == 0) EraseDropped();
+    }
     std::size_t Size() const { return _entries.size(); }
 
     // Calls `deliver` for each component listed when the run begins, then drops those for which

@@ -199,14 +199,14 @@ void Scene::DestroyNow(SceneObject& object) {
             if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
     object.GetTransform().SetParent(nullptr, false);
 
-    std::unordered_set<const Component*> doomedComponents;
     for (SceneObject* o : subtree)
         for (auto& c : o->_components) {
-            doomedComponents.insert(c.get());
+            c->_doomed = true;
             _components[c->_sceneIndex] = nullptr;
         }
-    _updateList.Remove(doomedComponents);
-    _fixedUpdateList.Remove(doomedComponents);
+    const auto doomed = [](const Component& c) { return c._doomed; };
+    _updateList.Remove(doomed);
+    _fixedUpdateList.Remove(doomed);
     // Moved out first so that destructors see a consistent object list; the holes close in Compact.
     std::vector<std::unique_ptr<SceneObject>> released;
     for (SceneObject* o : subtree) released.push_back(std::move(_objects[o->_sceneIndex]));
@@ -225,7 +225,9 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Compact() {
-    if (_removedObjects == 0) return;
+    // Every walk of the lists skips holes, so closing them can wait until they are a quarter of the
+    // objects: a frame that destroys a few objects does not renumber thousands.
+    if (_removedObjects == 0 || _removedObjects * 4 < _objects.size()) return;
     std::erase(_objects, nullptr);
     for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_sceneIndex = i;
     std::erase(_components, nullptr);

@@ -4,9 +4,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+
+Transform::Transform(SceneObject& owner) : _owner(owner), _epoch(owner.GetScene()._transformEpoch) {}
 
 std::weak_ptr<void> LifeTokenOf(const Transform& transform) {
     return transform.Object().LifeToken();
@@ -14,23 +17,23 @@ std::weak_ptr<void> LifeTokenOf(const Transform& transform) {
 
 void Transform::SetLocalPosition(glm::vec3 position) {
     _localPosition = position;
-    MarkStale(MatrixStale);
+    NoteChange(false);
 }
 
 void Transform::SetLocalRotation(glm::quat rotation) {
     _localRotation = glm::normalize(rotation);
-    MarkStale(AllStale);
+    NoteChange(true);
 }
 
 void Transform::SetLocalScale(glm::vec3 scale) {
     _localScale = scale;
-    MarkStale(AllStale);
+    NoteChange(true);
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     _localPosition = position;
     _localRotation = glm::normalize(rotation);
-    MarkStale(AllStale);
+    NoteChange(true);
 }
 
 glm::vec3 Transform::Position() const {
@@ -38,11 +41,13 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
+    Check();
     if (_stale & OrientationStale) RefreshOrientation();
     return _rotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
+    Check();
     if (_stale & OrientationStale) RefreshOrientation();
     return _lossyScale;
 }
@@ -68,8 +73,40 @@ void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) {
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
+    Check();
     if (_stale & MatrixStale) RefreshMatrix();
     return _localToWorld;
+}
+
+void Transform::NoteChange(bool orientation) {
+    ++_localStamp;
+    if (orientation) ++_localOrientationStamp;
+    ++_epoch;
+}
+
+void Transform::Check() const {
+    if (_checkedAt == _epoch) return;
+    bool matrix = _seenLocalStamp != _localStamp;
+    bool orientation = _seenLocalOrientationStamp != _localOrientationStamp;
+    _seenLocalStamp = _localStamp;
+    _seenLocalOrientationStamp = _localOrientationStamp;
+    if (_parent) {
+        _parent->Check();
+        matrix |= _seenParentStamp != _parent->_worldStamp;
+        orientation |= _seenParentOrientationStamp != _parent->_worldOrientationStamp;
+        _seenParentStamp = _parent->_worldStamp;
+        _seenParentOrientationStamp = _parent->_worldOrientationStamp;
+    }
+    // A turn or a new scale moves the matrix too.
+    if (matrix || orientation) {
+        _stale |= MatrixStale;
+        ++_worldStamp;
+    }
+    if (orientation) {
+        _stale |= OrientationStale;
+        ++_worldOrientationStamp;
+    }
+    _checkedAt = _epoch;
 }
 
 void Transform::RefreshMatrix() const {
@@ -79,8 +116,7 @@ void Transform::RefreshMatrix() const {
     for (int axis = 0; axis < 3; ++axis) local[axis] = glm::vec4(rotation[axis] * _localScale[axis], 0.0f);
     local[3] = glm::vec4(_localPosition, 1.0f);
     if (_parent) {
-        if (_parent->_stale & MatrixStale) _parent->RefreshMatrix();
-        _localToWorld = _parent->_localToWorld * local;
+        _localToWorld = _parent->LocalToWorldMatrix() * local;
     } else {
         _localToWorld = local;
     }
@@ -90,8 +126,7 @@ void Transform::RefreshMatrix() const {
 
 void Transform::RefreshOrientation() const {
     if (_parent) {
-        if (_parent->_stale & OrientationStale) _parent->RefreshOrientation();
-        _rotation = glm::normalize(_parent->_rotation * _localRotation);
+        _rotation = glm::normalize(_parent->Rotation() * _localRotation);
         _lossyScale = _parent->_lossyScale * _localScale;
     } else {
         _rotation = _localRotation;
@@ -101,7 +136,7 @@ void Transform::RefreshOrientation() const {
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
-    if (_stale & MatrixStale) RefreshMatrix();
+    LocalToWorldMatrix();
     if (!_worldToLocalValid) {
         _worldToLocal = glm::inverse(_localToWorld);
         _worldToLocalValid = true;
@@ -153,7 +188,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(rotation);
         SetPosition(position);
     }
-    MarkStale(AllStale);
+    NoteChange(true);
     _owner.OnHierarchyActivityMayHaveChanged(wasActive);
 }
 
@@ -162,12 +197,6 @@ void Transform::Detach() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
-}
-
-void Transform::MarkStale(std::uint8_t stale) {
-    if ((_stale & stale) == stale) return;  // the children are stale in the same ways already
-    _stale |= stale;
-    for (Transform* child : _children) child->MarkStale(stale);
 }
 
 }  // namespace engine

@@ -13,9 +13,14 @@ class SceneObject;
 // Placement of a scene object in the tree. Rotation is a quaternion; Euler angles appear only in
 // files. World values (matrix, rotation, scale) are derived from the parent chain and cached until
 // something here or above changes.
+//
+// A change touches only the transform changed: it bumps that transform's change stamps and the
+// scene's transform epoch. A world value is checked against the stamps up the parent chain when
+// it is read, at most once per epoch, so a pose written every step costs nothing below it until
+// something there is read.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    explicit Transform(SceneObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -62,6 +67,10 @@ public:
     // Keeps the world placement when worldPositionStays is true, else keeps the local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
+    // Changes whenever the local position, rotation or scale or the parent changes; what depends on
+    // those alone (a collider's placement in its body) can be kept while it stays the same.
+    std::uint32_t LocalStamp() const { return _localStamp; }
+
 private:
     // What of the cached world values a change here or above has made stale. A move changes the
     // matrix only; a turn, a new scale or a new parent changes the rotation and scale too.
@@ -69,9 +78,11 @@ private:
     static constexpr std::uint8_t OrientationStale = 2;  // rotation and lossy scale
     static constexpr std::uint8_t AllStale = MatrixStale | OrientationStale;
 
+    // Sets the stale bits that changes here or above since the last check call for.
+    void Check() const;
     void RefreshMatrix() const;
     void RefreshOrientation() const;
-    void MarkStale(std::uint8_t stale);
+    void NoteChange(bool orientation);
     void Detach();
 
     SceneObject& _owner;
@@ -80,8 +91,24 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    // World values, each valid while its stale bit is clear. A value is worked out only after its
-    // parent's, so a transform stale in some way has only descendants stale in that way too.
+    // Bumped by every change of the local values or the parent; the orientation stamp only by
+    // those that turn or scale (a move changes the matrix alone).
+    std::uint32_t _localStamp = 0;
+    std::uint32_t _localOrientationStamp = 0;
+    // Shared by the scene's transforms: bumped by any change, so a check made since the last change
+    // anywhere still holds. It is the scene's; a transform never outlives its scene.
+    std::uint64_t& _epoch;
+    // Bumped whenever a check finds the world matrix (or orientation) out of date, so children see
+    // that something above them changed by comparing with what they saw.
+    mutable std::uint32_t _worldStamp = 0;
+    mutable std::uint32_t _worldOrientationStamp = 0;
+    // What the last check saw of this transform's and its parent's stamps.
+    mutable std::uint32_t _seenLocalStamp = 0;
+    mutable std::uint32_t _seenLocalOrientationStamp = 0;
+    mutable std::uint32_t _seenParentStamp = 0;
+    mutable std::uint32_t _seenParentOrientationStamp = 0;
+    mutable std::uint64_t _checkedAt = 0;  // epoch of the last check
+    // World values, each valid while its stale bit is clear after a check.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};

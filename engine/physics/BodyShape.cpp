@@ -57,6 +57,7 @@ BodyShape::BodyShape(const std::vector<ColliderDesc>& colliders)
     for (const ColliderDesc& collider : colliders) AddChild(collider);
     // Without colliders the body is a unit cube at its origin, as far as mass goes.
     if (!colliders.empty()) MoveToPrincipalFrame(MassShares(colliders));
+    _principalInverse = _principal.inverse();
 }
 
 BodyShape::~BodyShape() = default;

@@ -22,6 +22,8 @@ public:
     btCompoundShape* Compound() { return _compound.get(); }
     // The centre-of-mass frame expressed in the body's own frame.
     const btTransform& Principal() const { return _principal; }
+    // Its inverse, worked out once: the body's own frame expressed in the centre-of-mass frame.
+    const btTransform& PrincipalInverse() const { return _principalInverse; }
     // Principal moments of inertia of the body at `mass`, in kg m^2.
     btVector3 Inertia(float mass) const { return _inertiaPerKg * mass; }
 
@@ -32,6 +34,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> _children;
     std::unique_ptr<btCompoundShape> _compound;
     btTransform _principal = btTransform::getIdentity();
+    btTransform _principalInverse = btTransform::getIdentity();
     btVector3 _inertiaPerKg;
 };
 

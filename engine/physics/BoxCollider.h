@@ -8,7 +8,10 @@ namespace engine {
 class BoxCollider final : public Collider {
 public:
     glm::vec3 Size() const { return _size; }
-    void SetSize(glm::vec3 size) { _size = size; }
+    void SetSize(glm::vec3 size) {
+        _size = size;
+        NoteShapeChange();
+    }
 
     void Reflect(FieldVisitor& visitor) override;
 

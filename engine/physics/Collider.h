@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -16,7 +17,10 @@ class RigidBody;
 class Collider : public Component {
 public:
     glm::vec3 Center() const { return _center; }
-    void SetCenter(glm::vec3 center) { _center = center; }
+    void SetCenter(glm::vec3 center) {
+        _center = center;
+        NoteShapeChange();
+    }
     // The body this collider belongs to, found when it was enabled.
     RigidBody* AttachedRigidbody() const { return _attached.Get(); }
 
@@ -25,15 +29,21 @@ public:
 
     // The collider in the unscaled frame of `body`'s object, which must be this object or above it.
     ColliderDesc Describe(const Transform& body) const;
+    // Changes whenever the centre or the primitive's size changes; with the transform stamps on the way
+    // to the body it tells whether Describe would still give the same description.
+    std::uint32_t ShapeStamp() const { return _shapeStamp; }
 
 protected:
     // The primitive in this object's local units, before its placement.
     virtual ColliderDesc Shape() const = 0;
+    // Subclasses call this whenever a field that Shape or the centre reads may have changed.
+    void NoteShapeChange() { ++_shapeStamp; }
 
     glm::vec3 _center{0.0f};
 
 private:
     Ref<RigidBody> _attached;
+    std::uint32_t _shapeStamp = 0;
 };
 
 }  // namespace engine

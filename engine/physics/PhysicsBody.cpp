@@ -39,12 +39,17 @@ PhysicsBody::~PhysicsBody() {
 }
 
 Pose PhysicsBody::GetPose() const {
-    return ToPose(_rigid->getWorldTransform() * Principal().inverse());
+    return ToPose(_rigid->getWorldTransform() * PrincipalInverse());
+}
+
+Pose PhysicsBody::PreviousPose() const {
+    return _previousIsStepStart ? ToPose(_stepStart * _stepStartToOrigin) : _previousPose;
 }
 
 void PhysicsBody::BeginStep() {
-    _previousPose = GetPose();
     _stepStart = _rigid->getWorldTransform();
+    _stepStartToOrigin = PrincipalInverse();
+    _previousIsStepStart = true;
 }
 
 void PhysicsBody::RewindKinematic() {
@@ -70,6 +75,7 @@ void PhysicsBody::Teleport(const Pose& pose) {
         _rigid->setAngularVelocity(btVector3(0, 0, 0));
     }
     _previousPose = pose;
+    _previousIsStepStart = false;
 }
 
 void PhysicsBody::MoveKinematic(const Pose& pose) {
@@ -85,7 +91,7 @@ btTransform PhysicsBody::TargetTransform() const {
 
 void PhysicsBody::SetColliders(std::vector<ColliderDesc> colliders) {
     // The origin stays put; the centre of mass moves with the colliders.
-    const btTransform toOrigin = Principal().inverse();
+    const btTransform toOrigin = PrincipalInverse();
     const btTransform origin = _rigid->getWorldTransform() * toOrigin;
     const btTransform interpolationOrigin = _rigid->getInterpolationWorldTransform() * toOrigin;
     const btTransform targetOrigin = TargetTransform() * toOrigin;

@@ -26,12 +26,14 @@ public:
     btRigidBody& Rigid() { return *_rigid; }
     const btRigidBody& Rigid() const { return *_rigid; }
     const btTransform& Principal() const { return _shape->Principal(); }
+    const btTransform& PrincipalInverse() const { return _shape->PrincipalInverse(); }
     bool IsKinematic() const { return _type == BodyType::Kinematic; }
     float Mass() const { return _mass; }
     const std::vector<ColliderDesc>& Colliders() const { return _colliders; }
 
     Pose GetPose() const;
-    Pose PreviousPose() const { return _previousPose; }
+    // Worked out only when asked for: most steps are never drawn between.
+    Pose PreviousPose() const;
 
     // Around one Bullet step. Bullet puts a kinematic body on its target before solving, a step ahead
     // of everything else, and a hinged body would settle one step ahead of it. So the solver gets the
@@ -65,8 +67,11 @@ private:
     std::unique_ptr<BodyShape> _shape;
     BodyMotionState _motionState;
     std::unique_ptr<btRigidBody> _rigid;
+    // The pose before the last step: `_previousPose` after a teleport, else the step's start.
     Pose _previousPose;
+    bool _previousIsStepStart = false;
     btTransform _stepStart;  // centre-of-mass transform when the current step began
+    btTransform _stepStartToOrigin;  // the principal inverse then
 };
 
 }  // namespace engine

@@ -47,8 +47,8 @@ void PhysicsHinge::Disconnect() {
 void PhysicsHinge::Rebuild(PhysicsBody& body, PhysicsBody& connected) {
     RemoveConstraint();
     // Bullet's frames are relative to each body's centre of mass.
-    const btTransform frameA = body.Principal().inverse() * _frameInBody;
-    const btTransform frameB = connected.Principal().inverse() * _frameInConnected;
+    const btTransform frameA = body.PrincipalInverse() * _frameInBody;
+    const btTransform frameB = connected.PrincipalInverse() * _frameInConnected;
     _constraint = std::make_unique<btHingeConstraint>(body.Rigid(), connected.Rigid(), frameA, frameB);
     if (_desc.limits) {
         _constraint->setLimit(glm::radians(_desc.limits->minDegrees), glm::radians(_desc.limits->maxDegrees));
@@ -57,7 +57,7 @@ void PhysicsHinge::Rebuild(PhysicsBody& body, PhysicsBody& connected) {
 }
 
 btVector3 PhysicsHinge::ConnectedPivotVelocity(const PhysicsBody& connected, float dt) const {
-    const btVector3 pivotFromCenter = connected.Principal().inverse() * _frameInConnected.getOrigin();
+    const btVector3 pivotFromCenter = connected.PrincipalInverse() * _frameInConnected.getOrigin();
     const btRigidBody& rigid = connected.Rigid();
     const btVector3 pivotNow = rigid.getWorldTransform() * pivotFromCenter;
     if (!connected.IsKinematic())
@@ -74,7 +74,7 @@ void PhysicsHinge::SetSwingDamping(float swingDamping) {
 void PhysicsHinge::ApplySwingDamping(PhysicsBody& body, float dt) const {
     if (!_constraint || _desc.swingDamping <= 0.0f || body.IsKinematic()) return;
     btRigidBody& rigid = body.Rigid();
-    const btTransform frame = rigid.getWorldTransform() * body.Principal().inverse() * _frameInBody;
+    const btTransform frame = rigid.getWorldTransform() * body.PrincipalInverse() * _frameInBody;
     const btVector3 pivot = frame.getOrigin();
     const btVector3 axis = frame.getBasis().getColumn(2);
     const btVector3 center = rigid.getCenterOfMassPosition();

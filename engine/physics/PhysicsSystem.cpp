@@ -9,9 +9,13 @@
 
 namespace engine {
 namespace {
-int Depth(const Transform& transform) {
-    int depth = 0;
-    for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
+// The number of ancestors, or -1 when the object or one above it is inactive: one walk up for both.
+int DepthIfActive(const Transform& transform) {
+    int depth = -1;
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        if (!t->Object().IsActiveSelf()) return -1;
+        ++depth;
+    }
     return depth;
 }
 }  // namespace
@@ -34,9 +38,14 @@ void PhysicsSystem::Unregister(RigidBody& body) {
 
 const std::vector<RigidBody*>& PhysicsSystem::TakingPart() {
     _byDepth.clear();
-    for (RigidBody* body : _bodies)
-        if (!body->_frozen && body->IsActiveAndEnabled() && !body->Object().IsDestroyRequested())
-            _byDepth.emplace_back(Depth(body->GetTransform()), body);
+    for (RigidBody* body : _bodies) {
+        if (body->_frozen || !body->Enabled() || body->Object().IsDestroyRequested()) continue;
+        if (const int depth = DepthIfActive(body->GetTransform()); depth >= 0)
+            _byDepth.emplace_back(depth, body);
+    }
+    // Mostly the same bodies at the same depths as last time, and then the same order.
+    if (_byDepth == _lastByDepth) return _ordered;
+    _lastByDepth = _byDepth;
     // A parent's placement must be settled before its children's world poses are read.
     std::stable_sort(_byDepth.begin(), _byDepth.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -51,6 +51,7 @@ private:
     PhysicsWorld _world;
     std::vector<RigidBody*> _bodies;  // registration order; each leaves before it is deleted
     std::vector<std::pair<int, RigidBody*>> _byDepth;  // scratch of TakingPart
+    std::vector<std::pair<int, RigidBody*>> _lastByDepth;  // what _ordered was sorted from
     std::vector<RigidBody*> _ordered;  // scratch of TakingPart
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include <cstring>
 #include <glm/common.hpp>
 
 #include "engine/assets/FieldVisitor.h"
@@ -278,7 +279,12 @@ void RigidBody::UpdateColliders() {
         _colliders.clear();
         CollectColliders(GetTransform(), true);
         _collidersDirty = false;
+        _describedFrom.clear();
     }
+    // Same inputs, same description to the bit: the one the world has, or one found the same as it.
+    ColliderInputs(_inputsScratch);
+    if (!_describedFrom.empty() && _inputsScratch == _describedFrom) return;
+    std::swap(_describedFrom, _inputsScratch);
     DescribeColliders(_describedColliders);
     if (SameColliders(_describedColliders, _appliedColliders)) return;
     World()->SetColliders(_id, _describedColliders);
@@ -290,6 +296,30 @@ void RigidBody::DescribeColliders(std::vector<ColliderDesc>& out) const {
     for (const Ref<Collider>& collider : _colliders)
         if (const Collider* c = collider.Get(); c && c->Enabled() && c->Object().IsActiveInHierarchy())
             out.push_back(c->Describe(GetTransform()));
+}
+
+void RigidBody::ColliderInputs(std::vector<std::uint64_t>& out) const {
+    // Everything DescribeColliders reads: the body's scale (as bits), then per collider whether it
+    // takes part, its shape stamp and the local stamps of the transforms from it up to the body.
+    constexpr std::uint64_t EndOfChain = ~std::uint64_t{0};
+    out.clear();
+    const glm::vec3 scale = GetTransform().LossyScale();
+    std::uint32_t bits[3];
+    static_assert(sizeof bits == sizeof scale);
+    std::memcpy(bits, &scale, sizeof bits);
+    out.push_back(bits[0] | std::uint64_t{bits[1]} << 32);
+    out.push_back(bits[2]);
+    for (const Ref<Collider>& collider : _colliders) {
+        const Collider* c = collider.Get();
+        if (!c || !c->Enabled() || !c->Object().IsActiveInHierarchy()) {
+            out.push_back(0);
+            continue;
+        }
+        out.push_back(std::uint64_t{c->ShapeStamp()} + 1);
+        for (const Transform* t = &c->GetTransform(); t && t != &GetTransform(); t = t->Parent())
+            out.push_back(t->LocalStamp());
+        out.push_back(EndOfChain);
+    }
 }
 
 void RigidBody::CollectColliders(const Transform& transform, bool isRoot) {

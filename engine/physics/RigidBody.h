@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -102,6 +103,7 @@ private:
     void PlaceObject(const Pose& pose);
     void UpdateColliders();
     void DescribeColliders(std::vector<ColliderDesc>& out) const;
+    void ColliderInputs(std::vector<std::uint64_t>& out) const;
     void CollectColliders(const Transform& transform, bool isRoot);
     void ApplyType();
     void ApplySettings(const Settings& before);
@@ -113,6 +115,9 @@ private:
     std::vector<Ref<Collider>> _colliders;
     std::vector<ColliderDesc> _appliedColliders;
     std::vector<ColliderDesc> _describedColliders;  // scratch of UpdateColliders
+    // What the last description was made from (see ColliderInputs); empty when it must be made again.
+    std::vector<std::uint64_t> _describedFrom;
+    std::vector<std::uint64_t> _inputsScratch;
     std::optional<glm::quat> _commandedRotation;
     Pose _placedPose;  // the object's world pose as the glue last left it
     bool _objectMoved = false;

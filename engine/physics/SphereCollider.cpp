@@ -7,6 +7,7 @@ namespace engine {
 void SphereCollider::Reflect(FieldVisitor& visitor) {
     visitor.Field("center", _center);
     visitor.Field("radius", _radius, {.min = 0, .unit = "units"});
+    NoteShapeChange();
 }
 
 ColliderDesc SphereCollider::Shape() const {

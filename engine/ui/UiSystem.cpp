@@ -47,25 +47,46 @@ void UiSystem::RefreshLayout() {
     }
 }
 
-SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
-    SceneObject* topmost = nullptr;
+std::vector<std::pair<SceneObject*, RectTransform*>> UiSystem::PressTargets() {
+    std::vector<std::pair<SceneObject*, RectTransform*>> targets;
     for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) {
         UiDrawOrder::VisitElements(*canvas, [&](SceneObject& object) {
             auto* rect = object.GetComponent<RectTransform>();
-            if (!rect || !CatchesPresses(object)) return;
-            if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, nullptr))
-                topmost = &object;
+            if (rect && CatchesPresses(object)) targets.emplace_back(&object, rect);
         });
     }
+    return targets;
+}
+
+SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
+    SceneObject* topmost = nullptr;
+    for (const auto& [object, rect] : PressTargets())
+        if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, nullptr)) topmost = object;
     return topmost;
 }
 
-Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
-    SceneObject* hit = Raycast(screenPoint);
+Button* UiSystem::ButtonOf(SceneObject* hit) {
     for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
         for (Button* button : t->Object().GetComponents<Button>())
             if (button->IsActiveAndEnabled()) return button;
     return nullptr;
+}
+
+Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
+    return ButtonOf(Raycast(screenPoint));
+}
+
+std::vector<Button*> UiSystem::ButtonsAt(const std::vector<glm::vec2>& screenPoints) {
+    // Element by element, as Raycast goes, so layout is brought up to date in the same order.
+    std::vector<SceneObject*> topmost(screenPoints.size(), nullptr);
+    for (const auto& [object, rect] : PressTargets())
+        for (std::size_t i = 0; i < screenPoints.size(); ++i)
+            if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoints[i], nullptr))
+                topmost[i] = object;
+    std::vector<Button*> buttons;
+    buttons.reserve(topmost.size());
+    for (SceneObject* hit : topmost) buttons.push_back(ButtonOf(hit));
+    return buttons;
 }
 
 void UiSystem::HandlePointer() {

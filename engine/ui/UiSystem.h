@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
@@ -11,6 +13,7 @@
 namespace engine {
 
 class Button;
+class RectTransform;
 class SceneObject;
 
 // Runs the UI of the loaded scenes. After the components' Update it fits the canvases to the
@@ -33,11 +36,16 @@ public:
     SceneObject* Raycast(glm::vec2 screenPoint);
     // The button a press at the point would go to, interactable or not.
     Button* ButtonAt(glm::vec2 screenPoint);
+    // ButtonAt for many points at once, the UI tree walked once for all of them.
+    std::vector<Button*> ButtonsAt(const std::vector<glm::vec2>& screenPoints);
     UiDrawList BuildDrawList();
     // What draws the UI; null headless.
     const CanvasRenderer* Renderer() const { return _renderer.get(); }
 
 private:
+    // The elements that catch presses, in draw order: a later one lies over an earlier one.
+    std::vector<std::pair<SceneObject*, RectTransform*>> PressTargets();
+    static Button* ButtonOf(SceneObject* hit);
     void RefreshLayout();
     void HandlePointer();
 

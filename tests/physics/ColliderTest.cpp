@@ -104,3 +104,84 @@ TEST_F(ColliderTest, SwingingBodyWithUnchangedCollidersIsNotReshaped) {
     }
     EXPECT_GT(TiltDegrees(bob.GetTransform()), 1.0f) << "it did swing";
 }
+
+// A body's shape is kept between steps while nothing it is made from changes; each of these changes
+// must still reach the world at the next step, as a fresh description of the colliders.
+TEST_F(ColliderTest, KeptShapeIsDescribedAgainWhenAnythingItIsMadeFromChanges) {
+    struct Rig {
+        SceneObject* stand;
+        SceneObject* holder;
+        SceneObject* arm;
+        SceneObject* weight;
+        engine::SphereCollider* sphere;
+        engine::BoxCollider* box;
+    };
+    struct Case {
+        const char* change;
+        void (*apply)(Rig& rig);
+    };
+    const Case cases[] = {
+        {"the body's object scaled", [](Rig& r) { r.holder->GetTransform().SetLocalScale(glm::vec3(2)); }},
+        {"an object above the body scaled",
+         [](Rig& r) {
+             r.stand->GetTransform().SetLocalScale({1, 3, 1});
+         }},
+        {"the collider's object moved",
+         [](Rig& r) {
+             r.weight->GetTransform().SetLocalPosition({0, -4, 0});
+         }},
+        {"the collider's object turned",
+         [](Rig& r) { r.weight->GetTransform().SetLocalRotation(ZRotation(30)); }},
+        {"an object between collider and body scaled",
+         [](Rig& r) { r.arm->GetTransform().SetLocalScale(glm::vec3(0.5f)); }},
+        {"the collider's object moved under another child of the body",
+         [](Rig& r) { r.weight->GetTransform().SetParent(&r.holder->GetTransform(), false); }},
+        {"the sphere's radius", [](Rig& r) { r.sphere->SetRadius(1.5f); }},
+        {"the box's size",
+         [](Rig& r) {
+             r.box->SetSize({2, 1, 3});
+         }},
+        {"the box's centre",
+         [](Rig& r) {
+             r.box->SetCenter({1, 0, 0});
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        Rig rig{};
+        rig.stand = &Make("stand");
+        rig.stand->GetTransform().SetPosition({x += 20.0f, 0, 0});
+        rig.holder = &Make("holder", rig.stand);
+        rig.sphere = &Sphere(*rig.holder, {0, 1, 0}, 0.5f);
+        rig.arm = &Make("arm", rig.holder);
+        rig.arm->GetTransform().SetLocalPosition({1, 0, 0});
+        rig.weight = &Make("weight", rig.arm);
+        rig.weight->GetTransform().SetLocalPosition({0, -2, 0});
+        rig.box = &rig.weight->AddComponent<engine::BoxCollider>();
+        RigidBody& body = Kinematic(*rig.holder);
+        Steps(2);
+        ASSERT_EQ(Shape(body).size(), 2u);
+        const std::vector<ColliderDesc> before = Shape(body);
+
+        c.apply(rig);
+        Steps(1);
+        SCOPED_TRACE(c.change);
+        const ColliderDesc expected[] = {rig.sphere->Describe(rig.holder->GetTransform()),
+                                         rig.box->Describe(rig.holder->GetTransform())};
+        ASSERT_EQ(Shape(body).size(), 2u);
+        bool changed = false;
+        for (int i = 0; i < 2; ++i) {
+            const ColliderDesc& now = Shape(body)[i];
+            ExpectNear(now.position, expected[i].position, 1e-6f);
+            ExpectNear(now.scale, expected[i].scale, 1e-6f);
+            ExpectNear(now.size, expected[i].size, 1e-6f);
+            EXPECT_EQ(now.radius, expected[i].radius);
+            EXPECT_NEAR(glm::dot(now.rotation, expected[i].rotation), 1.0f, 1e-6f);
+            changed = changed || glm::length(now.position - before[i].position) > 1e-3f ||
+                      glm::length(now.scale - before[i].scale) > 1e-3f ||
+                      glm::length(now.size - before[i].size) > 1e-3f || now.radius != before[i].radius ||
+                      std::abs(glm::dot(now.rotation, before[i].rotation)) < 0.999f;
+        }
+        EXPECT_TRUE(changed) << "the change must reshape the body";
+    }
+}

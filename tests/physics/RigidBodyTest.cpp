@@ -52,6 +52,27 @@ TEST_F(RigidBodyTest, DynamicBodyFallsAndWritesItsPoseToItsObjectAfterEveryStep)
     EXPECT_NEAR(ball.GetTransform().LocalPosition().x, 0.0f, 1e-5f) << "written in its parent's space";
 }
 
+// The child's world values were read before each step, so each pose the body writes must reach them.
+TEST_F(RigidBodyTest, ChildOfASwingingBodyFollowsEveryPoseTheStepWrites) {
+    SceneObject& pivot = Make("pivot");
+    pivot.GetTransform().SetPosition({0, 5, 0});
+    SceneObject& bob = Bob(Kinematic(pivot));
+    bob.GetTransform().SetRotation(ZRotation(40));
+    SceneObject& lamp = Make("lamp", &bob);
+    lamp.GetTransform().SetLocalPosition({0, -2, 0.5f});
+    lamp.GetTransform().SetLocalRotation(ZRotation(-15));
+    for (int i = 0; i < 20; ++i) {
+        (void)lamp.GetTransform().Position();
+        (void)lamp.GetTransform().Rotation();
+        Steps(1);
+        const engine::Pose written = World().GetPose(bob.GetComponent<RigidBody>()->Id());
+        ExpectNear(lamp.GetTransform().Position(),
+                   written.position + written.rotation * glm::vec3(0, -2, 0.5f), 1e-4f);
+        ExpectNear(lamp.GetTransform().Up(), written.rotation * ZRotation(-15) * glm::vec3(0, 1, 0), 1e-4f);
+    }
+    EXPECT_GT(TiltDegrees(bob.GetTransform()), 1.0f) << "it did swing";
+}
+
 TEST_F(RigidBodyTest, MovingADynamicBodysObjectTeleportsTheBodyKeepingItsVelocity) {
     SceneObject& ball = Make("ball");
     RigidBody& body = Body(ball);

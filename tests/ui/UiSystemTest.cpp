@@ -235,6 +235,31 @@ TEST_F(UiSystemTest, TopmostElementUnderThePointerTakesThePress) {
     }
 }
 
+// Points over the covers, the edges and the gaps between them, each asked for alone and all at once.
+TEST_F(UiSystemTest, ButtonsAtManyPointsAreTheButtonsAtEachPoint) {
+    for (Cover cover :
+         {Cover::LaterSibling, Cover::Child, Cover::InactiveButton, Cover::Panel, Cover::OwnLabel}) {
+        engine::Canvas& canvas = MakeCanvas();
+        Button& under = MakeButton(canvas.Object(), {-200, 0}, "under");
+        Button& beside = MakeButton(canvas.Object(), {200, 0}, "beside");
+        AddCover(cover, canvas.Object(), under);
+        RunFrames(1);
+        std::vector<glm::vec2> points;
+        for (float y = 380; y <= 580; y += 12.5f)
+            for (float x = 0; x <= 540; x += 15) points.emplace_back(x, y);
+        const std::vector<Button*> reached = ui.ButtonsAt(points);
+        ASSERT_EQ(reached.size(), points.size());
+        std::map<Button*, int> hits;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(reached[i], ui.ButtonAt(points[i])) << "at " << points[i].x << ", " << points[i].y;
+            ++hits[reached[i]];
+        }
+        EXPECT_GT(hits[&beside], 0) << "the points reach the other button";
+        EXPECT_GT(hits[nullptr], 0) << "and the gaps";
+        canvas.Object().SetActive(false);
+    }
+}
+
 TEST_F(UiSystemTest, OverlayCanvasLiesOverWorldCanvasesWhateverTheirSortingOrder) {
     engine::Canvas& overlay = MakeCanvas();
     MakeButton(overlay.Object(), {-200, 0}, "overlay");
