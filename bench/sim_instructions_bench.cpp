@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "CrowdPark.h"
-#include "LibrariesReplay.h"
 #include "LoadRecorder.h"
 #include "MainSceneAtFullLoad.h"
+#include "RecordingReplay.h"
 #include "StressScene.h"
 
 // The frames of frame_bench and stress_bench, a fixed number of each, for counting what they execute
@@ -42,7 +42,7 @@ void BM_CountMainSceneFrame(benchmark::State& state) {
 }
 
 void BM_CountMainSceneLibrariesAlone(benchmark::State& state) {
-    LibrariesReplay replay(TheFullLoad().recording);
+    RawReplay replay(TheFullLoad().recording);
     for (auto _ : state) replay.Frame();
 }
 
