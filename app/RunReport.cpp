@@ -16,7 +16,6 @@
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
-
 void RunReport::Attach(Game& game) {
     GameEvents& events = game.Events();
     _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
@@ -56,8 +55,8 @@ void RunReport::SampleFrame(const Game* game, const engine::Scene& scene, double
     }
 }
 
-bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& scene, double wallSeconds,
-                      std::string& error) const {
+engine::Status RunReport::Write(const std::string& path, Game& game, const engine::Scene& scene,
+                                double wallSeconds) const {
     InGameModel& model = game.Model();
     nlohmann::json purchases = nlohmann::json::array();
     for (const PurchaseRecord& p : _purchases)
@@ -85,6 +84,5 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", _frameMs.Percentile(0.5)}, {"p99", _frameMs.Percentile(0.99)}}},
     };
-    error = engine::WriteFileDurably(path, report.dump(2) + "\n");
-    return error.empty();
+    return engine::WriteFileDurably(path, report.dump(2) + "\n");
 }

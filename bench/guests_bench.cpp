@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ struct GuestPark {
             obstacle.SetSize({10.0f, 2.0f, 6.0f});
             obstacle.GetTransform().SetPosition(ride);
         }
-        nav.Rebuild();
+        if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt) throw std::runtime_error(rebuilt.Error());
         for (int i = 0; i < count; ++i) {
             Guest* guest = Guest::Instantiate(nullptr);
             guest->GetTransform().SetPosition(RandomSpot(random));

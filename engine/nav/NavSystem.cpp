@@ -40,7 +40,7 @@ NavSystem* NavSystem::Of(const Scene& scene) {
     return nullptr;
 }
 
-std::string NavSystem::Rebuild() {
+Status NavSystem::Rebuild() {
     NavMeshBuilder builder(_settings);
     int surfaces = 0;
     for (SceneObject* root : _scene.RootObjects()) {
@@ -64,17 +64,17 @@ std::string NavSystem::Rebuild() {
         if (!built && !built.error.empty())
             Log::Warning(_bakeFile + ": " + built.error + "; the mesh is built from the scene instead");
         if (!built) built = builder.Build();
-        if (!built) return built.error;
+        if (!built) return Status::Fail(built.error);
     }
     for (NavAgent* agent : _agents) agent->Leave(_crowd.get());
     _crowd.reset();
     _mesh = std::move(built.mesh);
     _meshFromBake = fromBake;
-    if (!_mesh) return {};
+    if (!_mesh) return Status::Ok();
     _crowd = std::make_unique<NavCrowd>(_mesh);
     RegisterAgentsOf(_scene);
     for (NavAgent* agent : _agents) agent->Join(*_crowd);
-    return {};
+    return Status::Ok();
 }
 
 NavMeshResult NavSystem::LoadBake(std::uint64_t inputHash) const {

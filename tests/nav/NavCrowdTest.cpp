@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/nav/NavCrowd.h"
 #include "nav/NavTestWorld.h"
 
@@ -184,8 +184,6 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
     EXPECT_TRUE(_crowd.RemoveAgent(first));
     EXPECT_FALSE(_crowd.Contains(first));
     EXPECT_FALSE(_crowd.RemoveAgent(first));
-    EXPECT_THROW(_crowd.Position(first), std::out_of_range);
-    EXPECT_THROW(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), std::out_of_range);
 
     const NavAgentHandle second = _crowd.AddAgent({10.0f, 0.0f, 10.0f});
     EXPECT_EQ(second.index, first.index) << "the slot is reused";
@@ -193,6 +191,21 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
     EXPECT_TRUE(_crowd.Contains(second));
     EXPECT_FALSE(_crowd.Contains(NavAgentHandle{}));
     EXPECT_EQ(_crowd.AgentCount(), 1);
+}
+
+using NavCrowdDeathTest = NavCrowdTest;
+
+TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentStopAtTheCallAlsoAfterItsSlotIsReused) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    const NavAgentHandle first = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
+    _crowd.RemoveAgent(first);
+    const NavAgentHandle second = _crowd.AddAgent({10.0f, 0.0f, 10.0f});
+    ASSERT_EQ(second.index, first.index);
+
+    EXPECT_DEATH(_crowd.Position(first), "stale or null handle");
+    EXPECT_DEATH(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), "stale or null handle");
+    EXPECT_DEATH(_crowd.Velocity(NavAgentHandle{}), "stale or null handle");
+    EXPECT_TRUE(_crowd.Contains(second));
 }
 
 TEST_F(NavCrowdTest, UnreachableDestinationNeverLooksArrived) {

@@ -78,14 +78,14 @@ TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporar
     parameters._profitPerGuest = 250;
     parameters._initialGondolaColor = {0.2f, 0.4f, 0.6f, 1.0f};
     parameters._earnerVariant = EarnerVariant::Stickman;
-    EXPECT_EQ(saver.Save(), 3);
+    EXPECT_EQ(saver.Save().Value(), 3);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 
     std::stringstream written;
     written << std::ifstream(path, std::ios::binary).rdbuf();
     EXPECT_NE(written.str().find("\"_boostMultiplier\": 3.0,"), std::string::npos);
     // The saved values are the new baseline: saving again writes nothing.
-    EXPECT_EQ(saver.Save(), 0);
+    EXPECT_EQ(saver.Save().Value(), 0);
     engine::Scene reloaded;
     EXPECT_EQ(Values(Load(reloaded, written.str())), Values(parameters));
     std::filesystem::remove(path);
@@ -133,7 +133,7 @@ TEST_F(SceneTuningSaverTest, InstanceWithoutOverridesGetsThemAndReloadsToTheTune
     engine::JsonFieldReader edit(
         edited, "edit", [](int64_t) { return nullptr; }, true);
     wheel.Reflect(edit);
-    EXPECT_EQ(saver.Save(), 1);
+    EXPECT_EQ(saver.Save().Value(), 1);
 
     std::stringstream written;
     written << std::ifstream(path, std::ios::binary).rdbuf();
