@@ -44,7 +44,7 @@ std::shared_ptr<engine::NavMesh> ParkMesh() {
     engine::NavMeshBuilder builder;
     builder.AddPlane({0, 0, 0}, {2.0f * ParkHalfWidth, 2.0f * ParkHalfWidth});
     for (glm::vec3 ride : Rides) builder.AddObstacle({ride, {10.0f, 2.0f, 6.0f}});
-    return builder.Build().mesh;
+    return builder.Build().Value();
 }
 
 // Gives its guest a new spot whenever it arrives.

@@ -82,7 +82,7 @@ std::uint64_t NavMeshBuilder::InputHash() const {
 
 NavMeshResult NavMeshBuilder::Build() const {
     RecastPipeline::Output out = RecastPipeline::Run(_settings, _geometry);
-    if (out.data == nullptr) return {nullptr, out.error};
+    if (out.data == nullptr) return Status::Fail(out.error);
     const NavMeshAgentShape shape{_settings.agentRadius, _settings.agentHeight, _settings.agentMaxClimb};
     return NavMesh::FromDetourData(out.data, out.size, shape, InputHash());
 }

@@ -77,21 +77,19 @@ std::vector<std::uint8_t> NavMeshSerializer::Serialize(const NavMesh& mesh) {
 
 NavMeshResult NavMeshSerializer::Deserialize(std::span<const std::uint8_t> bytes,
                                              std::optional<std::uint64_t> expectedSourceHash) {
-    if (bytes.size() < sizeof(Header)) return {nullptr, "navmesh bytes: too short for a header"};
+    if (bytes.size() < sizeof(Header)) return Status::Fail("navmesh bytes: too short for a header");
     Header header;
     std::memcpy(&header, bytes.data(), sizeof(Header));
     const std::span<const std::uint8_t> payload = bytes.subspan(sizeof(Header));
-    if (std::string error = CheckHeader(header, payload.size(), expectedSourceHash); !error.empty()) {
-        return {nullptr, error};
-    }
-    if (PayloadHash(payload) != header.payloadHash) return {nullptr, "navmesh bytes: checksum mismatch"};
+    if (std::string error = CheckHeader(header, payload.size(), expectedSourceHash); !error.empty())
+        return Status::Fail(error);
+    if (PayloadHash(payload) != header.payloadHash) return Status::Fail("navmesh bytes: checksum mismatch");
     // The checksum only finds accidents: a tile edited on purpose and summed again is checked too.
-    if (std::string error = DetourTileCheck::Check(payload); !error.empty()) {
-        return {nullptr, "navmesh bytes: Detour tile refused, " + error};
-    }
+    if (const Status tile = DetourTileCheck::Check(payload); !tile)
+        return Status::Fail("navmesh bytes: Detour tile refused, " + tile.Error());
 
     auto* data = static_cast<unsigned char*>(dtAlloc(payload.size(), DT_ALLOC_PERM));
-    if (data == nullptr) return {nullptr, "navmesh bytes: out of memory"};
+    if (data == nullptr) return Status::Fail("navmesh bytes: out of memory");
     std::memcpy(data, payload.data(), payload.size());
     const NavMeshAgentShape shape{header.agentRadius, header.agentHeight, header.agentMaxClimb};
     return NavMesh::FromDetourData(data, static_cast<int>(payload.size()), shape, header.sourceHash);

@@ -55,20 +55,26 @@ Status NavSystem::Rebuild() {
                 (obstacle->IncludeWhileInactive() || obstacle->Object().IsActiveInHierarchy()))
                 obstacle->AddTo(builder);
     }
-    NavMeshResult built;
+    std::shared_ptr<NavMesh> mesh;
     bool fromBake = false;
     if (surfaces > 0) {
-        built = LoadBake(builder.InputHash());
-        fromBake = static_cast<bool>(built);
+        NavMeshResult baked = LoadBake(builder.InputHash());
         // A bake that is there but does not fit means a slower launch until it is baked again.
-        if (!built && !built.error.empty())
-            Log::Warning(_bakeFile + ": " + built.error + "; the mesh is built from the scene instead");
-        if (!built) built = builder.Build();
-        if (!built) return Status::Fail(built.error);
+        if (!baked) {
+            Log::Warning(_bakeFile + ": " + baked.Error() + "; the mesh is built from the scene instead");
+        } else {
+            mesh = std::move(*baked);
+        }
+        fromBake = mesh != nullptr;
+        if (!mesh) {
+            NavMeshResult built = builder.Build();
+            if (!built) return built.ToStatus();
+            mesh = std::move(*built);
+        }
     }
     for (NavAgent* agent : _agents) agent->Leave(_crowd.get());
     _crowd.reset();
-    _mesh = std::move(built.mesh);
+    _mesh = std::move(mesh);
     _meshFromBake = fromBake;
     if (!_mesh) return Status::Ok();
     _crowd = std::make_unique<NavCrowd>(_mesh);
@@ -78,9 +84,9 @@ Status NavSystem::Rebuild() {
 }
 
 NavMeshResult NavSystem::LoadBake(std::uint64_t inputHash) const {
-    if (_bakeFile.empty()) return {};
+    if (_bakeFile.empty()) return std::shared_ptr<NavMesh>();
     const std::optional<std::vector<std::uint8_t>> bytes = NavMeshBakeFile::Read(_bakeFile);
-    if (!bytes) return {};
+    if (!bytes) return std::shared_ptr<NavMesh>();
     return NavMeshSerializer::Deserialize(*bytes, inputHash);
 }
 

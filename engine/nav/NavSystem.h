@@ -61,7 +61,8 @@ private:
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
     void RegisterAgentsOf(Scene& scene);
-    // The bake file's mesh if it was baked from input with this hash; none otherwise.
+    // The bake file's mesh if it was baked from input with this hash; a null mesh when there is no
+    // bake to read, and a failure naming the fault when the bake does not fit.
     NavMeshResult LoadBake(std::uint64_t inputHash) const;
 
     Scene& _scene;

@@ -157,7 +157,7 @@ TEST(NavCrowd, AgentsWaitingForThePathQueueStayPendingAndNeverLookArrived) {
         const float side = (i % 2 == 0) ? -3.0f : 3.0f;
         builder.AddObstacle({{-34.0f + 4.0f * static_cast<float>(i), 1.0f, side}, {1.0f, 2.0f, 14.0f}});
     }
-    NavCrowd crowd(builder.Build().mesh);
+    NavCrowd crowd(builder.Build().Value());
     std::vector<NavAgentHandle> agents;
     for (int i = 0; i < 30; ++i) {
         agents.push_back(crowd.AddAgent({-38.0f, 0.0f, -6.0f + 0.4f * static_cast<float>(i)}));
@@ -213,7 +213,7 @@ TEST_F(NavCrowdTest, UnreachableDestinationNeverLooksArrived) {
     engine::NavMeshBuilder builder;
     builder.AddPlane({-8.0f, 0.0f, 0.0f}, {10.0f, 10.0f});
     builder.AddPlane({8.0f, 0.0f, 0.0f}, {10.0f, 10.0f});
-    const auto islands = builder.Build().mesh;
+    const auto islands = builder.Build().Value();
     NavCrowd crowd(islands);
     const NavAgentHandle agent = crowd.AddAgent({-8.0f, 0.0f, 0.0f});
     crowd.SetDestination(agent, {8.0f, 0.0f, 0.0f});
