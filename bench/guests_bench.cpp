@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -63,8 +64,7 @@ private:
 struct GuestPark {
     explicit GuestPark(int count) {
         RegisterGameComponents();
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        world.GetRandom().Seed(1);
         loop.SetRenderingEnabled(false);
         loop.AddSystem(nav);
         Parameters& parameters = scene.CreateObject("Parameters").AddComponent<Parameters>();
@@ -79,7 +79,7 @@ struct GuestPark {
         }
         if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt) throw std::runtime_error(rebuilt.Error());
         for (int i = 0; i < count; ++i) {
-            Guest* guest = Guest::Instantiate(nullptr);
+            Guest* guest = Guest::Instantiate(scene);
             guest->GetTransform().SetPosition(RandomSpot(random));
             guest->GetTransform().SetLocalScale(glm::vec3(2.0f));
             guest->Object().AddComponent<Wanderer>(random);
@@ -90,8 +90,9 @@ struct GuestPark {
     ~GuestPark() { loop.RemoveSystem(nav); }
 
     std::mt19937 random{12345};
-    engine::Scene scene;
-    engine::FrameLoop loop{scene};
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::FrameLoop& loop = world.Loop();
     engine::NavSystem nav{scene};
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SlotMap.h"
 #include "engine/core/Status.h"
+#include "engine/core/World.h"
 
 namespace {
 struct WidgetTag;
@@ -22,9 +23,9 @@ struct Violation {
 };
 
 void ReachThroughARefToADeletedObject() {
-    auto scene = std::make_unique<engine::Scene>();
-    const engine::Ref<engine::SceneObject> ref(&scene->CreateObject("doomed"));
-    scene.reset();  // deletes its objects
+    auto world = std::make_unique<engine::World>();
+    const engine::Ref<engine::SceneObject> ref(&world->GetScene().CreateObject("doomed"));
+    world.reset();  // deletes its scene's objects
     ref->SetActive(false);
 }
 
