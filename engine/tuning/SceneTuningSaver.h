@@ -28,7 +28,7 @@ public:
     std::string Patched(const std::string& text, int* changedCount = nullptr) const;
     // Reads, patches and replaces the file through a temporary beside it, so a crash never leaves a
     // half-written scene. The written values become the saved ones. The count written, or why the
-    // file could not be read or replaced.
+    // file could not be read, patched or replaced.
     Result<int> Save();
 
     const std::string& ScenePath() const { return _scenePath; }

@@ -92,6 +92,24 @@ TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporar
     std::filesystem::remove(path);
 }
 
+TEST_F(SceneTuningSaverTest, SavingFailsWithALineAndLeavesTheFileWhenItNoLongerHoldsATrackedObject) {
+    const std::filesystem::path path = std::filesystem::path(TestTempDir()) / "tuning-gone.scene.json";
+    const std::string edited = Replaced(SceneText, "\"name\": \"Parameters\"", "\"name\": \"Tuning\"");
+    std::ofstream(path, std::ios::binary) << edited;
+    Parameters& parameters = Load(SceneText);
+    engine::SceneTuningSaver saver(path.string());
+    saver.Track("Parameters", parameters);
+    parameters._profitPerGuest = 250;
+
+    const engine::Result<int> saved = saver.Save();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Error(), path.string() + ": no object 'Parameters' with a Parameters");
+    std::stringstream kept;
+    kept << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), edited);
+    std::filesystem::remove(path);
+}
+
 TEST(JsonFieldCollector, WritesFloatsShortestAndColoursAsTheLoaderReadsThem) {
     EXPECT_EQ(nlohmann::json(engine::JsonFieldCollector::ShortestDouble(0.07f)).dump(), "0.07");
     EXPECT_EQ(engine::JsonFieldCollector::ColorText({1.0f, 111.0f / 255, 145.0f / 255, 1.0f}), "#FF6F91");
