@@ -104,6 +104,7 @@ private:
     std::vector<Component*> _components;
     size_t _removedObjects = 0;  // holes in _objects
     std::uint64_t _nextRegistrationOrder = 0;
+    std::uint64_t _nextCreationOrder = 0;  // of objects, see SceneObject::CreationOrder
     HookList _updateList;
     HookList _fixedUpdateList;
     std::vector<Ref<Component>> _startQueue;
