@@ -220,7 +220,6 @@ std::string ChartSvg::Render(const ChartData& data) {
     return out.str();
 }
 
-bool ChartSvg::Write(const std::string& path, const ChartData& data, std::string& error) {
-    error = engine::WriteFileDurably(path, Render(data));
-    return error.empty();
+engine::Status ChartSvg::Write(const std::string& path, const ChartData& data) {
+    return engine::WriteFileDurably(path, Render(data));
 }

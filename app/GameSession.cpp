@@ -116,12 +116,12 @@ int GameSession::Start() {
         _ffmpeg = VideoRecorder::FindFfmpeg();
         if (_ffmpeg.empty())
             return FailWithOneLine("--record: ffmpeg not found on PATH (install the Debian package ffmpeg)");
-        if (std::string error = engine::CheckWritableFile(options.recordPath); !error.empty())
-            return FailWithOneLine(error);
+        if (const engine::Status writable = engine::CheckWritableFile(options.recordPath); !writable)
+            return FailWithOneLine(writable.Error());
     }
     if (Settings(options).needsDisplay) {
-        std::string error;
-        if (!app.OpenDisplay(error)) return FailWithOneLine("no display: " + error);
+        if (const engine::Status opened = app.OpenDisplay(); !opened)
+            return FailWithOneLine("no display: " + opened.Error());
     }
     _app.GetWorld().GetScreen().SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom,
                                                   options.safeAreaLeft, options.safeAreaRight);
@@ -145,8 +145,8 @@ int GameSession::Start() {
     // scene's bake is loaded instead of building while it still matches the scene's ground.
     engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
     nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(options.scenePath));
-    if (std::string error = nav.Rebuild(); !error.empty())
-        return FailWithOneLine(options.scenePath + ": navigation mesh: " + error);
+    if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt)
+        return FailWithOneLine(options.scenePath + ": navigation mesh: " + rebuilt.Error());
 
     // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
     if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
@@ -161,12 +161,12 @@ int GameSession::Start() {
                                ": --bot, --report, --trace and --chart need a scene with a Game");
     // Checked before play, so a long run never ends in a lost report, chart or screenshot.
     for (const std::string& path : {options.reportPath, options.chartPath, options.screenshotPath}) {
-        std::string error = path.empty() ? "" : engine::CheckWritableFile(path);
-        if (!error.empty()) return FailWithOneLine(error);
+        const engine::Status writable = path.empty() ? engine::Status::Ok() : engine::CheckWritableFile(path);
+        if (!writable) return FailWithOneLine(writable.Error());
     }
     if (!options.tracePath.empty()) {
-        std::string error;
-        if (!_trace.Open(options.tracePath, error)) return FailWithOneLine(error);
+        if (const engine::Status opened = _trace.Open(options.tracePath); !opened)
+            return FailWithOneLine(opened.Error());
         _trace.Attach(*game, app.GetScene().Name());
     }
     if (game) _report.Attach(*game);
@@ -187,9 +187,9 @@ int GameSession::Start() {
     _recordFrames = static_cast<int>(std::lround(options.recordSeconds * VideoRecorder::FramesPerSecond));
     _recording = !options.recordPath.empty();
     if (_recording) {
-        std::string error;
-        if (!_video.Open(_ffmpeg, options.recordPath, app.Gl()->DrawableSize(), error))
-            return FailWithOneLine(error);
+        if (const engine::Status opened = _video.Open(_ffmpeg, options.recordPath, app.Gl()->DrawableSize());
+            !opened)
+            return FailWithOneLine(opened.Error());
     }
     // A headless screenshot or recording without --seconds ends the run once it is written.
     _stopAfterScreenshot =
@@ -278,16 +278,18 @@ int GameSession::Finish() {
                                (said.empty() ? "" : " (" + said + ")"));
     }
     if (!options.chartPath.empty()) {
-        std::string error;
         _chart.Finish(*game);
-        if (!ChartSvg::Write(options.chartPath, _chart.Data(), error)) return FailWithOneLine(error);
+        if (const engine::Status written = ChartSvg::Write(options.chartPath, _chart.Data()); !written)
+            return FailWithOneLine(written.Error());
     }
     if (!options.reportPath.empty()) {
-        std::string error;
-        if (!_report.Write(options.reportPath, *game, _app.GetScene(), wallSeconds, error))
-            return FailWithOneLine(error);
+        if (const engine::Status written =
+                _report.Write(options.reportPath, *game, _app.GetScene(), wallSeconds);
+            !written)
+            return FailWithOneLine(written.Error());
     }
-    if (std::string error; !options.tracePath.empty() && !_trace.Close(error)) return FailWithOneLine(error);
+    if (!options.tracePath.empty())
+        if (const engine::Status closed = _trace.Close(); !closed) return FailWithOneLine(closed.Error());
     return 0;
 }
 

@@ -62,44 +62,51 @@ struct OptionTexts {
 // The longest recording: a day of game time, far beyond any clip, and a frame count an int holds.
 constexpr float MaxRecordSeconds = 86400.0f;
 
-std::string CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
+engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
     const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
     float value = 0.0f;
     if (app.count("--seconds")) {
         if (!ParseSeconds(seconds, value))
-            return "--seconds: expected a non-negative number of seconds, got " + seconds;
+            return engine::Status::Fail("--seconds: expected a non-negative number of seconds, got " +
+                                        seconds);
         options.seconds = value;
     }
     if (app.count("--screenshot-at")) {
         if (!ParseSeconds(screenshotAt, value))
-            return "--screenshot-at: expected a non-negative number of seconds, got " + screenshotAt;
+            return engine::Status::Fail("--screenshot-at: expected a non-negative number of seconds, got " +
+                                        screenshotAt);
         options.screenshotAt = value;
     }
     if (options.seconds && !options.screenshotPath.empty() && options.screenshotAt > *options.seconds)
-        return "--screenshot-at: " + screenshotAt + " is after the end of the run at --seconds " + seconds;
+        return engine::Status::Fail("--screenshot-at: " + screenshotAt +
+                                    " is after the end of the run at --seconds " + seconds);
     if (app.count("--record-from")) {
         if (!ParseSeconds(recordFrom, value))
-            return "--record-from: expected a non-negative number of seconds, got " + recordFrom;
+            return engine::Status::Fail("--record-from: expected a non-negative number of seconds, got " +
+                                        recordFrom);
         options.recordFrom = value;
     }
     if (app.count("--record-seconds")) {
         if (!ParseSeconds(recordSeconds, value) || value <= 0.0f || value > MaxRecordSeconds)
-            return "--record-seconds: expected a number of seconds above 0 and at most 86400, got " +
-                   recordSeconds;
+            return engine::Status::Fail(
+                "--record-seconds: expected a number of seconds above 0 and at most 86400, got " +
+                recordSeconds);
         options.recordSeconds = value;
     }
     if (options.seconds && !options.recordPath.empty() && options.recordFrom > *options.seconds)
-        return "--record-from: " + recordFrom + " is after the end of the run at --seconds " + seconds;
+        return engine::Status::Fail("--record-from: " + recordFrom +
+                                    " is after the end of the run at --seconds " + seconds);
     uint64_t seedValue = 0;
     if (app.count("--seed")) {
         if (!ParseSeed(seed, seedValue))
-            return "--seed: expected a whole number from 0 to 2^64-1, got " + seed;
+            return engine::Status::Fail("--seed: expected a whole number from 0 to 2^64-1, got " + seed);
         options.seed = seedValue;
     }
     if (app.count("--bot") && !ParseBot(bot, options.bot))
-        return "--bot: expected none, tapper or greedy, got " + bot;
+        return engine::Status::Fail("--bot: expected none, tapper or greedy, got " + bot);
     if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
-        return "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea;
+        return engine::Status::Fail(
+            "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea);
     const std::pair<const char*, const std::string*> paths[] = {{"--report", &options.reportPath},
                                                                 {"--trace", &options.tracePath},
                                                                 {"--screenshot", &options.screenshotPath},
@@ -107,16 +114,16 @@ std::string CheckValues(const CLI::App& app, LaunchOptions& options, const Optio
                                                                 {"--record", &options.recordPath}};
     for (const auto& [name, path] : paths)
         if (app.count(name) && path->empty())
-            return std::string(name) + ": expected a file path, got an empty text";
-    if (!options.recordPath.empty() && !options.headless) return "--record needs --headless";
+            return engine::Status::Fail(std::string(name) + ": expected a file path, got an empty text");
+    if (!options.recordPath.empty() && !options.headless)
+        return engine::Status::Fail("--record needs --headless");
     if (options.randomTaps && options.bot == BotKind::None)
-        return "--random-taps: needs --bot tapper or greedy";
-    return "";
+        return engine::Status::Fail("--random-taps: needs --bot tapper or greedy");
+    return engine::Status::Ok();
 }
 }  // namespace
 
-std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error,
-                                                std::string& help) {
+engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
     LaunchOptions options;
     options.scenePath = engine::Resources::Root() + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
@@ -176,14 +183,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        help = app.help();
-        return std::nullopt;
+        options.help = app.help();
+        return options;
     } catch (const CLI::ParseError& e) {
-        error = e.what();
-        return std::nullopt;
+        return engine::Status::Fail(e.what());
     }
-    error = CheckValues(app, options, texts);
-    if (error.empty() && !options.tool) error = CheckOutputPaths(options);
-    if (!error.empty()) return std::nullopt;
+    if (engine::Status valid = CheckValues(app, options, texts); !valid) return valid;
+    if (!options.tool)
+        if (engine::Status outputs = CheckOutputPaths(options); !outputs) return outputs;
     return options;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SceneTool.h"
+#include "engine/core/Status.h"
 
 enum class BotKind { None, Tapper, Greedy };
 
@@ -33,6 +34,7 @@ struct LaunchOptions {
     std::optional<SceneToolKind> tool;
     std::string toolScenePath;
     std::string toolOutputDirectory;  // `tool sounds RECIPES DIR`
+    std::string help;  // the usage text when --help was asked: print it and run nothing
 
     // Game seconds to run: --seconds, else 60 headless; none means until the window closes.
     std::optional<float> RunSeconds() const {
@@ -41,6 +43,5 @@ struct LaunchOptions {
     }
 };
 
-// Parses argv. On bad options returns nullopt with one line in error; on --help, nullopt with the
-// usage text in help.
-std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error, std::string& help);
+// Parses argv; fails with one line on bad options. On --help only `help` is set.
+engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv);

@@ -21,15 +21,15 @@ int RunNavBakeTool(const std::string& scenePath) {
         return FailWithOneLine(error.what());
     }
     engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
-    if (std::string error = nav.Rebuild(); !error.empty())
-        return FailWithOneLine(scenePath + ": navigation mesh: " + error);
+    if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt)
+        return FailWithOneLine(scenePath + ": navigation mesh: " + rebuilt.Error());
     if (!nav.HasMesh()) return FailWithOneLine(scenePath + ": no walkable surface to bake");
     const std::string bakePath = engine::NavMeshBakeFile::PathFor(scenePath);
     if (NameTheSameFile(bakePath, scenePath))
         return FailWithOneLine(scenePath + ": the bake would be written over the scene itself (" + bakePath +
                                "); rename the scene to NAME.scene.json");
-    if (std::string error = engine::NavMeshBakeFile::Write(bakePath, *nav.Mesh()); !error.empty())
-        return FailWithOneLine(error);
+    if (const engine::Status written = engine::NavMeshBakeFile::Write(bakePath, *nav.Mesh()); !written)
+        return FailWithOneLine(written.Error());
     std::printf("%s: navigation mesh of %d polygons baked to %s\n",
                 engine::EscapeForMessage(scenePath).c_str(), nav.Mesh()->PolygonCount(),
                 engine::EscapeForMessage(bakePath).c_str());

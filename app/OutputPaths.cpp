@@ -48,7 +48,7 @@ bool NameTheSameFile(const std::string& a, const std::string& b) {
     return Normalised(a) == Normalised(b);
 }
 
-std::string CheckOutputPaths(const LaunchOptions& options) {
+engine::Status CheckOutputPaths(const LaunchOptions& options) {
     const std::pair<const char*, const std::string*> outputs[] = {{"--report", &options.reportPath},
                                                                   {"--trace", &options.tracePath},
                                                                   {"--chart", &options.chartPath},
@@ -63,10 +63,12 @@ std::string CheckOutputPaths(const LaunchOptions& options) {
         if (path->empty()) continue;
         for (const NamedPath& input : inputs)
             if (NameTheSameFile(*path, input.path))
-                return std::string(name) + ": " + *path + " is " + input.what + "; refusing to overwrite it";
+                return engine::Status::Fail(std::string(name) + ": " + *path + " is " + input.what +
+                                            "; refusing to overwrite it");
         for (size_t j = 0; j < i; ++j)
             if (!outputs[j].second->empty() && NameTheSameFile(*path, *outputs[j].second))
-                return std::string(name) + ": " + *path + " is also the file of " + outputs[j].first;
+                return engine::Status::Fail(std::string(name) + ": " + *path + " is also the file of " +
+                                            outputs[j].first);
     }
-    return "";
+    return engine::Status::Ok();
 }

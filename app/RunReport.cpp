@@ -57,8 +57,8 @@ void RunReport::SampleFrame(const Game* game, const engine::Scene& scene, double
     }
 }
 
-bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& scene, double wallSeconds,
-                      std::string& error) const {
+engine::Status RunReport::Write(const std::string& path, Game& game, const engine::Scene& scene,
+                                double wallSeconds) const {
     InGameModel& model = game.Model();
     nlohmann::json purchases = nlohmann::json::array();
     for (const PurchaseRecord& p : _purchases)
@@ -86,6 +86,5 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", _frameMs.Percentile(0.5)}, {"p99", _frameMs.Percentile(0.99)}}},
     };
-    error = engine::WriteFileDurably(path, report.dump(2) + "\n");
-    return error.empty();
+    return engine::WriteFileDurably(path, report.dump(2) + "\n");
 }

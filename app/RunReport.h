@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrameTimeHistogram.h"
+#include "engine/core/Status.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "game/PurchaseKind.h"
 
@@ -28,9 +29,9 @@ public:
     void Restart(Game& next);
     // After every frame: objects alive, gondola tilt, frame time. No game while a reload lost it.
     void SampleFrame(const Game* game, const engine::Scene& scene, double frameMilliseconds);
-    // Writes the report atomically; false with error set when it cannot.
-    bool Write(const std::string& path, Game& game, const engine::Scene& scene, double wallSeconds,
-               std::string& error) const;
+    // Writes the report atomically, or fails with why it cannot.
+    engine::Status Write(const std::string& path, Game& game, const engine::Scene& scene,
+                         double wallSeconds) const;
 
     int64_t Income() const { return _income; }
 

@@ -174,9 +174,8 @@ int WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
 int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
     std::unique_ptr<engine::Application> tool = MakeToolApplication();
     engine::Application& app = *tool;
-    std::string text;
-    if (std::string error = engine::ReadRegularFile(scenePath, text); !error.empty())
-        return FailWithOneLine(error);
+    const engine::Result<std::string> text = engine::ReadRegularFile(scenePath);
+    if (!text) return FailWithOneLine(text.Error());
     std::vector<engine::SceneLoader::BuiltObject> objects;
     json document;
     try {
@@ -187,12 +186,12 @@ int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
     }
     const std::vector<Target> targets = Targets(document, objects);
     ApplyTool(kind, objects);
-    engine::JsonTextPatch patch(text);
+    engine::JsonTextPatch patch(*text);
     int changes = 0;
     for (const Target& target : targets) changes += WriteChanges(patch, target);
     if (changes > 0)
-        if (std::string error = engine::WriteFileDurably(scenePath, patch.Text()); !error.empty())
-            return FailWithOneLine(error);
+        if (const engine::Status written = engine::WriteFileDurably(scenePath, patch.Text()); !written)
+            return FailWithOneLine(written.Error());
     std::printf("%s: %d value%s changed\n", engine::EscapeForMessage(scenePath).c_str(), changes,
                 changes == 1 ? "" : "s");
     return 0;

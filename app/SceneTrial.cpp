@@ -53,8 +53,8 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
     // Restart popups reload the scene; this one reloads from the same document.
     app.GetScene().SetLoader(
         [&document](engine::Scene& scene) { engine::SceneLoader::Build(scene, document, SourceName); });
-    if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty()) {
-        outcome.error = std::string(SourceName) + ": navigation mesh: " + error;
+    if (const engine::Status rebuilt = app.FindSystem<engine::NavSystem>()->Rebuild(); !rebuilt) {
+        outcome.error = std::string(SourceName) + ": navigation mesh: " + rebuilt.Error();
         return outcome;
     }
     // With a game, the greedy bot plays it, so purchases happen too when the money allows. A restart

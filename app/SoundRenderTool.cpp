@@ -36,8 +36,8 @@ int RunSoundRenderTool(const std::string& recipesPath, const std::string& direct
     for (const engine::SoundRecipe& recipe : recipes) {
         const engine::AudioClip clip = engine::SoundSynth::Render(recipe);
         const std::string path = directory + "/" + FileNameOf(recipe.name) + ".wav";
-        if (std::string error = engine::WriteFileDurably(path, engine::EncodeWav(clip)); !error.empty())
-            return FailWithOneLine(error);
+        if (const engine::Status written = engine::WriteFileDurably(path, engine::EncodeWav(clip)); !written)
+            return FailWithOneLine(written.Error());
         std::printf("%s: %.3f s\n", path.c_str(), clip.Seconds());
     }
     return 0;

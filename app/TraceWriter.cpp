@@ -25,8 +25,8 @@ namespace {
 constexpr size_t FlushBytes = 1 << 16;
 }
 
-bool TraceWriter::Open(const std::string& path, std::string& error) {
-    return _file.Open(path, error);
+engine::Status TraceWriter::Open(const std::string& path) {
+    return _file.Open(path);
 }
 
 void TraceWriter::Write(const std::string& line) {
@@ -90,9 +90,9 @@ void TraceWriter::Restart(Game& next, const std::string& sceneName) {
     Attach(next, sceneName);
 }
 
-bool TraceWriter::Close(std::string& error) {
+engine::Status TraceWriter::Close() {
     _bag.Dispose();
     _file.Write(_pending);
     _pending.clear();
-    return _file.Commit(error);
+    return _file.Commit();
 }

@@ -16,13 +16,13 @@ class Time;
 // succeeds: a run that fails, or is killed, leaves no part of one.
 class TraceWriter {
 public:
-    // False with error set when the file cannot be made.
-    bool Open(const std::string& path, std::string& error);
+    // Fails when the file cannot be made.
+    engine::Status Open(const std::string& path);
     void Attach(Game& game, const std::string& sceneName);
     // The scene was reloaded and `next` is its new game.
     void Restart(Game& next, const std::string& sceneName);
-    // Publishes the trace; false with error set when a write failed (disk full, ...).
-    bool Close(std::string& error);
+    // Publishes the trace; fails when a write failed (disk full, ...).
+    engine::Status Close();
 
 private:
     const engine::Time* _clock = nullptr;  // the attached game's

@@ -27,8 +27,7 @@ std::string VideoRecorder::FindFfmpeg() {
     return "";
 }
 
-bool VideoRecorder::Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size,
-                         std::string& error) {
+engine::Status VideoRecorder::Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size) {
     // A dying encoder must show up as a failed write, not end the game by signal.
     std::signal(SIGPIPE, SIG_IGN);
     // ffmpeg picks the container by the name's ending, so the temporary keeps it.
@@ -36,8 +35,9 @@ bool VideoRecorder::Open(const std::string& ffmpeg, const std::string& path, glm
     const std::string ending = dot != std::string::npos && path.find('/', dot) == std::string::npos
                                    ? path.substr(dot)
                                    : std::string();
-    _temporary = engine::CreateFileBeside(path, ending, error);
-    if (_temporary.empty()) return false;
+    engine::Result<std::string> temporary = engine::CreateFileBeside(path, ending);
+    if (!temporary) return temporary.ToStatus();
+    _temporary = std::move(*temporary);
     _writtenName = _temporary;
     _path = path;
     // ffmpeg's complaints are kept for the one error line rather than printed.
@@ -51,13 +51,12 @@ bool VideoRecorder::Open(const std::string& ffmpeg, const std::string& path, glm
     if (_log) command << " 2>&" << fileno(_log);
     _pipe = popen(command.str().c_str(), "w");
     if (!_pipe) {
-        error = "cannot start " + ffmpeg;
         ::unlink(_temporary.c_str());
         _temporary.clear();
-        return false;
+        return engine::Status::Fail("cannot start " + ffmpeg);
     }
     _size = size;
-    return true;
+    return engine::Status::Ok();
 }
 
 void VideoRecorder::Write(const engine::Image& frame) {
@@ -96,13 +95,12 @@ bool VideoRecorder::Close() {
     if (_temporary.empty()) return !_failed;
     const std::string temporary = std::move(_temporary);
     _temporary.clear();
-    std::string ignored;
     if (_failed || _frames == 0) {
         // Never published: a recording that failed, or one the run ended before.
         ::unlink(temporary.c_str());
         return !_failed;
     }
-    if (!engine::PublishFile(temporary, _path, ignored)) _failed = true;
+    if (!engine::PublishFile(temporary, _path)) _failed = true;
     return !_failed;
 }
 

@@ -4,6 +4,8 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 struct Image;
 }
@@ -22,9 +24,8 @@ public:
     VideoRecorder& operator=(const VideoRecorder&) = delete;
     ~VideoRecorder() { Discard(); }
 
-    // Starts ffmpeg writing to a new file beside path; frames must then all be of this size. False
-    // with error set.
-    bool Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size, std::string& error);
+    // Starts ffmpeg writing to a new file beside path; frames must then all be of this size.
+    engine::Status Open(const std::string& ffmpeg, const std::string& path, glm::ivec2 size);
     void Write(const engine::Image& frame);
     int FramesWritten() const { return _frames; }
     // Whether ffmpeg stopped taking frames or failed; no more frames will be written then.

@@ -7,14 +7,11 @@
 #include "ToolSupport.h"
 
 int main(int argc, char** argv) {
-    std::string error, help;
-    std::optional<LaunchOptions> options = ParseLaunchOptions(argc, argv, error, help);
-    if (!options) {
-        if (!help.empty()) {
-            std::fputs(help.c_str(), stdout);
-            return 0;
-        }
-        return FailWithOneLine(error);
+    const engine::Result<LaunchOptions> options = ParseLaunchOptions(argc, argv);
+    if (!options) return FailWithOneLine(options.Error());
+    if (!options->help.empty()) {
+        std::fputs(options->help.c_str(), stdout);
+        return 0;
     }
     if (options->tool == SceneToolKind::BakeNav) return RunNavBakeTool(options->toolScenePath);
     if (options->tool == SceneToolKind::Sounds)

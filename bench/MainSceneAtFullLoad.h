@@ -33,14 +33,14 @@ public:
         app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
         if (withDisplay) {
-            std::string error;
-            if (!app.OpenDisplay(error)) throw std::runtime_error("no GL context: " + error);
+            if (const engine::Status opened = app.OpenDisplay(); !opened)
+                throw std::runtime_error("no GL context: " + opened.Error());
         }
         engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json");
-        if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
-            throw std::runtime_error("navigation mesh: " + error);
+        if (const engine::Status rebuilt = app.FindSystem<engine::NavSystem>()->Rebuild(); !rebuilt)
+            throw std::runtime_error("navigation mesh: " + rebuilt.Error());
         Frames(2);
         game = app.GetScene().FindObjectOfType<Game>();
         game->Model().Money().SetValue(1'000'000'000);

@@ -25,8 +25,8 @@ public:
         engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Stress.scene.json");
-        if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())
-            throw std::runtime_error("navigation mesh: " + error);
+        if (const engine::Status rebuilt = app.FindSystem<engine::NavSystem>()->Rebuild(); !rebuilt)
+            throw std::runtime_error("navigation mesh: " + rebuilt.Error());
         wanderers = app.GetScene().FindObjectOfType<WanderingGuests>();
         wanderers->SetCount(guests);
         Frames(300);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ public:
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(MainScene));
-        nav.Rebuild();
+        if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt) throw std::runtime_error(rebuilt.Error());
         game = app.GetScene().FindObjectOfType<Game>();
         bot = std::make_unique<Bot>(BotKind::Greedy, *game, *app.FindSystem<engine::UiSystem>());
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ std::shared_ptr<engine::NavMesh> ParkMesh() {
     engine::NavMeshBuilder builder;
     builder.AddPlane({0, 0, 0}, {2.0f * ParkHalfWidth, 2.0f * ParkHalfWidth});
     for (glm::vec3 ride : Rides) builder.AddObstacle({ride, {10.0f, 2.0f, 6.0f}});
-    return builder.Build().mesh;
+    return builder.Build().Value();
 }
 
 // Gives its guest a new spot whenever it arrives.
@@ -76,7 +77,7 @@ struct GuestPark {
             obstacle.SetSize({10.0f, 2.0f, 6.0f});
             obstacle.GetTransform().SetPosition(ride);
         }
-        nav.Rebuild();
+        if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt) throw std::runtime_error(rebuilt.Error());
         for (int i = 0; i < count; ++i) {
             Guest* guest = Guest::Instantiate(scene);
             guest->GetTransform().SetPosition(RandomSpot(random));

@@ -28,7 +28,7 @@ engine::NavMeshBuilder Park(float cellSize) {
 }
 
 std::shared_ptr<engine::NavMesh> ParkMesh() {
-    static const std::shared_ptr<engine::NavMesh> mesh = Park(0.25f).Build().mesh;
+    static const std::shared_ptr<engine::NavMesh> mesh = Park(0.25f).Build().Value();
     return mesh;
 }
 
@@ -69,7 +69,7 @@ void BM_BuildParkMesh(benchmark::State& state) {
     int polygons = 0;
     for (auto _ : state) {
         engine::NavMeshResult result = park.Build();
-        polygons = result.mesh->PolygonCount();
+        polygons = result.Value()->PolygonCount();
         benchmark::DoNotOptimize(result);
     }
     state.counters["polygons"] = polygons;

@@ -32,7 +32,8 @@ void Rebuild(benchmark::State& state, const std::string& bakeFile, bool expectFr
     LoadedMainScene scene;
     scene.Nav().SetBakeFile(bakeFile);
     for (auto _ : state) {
-        if (std::string error = scene.Nav().Rebuild(); !error.empty()) throw std::runtime_error(error);
+        if (const engine::Status rebuilt = scene.Nav().Rebuild(); !rebuilt)
+            throw std::runtime_error(rebuilt.Error());
     }
     if (scene.Nav().MeshCameFromBake() != expectFromBake)
         state.SkipWithError(expectFromBake ? "the bake was not used: stale or missing" : "a bake was used");

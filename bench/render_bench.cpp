@@ -63,12 +63,12 @@ void BM_RenderParkFrame(benchmark::State& state) {
     GlContextDesc desc;
     desc.headless = true;
     desc.samples = static_cast<int>(state.range(0));
-    std::string error;
-    std::unique_ptr<GlContext> context = GlContext::Create(desc, error);
-    if (!context) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    Result<std::unique_ptr<GlContext>> created = GlContext::Create(desc);
+    if (!created) {
+        state.SkipWithError(("no offscreen GL context: " + created.Error()).c_str());
         return;
     }
+    std::unique_ptr<GlContext> context = std::move(*created);
     RenderDevice device(context->Dialect());
     std::vector<DrawItem> items = ParkScene(device);
     std::vector<ShadowDrop> shadows = GuestShadows(state.range(1));

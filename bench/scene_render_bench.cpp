@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include "BareTriangles.h"
 #include "MainSceneAtFullLoad.h"
@@ -35,9 +36,8 @@ void RenderScene(benchmark::State& state, const char* scene) {
     settings.headless = true;
     settings.renderHeadless = true;
     engine::Application app(settings);
-    std::string error;
-    if (!app.OpenDisplay(error)) {
-        state.SkipWithError(("no GL context: " + error).c_str());
+    if (const engine::Status opened = app.OpenDisplay(); !opened) {
+        state.SkipWithError(("no GL context: " + opened.Error()).c_str());
         return;
     }
     app.AddSystem(std::make_unique<engine::TweenSystem>());
@@ -48,7 +48,8 @@ void RenderScene(benchmark::State& state, const char* scene) {
     app.AddSystem(std::make_unique<engine::UiSystem>(std::make_unique<engine::ImGuiCanvasRenderer>(
         std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()))));
     engine::SceneLoader::LoadSceneFile(app.GetScene(), std::string(FERRIS_ASSET_DIR) + "/scenes/" + scene);
-    app.FindSystem<engine::NavSystem>()->Rebuild();
+    if (const engine::Status rebuilt = app.FindSystem<engine::NavSystem>()->Rebuild(); !rebuilt)
+        throw std::runtime_error(rebuilt.Error());
     int frames = 0;
     auto one = [&] { return frames++ < 1; };
     for (int i = 0; i < 30; ++i) {  // warm up: start hooks, first gondolas, font atlas
@@ -117,12 +118,12 @@ void BM_RenderBareTriangles(benchmark::State& state) {
     engine::GlContextDesc desc;
     desc.headless = true;
     desc.samples = static_cast<int>(state.range(0));
-    std::string error;
-    std::unique_ptr<engine::GlContext> context = engine::GlContext::Create(desc, error);
-    if (!context) {
-        state.SkipWithError(("no GL context: " + error).c_str());
+    engine::Result<std::unique_ptr<engine::GlContext>> created = engine::GlContext::Create(desc);
+    if (!created) {
+        state.SkipWithError(("no GL context: " + created.Error()).c_str());
         return;
     }
+    std::unique_ptr<engine::GlContext> context = std::move(*created);
     {
         BareTriangles triangles(context->Dialect(), static_cast<int>(g_fullLoadTriangles));
         const glm::ivec2 size = context->DrawableSize();

@@ -252,8 +252,12 @@ void TuningPanel::Track(engine::Component& component) {
 
 void TuningPanel::Save() {
     try {
-        const int written = _saver.Save();
-        _status = "Saved " + std::to_string(written) + " changed value(s) to " + _saver.ScenePath();
+        const engine::Result<int> written = _saver.Save();
+        if (!written) {
+            _status = "Save failed: " + written.Error();
+            return;
+        }
+        _status = "Saved " + std::to_string(*written) + " changed value(s) to " + _saver.ScenePath();
     } catch (const std::exception& error) {
         _status = std::string("Save failed: ") + error.what();
     }

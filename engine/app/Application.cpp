@@ -157,18 +157,19 @@ Application::~Application() {
     _gl.reset();
 }
 
-bool Application::OpenDisplay(std::string& error) {
+Status Application::OpenDisplay() {
     GlContextDesc desc;
     desc.headless = _settings.headless;
     desc.size = _settings.windowSize;
     desc.vsync = true;
     desc.samples = _settings.samples;
     desc.openGlEs = GlOnlyEs();
-    _gl = GlContext::Create(desc, error);
-    if (!_gl) return false;
+    Result<std::unique_ptr<GlContext>> gl = GlContext::Create(desc);
+    if (!gl) return gl.ToStatus();
+    _gl = std::move(*gl);
     glm::ivec2 size = _gl->DrawableSize();
     _world->GetScreen().SetSize(size.x, size.y);
-    return true;
+    return Status::Ok();
 }
 
 void Application::DeliverInput(const InputEvent& event) {
@@ -228,7 +229,7 @@ void Application::RunOneFrame(double deltaTime) {
     _gl->EndFrame();
     if (capture) {
         Image image = Screenshot::Capture(_gl->DrawableSize());
-        _captureError = Screenshot::WritePng(image, _capturePath);
+        _captureError = Screenshot::WritePng(image, _capturePath).Error();
         _capturePath.clear();
     }
     if (_frameSink) _frameSink(Screenshot::Capture(_gl->DrawableSize()));

@@ -11,6 +11,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Status.h"
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
 
@@ -34,8 +35,8 @@ public:
     explicit Application(ApplicationSettings settings);
     ~Application();
 
-    // Opens the window or the offscreen GL context. False with one line in error when none can be had.
-    bool OpenDisplay(std::string& error);
+    // Opens the window or the offscreen GL context; fails with one line when none can be had.
+    Status OpenDisplay();
     bool HasDisplay() const { return _gl != nullptr; }
     GlContext* Gl() const { return _gl.get(); }
 

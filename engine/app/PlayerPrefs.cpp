@@ -12,11 +12,10 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/app/StoragePersistence.h"
 #include "engine/core/DurableFile.h"
 #include "engine/core/FileKind.h"
 #include "engine/core/RegularFile.h"
-
-#include "engine/app/StoragePersistence.h"
 
 namespace engine {
 namespace {
@@ -122,9 +121,9 @@ void PlayerPrefs::Reload() {
         _openError = _path + ": the stage store is " + FileKindName(status.st_mode) + ", not a regular file";
         return;
     }
-    std::string text;
+    const Result<std::string> text = ReadRegularFile(_path);
     std::map<std::string, int> values;
-    if (ReadRegularFile(_path, text).empty() && Parse(text, values)) {
+    if (text && Parse(*text, values)) {
         _values = std::move(values);
         return;
     }
@@ -178,7 +177,7 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
 bool PlayerPrefs::Save() const {
     std::string text = std::string(Header) + '\n';
     for (const auto& [key, value] : _values) text += std::to_string(value) + ' ' + key + '\n';
-    return WriteFileDurably(_path, text).empty();
+    return WriteFileDurably(_path, text).IsOk();
 }
 
 }  // namespace engine

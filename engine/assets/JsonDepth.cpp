@@ -59,8 +59,8 @@ nlohmann::json ParseJsonText(std::string_view text, const std::string& source) {
     }
 }
 
-std::string CheckJsonDepth(const nlohmann::json& value, const std::string& source) {
-    return JsonValueDepth(value) > MaxJsonDepth ? TooDeepMessage(source) : std::string();
+Status CheckJsonDepth(const nlohmann::json& value, const std::string& source) {
+    return JsonValueDepth(value) > MaxJsonDepth ? Status::Fail(TooDeepMessage(source)) : Status::Ok();
 }
 
 }  // namespace engine

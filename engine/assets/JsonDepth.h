@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 
 // Scene and template files nest a few levels: objects, components, fields, lists of field groups.
@@ -19,7 +21,7 @@ int JsonValueDepth(const nlohmann::json& value, int limit = MaxJsonDepth);
 
 // Parses a JSON text; LoadError naming source when it is not JSON or nests deeper than MaxJsonDepth.
 nlohmann::json ParseJsonText(std::string_view text, const std::string& source);
-// Whether a value fits the limit; the message for LoadError otherwise, else empty.
-std::string CheckJsonDepth(const nlohmann::json& value, const std::string& source);
+// Whether a value fits the limit; fails with the message for LoadError otherwise.
+Status CheckJsonDepth(const nlohmann::json& value, const std::string& source);
 
 }  // namespace engine

@@ -74,8 +74,7 @@ public:
     // Builds without waking anything; the caller finishes construction of everything at once.
     std::vector<SceneObject*> Build(const json& document, Transform* parent) {
         // Documents come from files, tools and tests; each is walked without recursion first.
-        if (std::string tooDeep = CheckJsonDepth(document, _source); !tooDeep.empty())
-            throw LoadError(tooDeep);
+        if (const Status fits = CheckJsonDepth(document, _source); !fits) throw LoadError(fits.Error());
         try {
             Construct(document, parent);
             FillAllFields();
@@ -465,9 +464,9 @@ std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& re
 }
 
 json SceneLoader::ReadJsonFile(const std::string& path) {
-    std::string text;
-    if (std::string error = ReadRegularFile(path, text); !error.empty()) throw LoadError(error);
-    return ParseJsonText(text, path);
+    const Result<std::string> text = ReadRegularFile(path);
+    if (!text) throw LoadError(text.Error());
+    return ParseJsonText(*text, path);
 }
 
 std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const json& document,

@@ -67,14 +67,14 @@ bool Template::Holds(std::string_view type) const {
     return false;
 }
 
-std::string Template::CheckBuild(Scene& scene) const {
+Status Template::CheckBuild(Scene& scene) const {
     // Not remembered: whether the build holds depends on the scene, on its Parameters for one.
     try {
         SceneLoader::CheckBuild(scene, *_document, _path);
     } catch (const LoadError& error) {
-        return error.what();
+        return Status::Fail(error.what());
     }
-    return {};
+    return Status::Ok();
 }
 
 SceneObject& Template::Instantiate(Transform* parent) const {

@@ -10,6 +10,7 @@
 #include "engine/assets/TemplateRecording.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 
@@ -29,10 +30,10 @@ public:
     // Whether any object of the template, or of a template instance inside it, holds a component of
     // this type.
     bool Holds(std::string_view type) const;
-    // Builds the template into scene without waking it and removes it again: the message of the
-    // LoadError a copy made there would meet, or empty when copies can be made. For the templates a
-    // scene's components copy while it plays, so their faults stop the load instead.
-    std::string CheckBuild(Scene& scene) const;
+    // Builds the template into scene without waking it and removes it again: fails with the message
+    // of the LoadError a copy made there would meet. For the templates a scene's components copy
+    // while it plays, so their faults stop the load instead.
+    Status CheckBuild(Scene& scene) const;
     // Builds a copy into the scene, under parent (at the root when parent is null), and wakes it.
     // The first copy is built from the file and recorded; later ones are built from the recording.
     SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;

@@ -23,16 +23,17 @@ std::string Failure(const std::string& path, int error) {
     return path + ": cannot be written (" + std::strerror(error) + ")";
 }
 
-// Empty when path holds nothing or a regular file; else why it may not be replaced.
-std::string CheckTarget(const std::string& path, struct stat* found = nullptr) {
+// Fine when path holds nothing or a regular file; else fails with why it may not be replaced.
+Status CheckTarget(const std::string& path, struct stat* found = nullptr) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) return "";
-        return Failure(path, errno);
+        if (errno == ENOENT) return Status::Ok();
+        return Status::Fail(Failure(path, errno));
     }
     if (found) *found = status;
-    if (S_ISREG(status.st_mode)) return "";
-    return path + ": cannot be written: " + FileKindName(status.st_mode) + ", not a regular file";
+    if (S_ISREG(status.st_mode)) return Status::Ok();
+    return Status::Fail(path + ": cannot be written: " + FileKindName(status.st_mode) +
+                        ", not a regular file");
 }
 
 // Unique within the folder: the process id and a counter, and O_EXCL against anything already there.
@@ -61,23 +62,23 @@ void KeepMode(int fd, const std::string& path) {
     if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::fchmod(fd, status.st_mode & 07777);
 }
 
-bool RenameOver(const std::string& temporary, const std::string& path, std::string& error) {
+Status RenameOver(const std::string& temporary, const std::string& path) {
     // Checked again just before: something other than a file may have appeared meanwhile.
-    error = CheckTarget(path);
-    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = Failure(path, errno);
-    if (!error.empty()) {
+    Status renamed = CheckTarget(path);
+    if (renamed && ::rename(temporary.c_str(), path.c_str()) != 0)
+        renamed = Status::Fail(Failure(path, errno));
+    if (!renamed) {
         ::unlink(temporary.c_str());
-        return false;
+        return renamed;
     }
     SyncFolder(FolderOf(path));
-    return true;
+    return Status::Ok();
 }
 }  // namespace
 
-bool DurableFile::Open(const std::string& path, std::string& error, WriteCall write) {
+Status DurableFile::Open(const std::string& path, WriteCall write) {
     Abandon();
-    error = CheckTarget(path);
-    if (!error.empty()) return false;
+    if (Status target = CheckTarget(path); !target) return target;
     _path = path;
     _write = write ? write : static_cast<WriteCall>(::write);
     _writeErrno = 0;
@@ -88,18 +89,18 @@ bool DurableFile::Open(const std::string& path, std::string& error, WriteCall wr
         if (_fd >= 0) {
             _temporary.clear();
             KeepMode(_fd, path);
-            return true;
+            return Status::Ok();
         }
     }
 #endif
     _fd = CreateUnique(path, "", _temporary);
     if (_fd < 0) {
-        error = Failure(path, errno);
+        const int failure = errno;
         _temporary.clear();
-        return false;
+        return Status::Fail(Failure(path, failure));
     }
     KeepMode(_fd, path);
-    return true;
+    return Status::Ok();
 }
 
 bool DurableFile::Write(std::string_view bytes) {
@@ -117,24 +118,20 @@ bool DurableFile::Write(std::string_view bytes) {
     return true;
 }
 
-bool DurableFile::Commit(std::string& error) {
-    if (_fd < 0) {
-        error = _path + ": cannot be written";
-        return false;
-    }
+Status DurableFile::Commit() {
+    if (_fd < 0) return Status::Fail(_path + ": cannot be written");
     int failure = _writeErrno;
     if (failure == 0 && ::fsync(_fd) != 0) failure = errno;
     if (failure == 0 && _temporary.empty()) failure = NameUnnamedFile();
     if (::close(_fd) != 0 && failure == 0) failure = errno;
     _fd = -1;
     if (failure != 0) {
-        error = Failure(_path, failure);
         Abandon();
-        return false;
+        return Status::Fail(Failure(_path, failure));
     }
     const std::string temporary = std::move(_temporary);
     _temporary.clear();
-    return RenameOver(temporary, _path, error);
+    return RenameOver(temporary, _path);
 }
 
 int DurableFile::NameUnnamedFile() {
@@ -161,50 +158,43 @@ void DurableFile::Abandon() {
     _temporary.clear();
 }
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes, DurableFile::WriteCall write) {
+Status WriteFileDurably(const std::string& path, std::string_view bytes, DurableFile::WriteCall write) {
     DurableFile file;
-    std::string error;
-    if (!file.Open(path, error, write)) return error;
+    if (Status opened = file.Open(path, write); !opened) return opened;
     file.Write(bytes);
-    file.Commit(error);
-    return error;
+    return file.Commit();
 }
 
-std::string CheckWritableFile(const std::string& path) {
-    if (std::string error = CheckTarget(path); !error.empty()) return error;
+Status CheckWritableFile(const std::string& path) {
+    if (Status target = CheckTarget(path); !target) return target;
     const std::string folder = FolderOf(path);
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return Failure(path, errno);
-    if (!S_ISDIR(status.st_mode)) return Failure(path, ENOTDIR);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Failure(path, errno);
-    return "";
+    if (::stat(folder.c_str(), &status) != 0) return Status::Fail(Failure(path, errno));
+    if (!S_ISDIR(status.st_mode)) return Status::Fail(Failure(path, ENOTDIR));
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Status::Fail(Failure(path, errno));
+    return Status::Ok();
 }
 
-std::string CreateFileBeside(const std::string& path, const std::string& suffix, std::string& error) {
-    error = CheckTarget(path);
-    if (!error.empty()) return "";
+Result<std::string> CreateFileBeside(const std::string& path, const std::string& suffix) {
+    if (Status target = CheckTarget(path); !target) return target;
     std::string name;
     int fd = CreateUnique(path, suffix, name);
-    if (fd < 0) {
-        error = Failure(path, errno);
-        return "";
-    }
+    if (fd < 0) return Status::Fail(Failure(path, errno));
     KeepMode(fd, path);
     ::close(fd);
     return name;
 }
 
-bool PublishFile(const std::string& temporary, const std::string& path, std::string& error) {
+Status PublishFile(const std::string& temporary, const std::string& path) {
     int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     bool synced = fd >= 0 && ::fsync(fd) == 0;
     int failure = synced ? 0 : errno;
     if (fd >= 0) ::close(fd);
     if (!synced) {
-        error = Failure(path, failure);
         ::unlink(temporary.c_str());
-        return false;
+        return Status::Fail(Failure(path, failure));
     }
-    return RenameOver(temporary, path, error);
+    return RenameOver(temporary, path);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 
 // The one way files are written: into a new file of a unique name in the target's folder, synced to
@@ -26,10 +28,10 @@ public:
     // An uncommitted file is removed: a failed run leaves no part of its output.
     ~DurableFile() { Abandon(); }
 
-    bool Open(const std::string& path, std::string& error, WriteCall write = nullptr);
+    Status Open(const std::string& path, WriteCall write = nullptr);
     // False once any write has failed; Commit then reports why.
     bool Write(std::string_view bytes);
-    bool Commit(std::string& error);
+    Status Commit();
     void Abandon();
     bool IsOpen() const { return _fd >= 0; }
 
@@ -43,18 +45,18 @@ private:
     WriteCall _write = nullptr;
 };
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes,
-                             DurableFile::WriteCall write = nullptr);
+Status WriteFileDurably(const std::string& path, std::string_view bytes,
+                        DurableFile::WriteCall write = nullptr);
 
-// Why path cannot be written, or empty: its folder must exist and take new files, and the path must
+// Fails with why path cannot be written: its folder must exist and take new files, and the path must
 // hold nothing or a regular file. Creates nothing, so a user's files are never touched by the check.
-std::string CheckWritableFile(const std::string& path);
+Status CheckWritableFile(const std::string& path);
 
-// A new, empty file of a unique name beside path whose name ends in suffix, for a writer that is
-// another program; empty with error set when none can be made.
-std::string CreateFileBeside(const std::string& path, const std::string& suffix, std::string& error);
+// The name of a new, empty file of a unique name beside path whose name ends in suffix, for a writer
+// that is another program.
+Result<std::string> CreateFileBeside(const std::string& path, const std::string& suffix);
 // Syncs temporary (written by someone else) and renames it over path, as Commit does; on failure
 // temporary is removed.
-bool PublishFile(const std::string& temporary, const std::string& path, std::string& error);
+Status PublishFile(const std::string& temporary, const std::string& path);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 class Transform;
@@ -26,13 +28,20 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return _life.expired() ? nullptr : _target; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a Ref requires a live target; Get and the bool test are for ones that may be gone.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
 
 private:
+    T* Live() const {
+        T* target = Get();
+        FERRIS_ASSERT(target != nullptr, "a Ref to a deleted or missing object was dereferenced");
+        return target;
+    }
+
     T* _target = nullptr;
     std::weak_ptr<void> _life;
 };

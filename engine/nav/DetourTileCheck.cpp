@@ -134,8 +134,8 @@ std::string CheckTree(std::span<const std::uint8_t> tile, const dtMeshHeader& h,
 
 }  // namespace
 
-std::string DetourTileCheck::Check(std::span<const std::uint8_t> tile) {
-    if (tile.size() < sizeof(dtMeshHeader)) return "too short for a header";
+Status DetourTileCheck::Check(std::span<const std::uint8_t> tile) {
+    if (tile.size() < sizeof(dtMeshHeader)) return Status::Fail("too short for a header");
     const auto h = Read<dtMeshHeader>(tile, 0);
     std::string error = CheckHeader(h, tile.size());
     const Layout at = LayoutOf(h);
@@ -145,7 +145,7 @@ std::string DetourTileCheck::Check(std::span<const std::uint8_t> tile) {
         error = "detail vertex not a number";
     if (error.empty()) error = CheckPolygons(tile, h, at);
     if (error.empty()) error = CheckTree(tile, h, at);
-    return error;
+    return error.empty() ? Status::Ok() : Status::Fail(error);
 }
 
 }  // namespace engine

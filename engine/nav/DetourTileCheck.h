@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 
 // Detour trusts tile data: it lays its arrays out by the header's counts and follows every index
@@ -13,8 +15,8 @@ namespace engine {
 // the single tile without off-mesh links that this game bakes and refuses anything else.
 class DetourTileCheck {
 public:
-    // Empty when Detour may load `tile`, else a few words saying what is wrong.
-    static std::string Check(std::span<const std::uint8_t> tile);
+    // Fine when Detour may load `tile`, else fails with a few words saying what is wrong.
+    static Status Check(std::span<const std::uint8_t> tile);
 };
 
 }  // namespace engine

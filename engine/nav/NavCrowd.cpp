@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 namespace {
 
@@ -109,7 +111,7 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const {
 
 NavCrowd::NavCrowd(std::shared_ptr<NavMesh> mesh, int initialCapacity)
     : _mesh(std::move(mesh)), _capacity(std::clamp(initialCapacity, 1, MaxCapacity)) {
-    if (!_mesh) throw std::invalid_argument("NavCrowd: no navmesh");
+    FERRIS_ASSERT(_mesh != nullptr, "a crowd walks on a navmesh");
     _crowd = CreateDetourCrowd(_capacity);
 }
 
@@ -138,9 +140,9 @@ std::unique_ptr<dtCrowd, NavCrowd::CrowdDeleter> NavCrowd::CreateDetourCrowd(int
 void NavCrowd::Grow() {
     const int capacity = std::min(_capacity * 2, MaxCapacity);
     std::unique_ptr<dtCrowd, CrowdDeleter> grown = CreateDetourCrowd(capacity);
-    for (Slot& slot : _slots) {
-        if (slot.crowdIndex >= 0) slot.crowdIndex = CarryOver(*_crowd->getAgent(slot.crowdIndex), *grown);
-    }
+    _slots.ForEach([&](NavAgentHandle, Slot& slot) {
+        slot.crowdIndex = CarryOver(*_crowd->getAgent(slot.crowdIndex), *grown);
+    });
     _crowd = std::move(grown);
     _capacity = capacity;
 }
@@ -152,49 +154,27 @@ float NavCrowd::LargestAgentRadius() const {
 NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params) {
     const std::optional<NavMeshPoint> start = _mesh->FindNearest(position);
     if (!start) return {};
-    if (_agentCount == _capacity) {
+    if (AgentCount() == _capacity) {
         if (_capacity == MaxCapacity) return {};
         Grow();
     }
     const dtCrowdAgentParams detourParams = ToDetour(params, LargestAgentRadius());
     const int crowdIndex = _crowd->addAgent(&start->position.x, &detourParams);
     if (crowdIndex < 0) return {};
-    if (_freeSlots.empty()) {
-        _freeSlots.push_back(static_cast<std::uint32_t>(_slots.size()));
-        _slots.emplace_back();
-    }
-    const std::uint32_t index = _freeSlots.back();
-    _freeSlots.pop_back();
-    _slots[index].crowdIndex = crowdIndex;
-    ++_agentCount;
-    return {index, _slots[index].generation};
+    auto slot = std::make_unique<Slot>();
+    slot->crowdIndex = crowdIndex;
+    return _slots.Insert(std::move(slot));
 }
 
 bool NavCrowd::RemoveAgent(NavAgentHandle agent) {
-    if (!Contains(agent)) return false;
-    Slot& slot = _slots[agent.index];
-    _crowd->removeAgent(slot.crowdIndex);
-    slot.crowdIndex = -1;
-    slot.destination.reset();
-    // Skipping 0 keeps default handles gone even after the counter wraps.
-    if (++slot.generation == 0) slot.generation = 1;
-    _freeSlots.push_back(agent.index);
-    --_agentCount;
+    const std::unique_ptr<Slot> removed = _slots.Remove(agent);
+    if (!removed) return false;
+    _crowd->removeAgent(removed->crowdIndex);
     return true;
 }
 
 bool NavCrowd::Contains(NavAgentHandle agent) const {
-    return agent.index < _slots.size() && _slots[agent.index].generation == agent.generation &&
-           _slots[agent.index].crowdIndex >= 0;
-}
-
-const NavCrowd::Slot& NavCrowd::Checked(NavAgentHandle agent) const {
-    if (!Contains(agent)) throw std::out_of_range("NavCrowd: the agent is gone");
-    return _slots[agent.index];
-}
-
-NavCrowd::Slot& NavCrowd::Checked(NavAgentHandle agent) {
-    return const_cast<Slot&>(static_cast<const NavCrowd&>(*this).Checked(agent));
+    return _slots.Contains(agent);
 }
 
 const dtCrowdAgent& NavCrowd::Agent(NavAgentHandle agent) const {
@@ -259,15 +239,14 @@ void NavCrowd::Update(float dt) {
     // is already shrunk by the radius: near its goal an avoiding agent stops short of a goal on the
     // border and keeps trembling in front of it. Agents therefore avoid only while under way, and
     // walk their last stretch (with the corners of the previous update) straight in.
-    for (const Slot& slot : _slots) {
-        if (slot.crowdIndex < 0) continue;
+    _slots.ForEach([&](NavAgentHandle, const Slot& slot) {
         dtCrowdAgent& agent = *_crowd->getEditableAgent(slot.crowdIndex);
         if (OnFinalApproach(agent)) {
             agent.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         } else {
             agent.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         }
-    }
+    });
     _crowd->update(dt, nullptr);
 }
 

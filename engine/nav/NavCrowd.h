@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/SlotMap.h"
 #include "engine/nav/NavAgentHandle.h"
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavMesh.h"
@@ -22,7 +23,7 @@ namespace engine {
 //
 // Capacity is not a limit: when the crowd is full it doubles, keeping every agent's position,
 // velocity, path and parameters; only Detour's own ceiling of MaxCapacity agents refuses an agent.
-// Per-agent calls with a gone handle throw std::out_of_range (RemoveAgent and Contains do not).
+// Per-agent calls require a live handle (asserted); RemoveAgent and Contains take any handle.
 class NavCrowd {
 public:
     // Detour's proximity grid numbers agents in 16 bits.
@@ -40,7 +41,7 @@ public:
     // False when the handle was already gone.
     bool RemoveAgent(NavAgentHandle agent);
     bool Contains(NavAgentHandle agent) const;
-    int AgentCount() const { return _agentCount; }
+    int AgentCount() const { return static_cast<int>(_slots.Size()); }
     int Capacity() const { return _capacity; }
     const NavMesh& Mesh() const { return *_mesh; }
 
@@ -84,24 +85,20 @@ private:
         void operator()(dtCrowd* crowd) const;
     };
     struct Slot {
-        int crowdIndex = -1;  // -1 while the slot is free
-        std::uint32_t generation = 1;
+        int crowdIndex = -1;  // the agent's index in the Detour crowd
         std::optional<glm::vec3> destination;
     };
 
     std::unique_ptr<dtCrowd, CrowdDeleter> CreateDetourCrowd(int capacity) const;
     void Grow();
-    const Slot& Checked(NavAgentHandle agent) const;
-    Slot& Checked(NavAgentHandle agent);
+    Slot& Checked(NavAgentHandle agent) const { return _slots.Get(agent); }
     const dtCrowdAgent& Agent(NavAgentHandle agent) const;
 
     // Declared before the crowd: the crowd points into the mesh and must die first.
     std::shared_ptr<NavMesh> _mesh;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
-    std::vector<Slot> _slots;
-    std::vector<std::uint32_t> _freeSlots;
+    SlotMap<Slot, NavAgentTag> _slots;
     int _capacity = 0;
-    int _agentCount = 0;
 };
 
 }  // namespace engine

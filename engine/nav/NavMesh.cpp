@@ -30,20 +30,20 @@ NavMeshResult NavMesh::FromDetourData(unsigned char* data, int size, NavMeshAgen
                                       std::uint64_t sourceHash) {
     if (data == nullptr || size <= 0) {
         dtFree(data);
-        return {nullptr, "navmesh: no Detour data"};
+        return Status::Fail("navmesh: no Detour data");
     }
     std::shared_ptr<NavMesh> mesh(new NavMesh(shape, sourceHash));
     mesh->_mesh.reset(dtAllocNavMesh());
     // On failure Detour has not taken the data, so it is still ours to free.
     if (!mesh->_mesh || dtStatusFailed(mesh->_mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        return {nullptr, "navmesh: Detour rejected the tile data"};
+        return Status::Fail("navmesh: Detour rejected the tile data");
     }
     mesh->_query.reset(dtAllocNavMeshQuery());
     if (!mesh->_query || dtStatusFailed(mesh->_query->init(mesh->_mesh.get(), QueryNodeCount))) {
-        return {nullptr, "navmesh: could not create a Detour query"};
+        return Status::Fail("navmesh: could not create a Detour query");
     }
-    return {mesh, ""};
+    return mesh;
 }
 
 const dtMeshTile& NavMesh::Tile() const {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Status.h"
+
 class dtNavMeshQuery;
 
 namespace engine {
@@ -15,12 +17,7 @@ namespace engine {
 class NavMesh;
 
 // The outcome of building or loading a mesh: a mesh, or a one-line reason why there is none.
-struct NavMeshResult {
-    std::shared_ptr<NavMesh> mesh;
-    std::string error;
-
-    explicit operator bool() const { return mesh != nullptr; }
-};
+using NavMeshResult = Result<std::shared_ptr<NavMesh>>;
 
 // The walker the mesh was cut for; queries size their search boxes by it.
 struct NavMeshAgentShape {

@@ -16,13 +16,12 @@ std::string NavMeshBakeFile::PathFor(const std::string& scenePath) {
 }
 
 std::optional<std::vector<std::uint8_t>> NavMeshBakeFile::Read(const std::string& path) {
-    std::string text;
-    if (!ReadRegularFile(path, text).empty()) return std::nullopt;
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+    const Result<std::string> text = ReadRegularFile(path);
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-std::string NavMeshBakeFile::Write(const std::string& path, const NavMesh& mesh,
-                                   DurableFile::WriteCall write) {
+Status NavMeshBakeFile::Write(const std::string& path, const NavMesh& mesh, DurableFile::WriteCall write) {
     const std::vector<std::uint8_t> bytes = NavMeshSerializer::Serialize(mesh);
     // Replaced whole, so a kill or a full disk mid-write keeps the old bake.
     return WriteFileDurably(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

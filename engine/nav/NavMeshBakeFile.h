@@ -19,8 +19,7 @@ public:
     // None when the file is missing, unreadable or not a regular file.
     static std::optional<std::vector<std::uint8_t>> Read(const std::string& path);
     // Durably (see DurableFile): empty on success, else one line saying why not.
-    static std::string Write(const std::string& path, const NavMesh& mesh,
-                             DurableFile::WriteCall write = nullptr);
+    static Status Write(const std::string& path, const NavMesh& mesh, DurableFile::WriteCall write = nullptr);
 };
 
 }  // namespace engine

@@ -81,10 +81,10 @@ std::uint64_t NavMeshBuilder::InputHash() const {
 }
 
 NavMeshResult NavMeshBuilder::Build() const {
-    RecastPipeline::Output out = RecastPipeline::Run(_settings, _geometry);
-    if (out.data == nullptr) return {nullptr, out.error};
+    const Result<RecastPipeline::Output> out = RecastPipeline::Run(_settings, _geometry);
+    if (!out) return out.ToStatus();
     const NavMeshAgentShape shape{_settings.agentRadius, _settings.agentHeight, _settings.agentMaxClimb};
-    return NavMesh::FromDetourData(out.data, out.size, shape, InputHash());
+    return NavMesh::FromDetourData(out->data, out->size, shape, InputHash());
 }
 
 }  // namespace engine

@@ -35,22 +35,23 @@ std::uint64_t PayloadHash(std::span<const std::uint8_t> payload) {
     return hash.Value();
 }
 
-std::string CheckHeader(const Header& h, std::size_t payloadBytes, std::optional<std::uint64_t> expected) {
-    if (h.magic != Magic) return "navmesh bytes: not a baked navmesh";
+Status CheckHeader(const Header& h, std::size_t payloadBytes, std::optional<std::uint64_t> expected) {
+    if (h.magic != Magic) return Status::Fail("navmesh bytes: not a baked navmesh");
     if (h.formatVersion != FormatVersion) {
-        return "navmesh bytes: format version " + std::to_string(h.formatVersion) + ", expected " +
-               std::to_string(FormatVersion);
+        return Status::Fail("navmesh bytes: format version " + std::to_string(h.formatVersion) +
+                            ", expected " + std::to_string(FormatVersion));
     }
     if (h.detourVersion != static_cast<std::uint32_t>(DT_NAVMESH_VERSION)) {
-        return "navmesh bytes: Detour data version " + std::to_string(h.detourVersion) + ", expected " +
-               std::to_string(DT_NAVMESH_VERSION);
+        return Status::Fail("navmesh bytes: Detour data version " + std::to_string(h.detourVersion) +
+                            ", expected " + std::to_string(DT_NAVMESH_VERSION));
     }
-    if (h.payloadSize != payloadBytes) return "navmesh bytes: truncated or padded";
-    if (expected && *expected != h.sourceHash) return "navmesh bytes: stale, baked from other geometry";
+    if (h.payloadSize != payloadBytes) return Status::Fail("navmesh bytes: truncated or padded");
+    if (expected && *expected != h.sourceHash)
+        return Status::Fail("navmesh bytes: stale, baked from other geometry");
     for (float length : {h.agentRadius, h.agentHeight, h.agentMaxClimb})
         if (!std::isfinite(length) || length < 0.0f)
-            return "navmesh bytes: agent size not a non-negative number";
-    return "";
+            return Status::Fail("navmesh bytes: agent size not a non-negative number");
+    return Status::Ok();
 }
 
 }  // namespace
@@ -77,21 +78,18 @@ std::vector<std::uint8_t> NavMeshSerializer::Serialize(const NavMesh& mesh) {
 
 NavMeshResult NavMeshSerializer::Deserialize(std::span<const std::uint8_t> bytes,
                                              std::optional<std::uint64_t> expectedSourceHash) {
-    if (bytes.size() < sizeof(Header)) return {nullptr, "navmesh bytes: too short for a header"};
+    if (bytes.size() < sizeof(Header)) return Status::Fail("navmesh bytes: too short for a header");
     Header header;
     std::memcpy(&header, bytes.data(), sizeof(Header));
     const std::span<const std::uint8_t> payload = bytes.subspan(sizeof(Header));
-    if (std::string error = CheckHeader(header, payload.size(), expectedSourceHash); !error.empty()) {
-        return {nullptr, error};
-    }
-    if (PayloadHash(payload) != header.payloadHash) return {nullptr, "navmesh bytes: checksum mismatch"};
+    if (Status fits = CheckHeader(header, payload.size(), expectedSourceHash); !fits) return fits;
+    if (PayloadHash(payload) != header.payloadHash) return Status::Fail("navmesh bytes: checksum mismatch");
     // The checksum only finds accidents: a tile edited on purpose and summed again is checked too.
-    if (std::string error = DetourTileCheck::Check(payload); !error.empty()) {
-        return {nullptr, "navmesh bytes: Detour tile refused, " + error};
-    }
+    if (const Status tile = DetourTileCheck::Check(payload); !tile)
+        return Status::Fail("navmesh bytes: Detour tile refused, " + tile.Error());
 
     auto* data = static_cast<unsigned char*>(dtAlloc(payload.size(), DT_ALLOC_PERM));
-    if (data == nullptr) return {nullptr, "navmesh bytes: out of memory"};
+    if (data == nullptr) return Status::Fail("navmesh bytes: out of memory");
     std::memcpy(data, payload.data(), payload.size());
     const NavMeshAgentShape shape{header.agentRadius, header.agentHeight, header.agentMaxClimb};
     return NavMesh::FromDetourData(data, static_cast<int>(payload.size()), shape, header.sourceHash);

@@ -28,7 +28,7 @@ NavSystem* NavSystem::Of(const Scene& scene) {
     return scene.GetWorld().FindSystem<NavSystem>();
 }
 
-std::string NavSystem::Rebuild() {
+Status NavSystem::Rebuild() {
     NavMeshBuilder builder(_settings);
     int surfaces = 0;
     for (SceneObject* root : _scene.RootObjects()) {
@@ -43,32 +43,38 @@ std::string NavSystem::Rebuild() {
                 (obstacle->IncludeWhileInactive() || obstacle->Object().IsActiveInHierarchy()))
                 obstacle->AddTo(builder);
     }
-    NavMeshResult built;
+    std::shared_ptr<NavMesh> mesh;
     bool fromBake = false;
     if (surfaces > 0) {
-        built = LoadBake(builder.InputHash());
-        fromBake = static_cast<bool>(built);
+        NavMeshResult baked = LoadBake(builder.InputHash());
         // A bake that is there but does not fit means a slower launch until it is baked again.
-        if (!built && !built.error.empty())
-            Log::Warning(_bakeFile + ": " + built.error + "; the mesh is built from the scene instead");
-        if (!built) built = builder.Build();
-        if (!built) return built.error;
+        if (!baked) {
+            Log::Warning(_bakeFile + ": " + baked.Error() + "; the mesh is built from the scene instead");
+        } else {
+            mesh = std::move(*baked);
+        }
+        fromBake = mesh != nullptr;
+        if (!mesh) {
+            NavMeshResult built = builder.Build();
+            if (!built) return built.ToStatus();
+            mesh = std::move(*built);
+        }
     }
     for (NavAgent* agent : _agents) agent->Leave(_crowd.get());
     _crowd.reset();
-    _mesh = std::move(built.mesh);
+    _mesh = std::move(mesh);
     _meshFromBake = fromBake;
-    if (!_mesh) return {};
+    if (!_mesh) return Status::Ok();
     _crowd = std::make_unique<NavCrowd>(_mesh);
     RegisterAgentsOf(_scene);
     for (NavAgent* agent : _agents) agent->Join(*_crowd);
-    return {};
+    return Status::Ok();
 }
 
 NavMeshResult NavSystem::LoadBake(std::uint64_t inputHash) const {
-    if (_bakeFile.empty()) return {};
+    if (_bakeFile.empty()) return std::shared_ptr<NavMesh>();
     const std::optional<std::vector<std::uint8_t>> bytes = NavMeshBakeFile::Read(_bakeFile);
-    if (!bytes) return {};
+    if (!bytes) return std::shared_ptr<NavMesh>();
     return NavMeshSerializer::Deserialize(*bytes, inputHash);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/Status.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSettings.h"
 
@@ -34,9 +35,9 @@ public:
     // Builds the mesh from the active surfaces and obstacles of the scene (and the inactive obstacles
     // that ask to be included) and puts every agent on
     // it where its object stands, keeping destinations. A scene without surfaces has no mesh, and
-    // its agents wait off the mesh; that is not an error. Returns an empty text on success, else
-    // why Recast could not build; the previous mesh, if any, stays in use then.
-    std::string Rebuild();
+    // its agents wait off the mesh; that is not an error. Fails with why Recast could not build;
+    // the previous mesh, if any, stays in use then.
+    Status Rebuild();
     // A file that may hold this scene's baked mesh (see NavMeshBakeFile). Rebuild loads it instead
     // of building when it was baked from the same surfaces, obstacles and settings; a missing,
     // corrupt or stale bake is passed over and the mesh is built.
@@ -60,7 +61,8 @@ private:
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
     void RegisterAgentsOf(Scene& scene);
-    // The bake file's mesh if it was baked from input with this hash; none otherwise.
+    // The bake file's mesh if it was baked from input with this hash; a null mesh when there is no
+    // bake to read, and a failure naming the fault when the bake does not fit.
     NavMeshResult LoadBake(std::uint64_t inputHash) const;
 
     Scene& _scene;

@@ -42,33 +42,36 @@ struct Stages {
 // where floats run out, would take all memory before anything fails.
 constexpr float MaxCellsPerSide = 4096.0f;
 
-std::string CheckExtent(const NavMeshSettings& s, const NavGeometry& geometry) {
+Status CheckExtent(const NavMeshSettings& s, const NavGeometry& geometry) {
     glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (size_t i = 0; i + 2 < geometry.vertices.size(); i += 3) {
         glm::vec3 vertex(geometry.vertices[i], geometry.vertices[i + 1], geometry.vertices[i + 2]);
         if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z))
-            return "navmesh: the walkable ground is not at a finite place";
+            return Status::Fail("navmesh: the walkable ground is not at a finite place");
         low = glm::min(low, vertex);
         high = glm::max(high, vertex);
     }
     // Recast crashes on a grid without cells, and its int grid size overflows on a huge one.
     if (!(std::min(high.x - low.x, high.z - low.z) >= s.cellSize))
-        return "navmesh: the walkable ground has no width or no depth";
+        return Status::Fail("navmesh: the walkable ground has no width or no depth");
     const float cells = std::max(high.x - low.x, high.z - low.z) / s.cellSize;
     if (!(cells <= MaxCellsPerSide))
-        return "navmesh: the walkable ground is more than " +
-               std::to_string(static_cast<int>(MaxCellsPerSide)) + " cells across";
-    return "";
+        return Status::Fail("navmesh: the walkable ground is more than " +
+                            std::to_string(static_cast<int>(MaxCellsPerSide)) + " cells across");
+    return Status::Ok();
 }
 
-std::string CheckInput(const NavMeshSettings& s, const NavGeometry& geometry) {
-    if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f)) return "navmesh: cell size and height must be > 0";
-    if (!(s.agentHeight >= 3.0f * s.cellHeight)) return "navmesh: agent height must be >= 3 cell heights";
-    if (!(s.agentRadius >= 0.0f && s.agentMaxClimb >= 0.0f)) return "navmesh: negative agent size";
-    if (geometry.triangles.empty()) return "navmesh: no walkable ground was added";
+Status CheckInput(const NavMeshSettings& s, const NavGeometry& geometry) {
+    if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f))
+        return Status::Fail("navmesh: cell size and height must be > 0");
+    if (!(s.agentHeight >= 3.0f * s.cellHeight))
+        return Status::Fail("navmesh: agent height must be >= 3 cell heights");
+    if (!(s.agentRadius >= 0.0f && s.agentMaxClimb >= 0.0f))
+        return Status::Fail("navmesh: negative agent size");
+    if (geometry.triangles.empty()) return Status::Fail("navmesh: no walkable ground was added");
     const int vertexCount = static_cast<int>(geometry.vertices.size() / 3);
     for (int index : geometry.triangles) {
-        if (index < 0 || index >= vertexCount) return "navmesh: triangle index out of range";
+        if (index < 0 || index >= vertexCount) return Status::Fail("navmesh: triangle index out of range");
     }
     return CheckExtent(s, geometry);
 }
@@ -178,7 +181,7 @@ bool BuildPolygons(Stages& st) {
                                               c.detailSampleMaxError, *st.detail);
 }
 
-RecastPipeline::Output PackDetourData(Stages& st, const NavMeshSettings& s) {
+Result<RecastPipeline::Output> PackDetourData(Stages& st, const NavMeshSettings& s) {
     rcPolyMesh& mesh = *st.polyMesh;
     rcPolyMeshDetail& detail = *st.detail;
     for (int i = 0; i < mesh.npolys; ++i) mesh.flags[i] = mesh.areas[i] == RC_WALKABLE_AREA ? WalkFlag : 0;
@@ -211,24 +214,25 @@ RecastPipeline::Output PackDetourData(Stages& st, const NavMeshSettings& s) {
 
     RecastPipeline::Output out;
     if (!dtCreateNavMeshData(&params, &out.data, &out.size))
-        out.error = "navmesh: Detour could not pack the mesh";
+        return Status::Fail("navmesh: Detour could not pack the mesh");
     return out;
 }
 
 }  // namespace
 
-RecastPipeline::Output RecastPipeline::Run(const NavMeshSettings& settings, const NavGeometry& geometry) {
-    if (std::string error = CheckInput(settings, geometry); !error.empty()) return {nullptr, 0, error};
+Result<RecastPipeline::Output> RecastPipeline::Run(const NavMeshSettings& settings,
+                                                   const NavGeometry& geometry) {
+    if (Status input = CheckInput(settings, geometry); !input) return input;
     Stages st;
     st.config = MakeConfig(settings, geometry);
-    if (!Voxelise(st, geometry)) return {nullptr, 0, "navmesh: Recast could not voxelise the ground"};
+    if (!Voxelise(st, geometry)) return Status::Fail("navmesh: Recast could not voxelise the ground");
     CutObstacles(st, geometry);
     if (!rcErodeWalkableArea(&st.context, st.config.walkableRadius, *st.compact)) {
-        return {nullptr, 0, "navmesh: Recast could not erode the walkable area"};
+        return Status::Fail("navmesh: Recast could not erode the walkable area");
     }
-    if (!BuildPolygons(st)) return {nullptr, 0, "navmesh: Recast could not build polygons"};
+    if (!BuildPolygons(st)) return Status::Fail("navmesh: Recast could not build polygons");
     if (st.polyMesh->npolys == 0) {
-        return {nullptr, 0, "navmesh: nothing walkable is left once obstacles and the agent radius are cut"};
+        return Status::Fail("navmesh: nothing walkable is left once obstacles and the agent radius are cut");
     }
     return PackDetourData(st, settings);
 }

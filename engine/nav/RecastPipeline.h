@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Status.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshSettings.h"
 
@@ -14,10 +15,10 @@ public:
         // Allocated with dtAlloc; whoever takes it frees it (NavMesh::FromDetourData does).
         unsigned char* data = nullptr;
         int size = 0;
-        std::string error;
     };
 
-    static Output Run(const NavMeshSettings& settings, const NavGeometry& geometry);
+    // The tile, or why Recast or Detour could not make one.
+    static Result<Output> Run(const NavMeshSettings& settings, const NavGeometry& geometry);
 };
 
 }  // namespace engine

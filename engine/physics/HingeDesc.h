@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
-#include "engine/physics/Handle.h"
+#include "engine/physics/PhysicsIds.h"
 
 namespace engine {
 

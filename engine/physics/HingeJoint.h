@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Handle.h"
 #include "engine/physics/HingeDesc.h"
+#include "engine/physics/PhysicsIds.h"
 
 namespace engine {
 

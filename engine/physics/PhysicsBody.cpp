@@ -2,14 +2,13 @@
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
-#include <stdexcept>
-
+#include "engine/core/Assert.h"
 #include "engine/physics/BulletConvert.h"
 
 namespace engine {
 namespace {
 void CheckMass(float mass) {
-    if (!(mass > 0.0f)) throw std::invalid_argument("PhysicsBody: mass must be > 0");
+    FERRIS_ASSERT(mass > 0.0f, "a body's mass must be above zero");
 }
 }  // namespace
 

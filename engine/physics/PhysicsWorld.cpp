@@ -2,8 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <stdexcept>
-
+#include "engine/core/Assert.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsHinge.h"
@@ -93,7 +92,8 @@ void PhysicsWorld::SetColliders(BodyId body, std::vector<ColliderDesc> colliders
 
 void PhysicsWorld::SetCollider(BodyId body, std::size_t index, const ColliderDesc& collider) {
     std::vector<ColliderDesc> colliders = Colliders(body);
-    if (index >= colliders.size()) throw std::out_of_range("PhysicsWorld::SetCollider: no such collider");
+    FERRIS_ASSERT(index < colliders.size(), "the body has no collider at this index");
+    if (index >= colliders.size()) return;
     colliders[index] = collider;
     SetColliders(body, std::move(colliders));
 }
@@ -132,8 +132,8 @@ void PhysicsWorld::SetPose(BodyId body, const Pose& pose) {
 
 void PhysicsWorld::MoveKinematic(BodyId body, const Pose& pose) {
     PhysicsBody& moved = Body(body);
-    if (!moved.IsKinematic())
-        throw std::invalid_argument("PhysicsWorld::MoveKinematic: body is not kinematic");
+    FERRIS_ASSERT(moved.IsKinematic(), "only a kinematic body is moved by MoveKinematic");
+    if (!moved.IsKinematic()) return;
     moved.MoveKinematic(pose);
 }
 
@@ -180,9 +180,7 @@ void PhysicsWorld::AddVelocityChangeAtPoint(BodyId body, const glm::vec3& deltaV
 }
 
 PhysicsBody& PhysicsWorld::Body(BodyId body) const {
-    PhysicsBody* found = _bodies.Find(body);
-    if (found == nullptr) throw std::invalid_argument("PhysicsWorld: stale or null BodyId");
-    return *found;
+    return _bodies.Get(body);
 }
 
 HingeId PhysicsWorld::CreateHinge(const HingeDesc& desc) {
@@ -233,14 +231,11 @@ std::size_t PhysicsWorld::ConstraintCount() const {
 
 void PhysicsWorld::CheckConnectable(BodyId body, BodyId connected) const {
     Body(connected);
-    if (connected == body)
-        throw std::invalid_argument("PhysicsWorld: a hinge cannot connect a body to itself");
+    FERRIS_ASSERT(connected != body, "a hinge cannot connect a body to itself");
 }
 
 PhysicsHinge& PhysicsWorld::Hinge(HingeId hinge) const {
-    PhysicsHinge* found = _hinges.Find(hinge);
-    if (found == nullptr) throw std::invalid_argument("PhysicsWorld: stale or null HingeId");
-    return *found;
+    return _hinges.Get(hinge);
 }
 
 void PhysicsWorld::RebuildHingesOf(BodyId body) {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/SlotMap.h"
 #include "engine/physics/BodyDesc.h"
-#include "engine/physics/Handle.h"
 #include "engine/physics/HingeDesc.h"
-#include "engine/physics/SlotMap.h"
+#include "engine/physics/PhysicsIds.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -23,7 +23,7 @@ class PhysicsBody;
 class PhysicsHinge;
 
 // The rigid-body world over Bullet. Bodies and hinges are owned here and reached by checked handles;
-// a stale or null handle passed to anything but IsValid or Destroy… throws std::invalid_argument.
+// every call but IsValid and Destroy… requires a live handle (asserted).
 // Poses are of a body's own origin, which its centre of mass follows from its colliders.
 // Velocities are world-space: linear in m/s at the centre of mass, angular in rad/s.
 class PhysicsWorld {

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ColliderDesc.h"
-#include "engine/physics/Handle.h"
+#include "engine/physics/PhysicsIds.h"
 #include "engine/physics/Pose.h"
 
 namespace engine {

@@ -45,13 +45,13 @@ void SetContextAttributes(bool openGlEs, bool headless, int samples) {
 
 }  // namespace
 
-std::unique_ptr<GlContext> GlContext::Create(const GlContextDesc& desc, std::string& error) {
+Result<std::unique_ptr<GlContext>> GlContext::Create(const GlContextDesc& desc) {
     std::unique_ptr<GlContext> context(new GlContext());
-    if (!context->Open(desc, error)) return nullptr;
+    if (Status opened = context->Open(desc); !opened) return opened;
     return context;
 }
 
-bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
+Status GlContext::Open(const GlContextDesc& desc) {
     if (desc.headless) {
         // Only has an effect before the video subsystem starts; the offscreen driver renders through
         // EGL (Mesa llvmpipe on a machine without a display).
@@ -59,8 +59,7 @@ bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
         _setDriverHint = true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video could not start: ") + SDL_GetError();
-        return false;
+        return Status::Fail(std::string("SDL video could not start: ") + SDL_GetError());
     }
     _videoInitialised = true;
     _dialect = desc.openGlEs ? GlslDialect::Es300 : GlslDialect::Desktop330;
@@ -70,34 +69,30 @@ bool GlContext::Open(const GlContextDesc& desc, std::string& error) {
     // Never unloaded: SDL would drop the GL driver with its last window, leaving Mesa's allocations
     // unreachable (reported as leaks) and making the next context load it all over again.
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        error = std::string("GL library could not be loaded: ") + SDL_GetError();
-        return false;
+        return Status::Fail(std::string("GL library could not be loaded: ") + SDL_GetError());
     }
-    if (!CreateWindowAndContext(desc, windowSamples, error) &&
-        (windowSamples <= 1 || !CreateWindowAndContext(desc, 0, error))) {
-        return false;
-    }
+    Status window = CreateWindowAndContext(desc, windowSamples);
+    if (!window && windowSamples > 1) window = CreateWindowAndContext(desc, 0);
+    if (!window) return window;
     int version = GlVersion();
     bool es = !GlIsDesktop();
     if (es != desc.openGlEs || version < (es ? 30 : 33)) {
-        error = "GL context too old or of the wrong kind: " +
-                std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-        return false;
+        return Status::Fail("GL context too old or of the wrong kind: " +
+                            std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))));
     }
     if (!desc.headless) {
         SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
-        return true;
+        return Status::Ok();
     }
     try {
         _offscreen = std::make_unique<OffscreenTarget>(desc.size, desc.samples);
     } catch (const std::runtime_error& e) {
-        error = e.what();
-        return false;
+        return Status::Fail(e.what());
     }
-    return true;
+    return Status::Ok();
 }
 
-bool GlContext::CreateWindowAndContext(const GlContextDesc& desc, int samples, std::string& error) {
+Status GlContext::CreateWindowAndContext(const GlContextDesc& desc, int samples) {
     SetContextAttributes(desc.openGlEs, desc.headless, samples);
     Uint32 flags = SDL_WINDOW_OPENGL |
                    (desc.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -105,19 +100,18 @@ bool GlContext::CreateWindowAndContext(const GlContextDesc& desc, int samples, s
     _window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                size.y, flags);
     if (_window == nullptr) {
-        error = std::string("SDL window could not be created: ") + SDL_GetError();
-        return false;
+        return Status::Fail(std::string("SDL window could not be created: ") + SDL_GetError());
     }
     _context = SDL_GL_CreateContext(_window);
     if (_context == nullptr || SDL_GL_MakeCurrent(_window, _context) != 0) {
-        error = std::string("GL context could not be created: ") + SDL_GetError();
+        const std::string error = std::string("GL context could not be created: ") + SDL_GetError();
         if (_context != nullptr) SDL_GL_DeleteContext(_context);
         _context = nullptr;
         SDL_DestroyWindow(_window);
         _window = nullptr;
-        return false;
+        return Status::Fail(error);
     }
-    return true;
+    return Status::Ok();
 }
 
 GlContext::~GlContext() {

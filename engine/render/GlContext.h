@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Status.h"
 #include "engine/render/GlslDialect.h"
 
 struct SDL_Window;
@@ -26,8 +27,8 @@ struct GlContextDesc {
 // before it; with several contexts alive, MakeCurrent picks the one GL calls go to.
 class GlContext {
 public:
-    // Null with the reason in `error` when no context can be had (no display, no driver, old GL).
-    static std::unique_ptr<GlContext> Create(const GlContextDesc& desc, std::string& error);
+    // Fails with the reason when no context can be had (no display, no driver, old GL).
+    static Result<std::unique_ptr<GlContext>> Create(const GlContextDesc& desc);
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
@@ -56,8 +57,8 @@ public:
 
 private:
     GlContext() = default;
-    bool Open(const GlContextDesc& desc, std::string& error);
-    bool CreateWindowAndContext(const GlContextDesc& desc, int samples, std::string& error);
+    Status Open(const GlContextDesc& desc);
+    Status CreateWindowAndContext(const GlContextDesc& desc, int samples);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;

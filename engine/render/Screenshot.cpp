@@ -46,15 +46,16 @@ Image Screenshot::Capture(glm::ivec2 size) {
     return image;
 }
 
-std::string Screenshot::WritePng(const Image& image, const std::string& path, DurableFile::WriteCall write) {
-    if (image.width <= 0 || image.height <= 0) return path + ": cannot be written (an empty frame)";
+Status Screenshot::WritePng(const Image& image, const std::string& path, DurableFile::WriteCall write) {
+    if (image.width <= 0 || image.height <= 0)
+        return Status::Fail(path + ": cannot be written (an empty frame)");
     std::string png;
     auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
     if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(),
                                image.width * 4) == 0)
-        return path + ": cannot be written (the PNG could not be encoded)";
+        return Status::Fail(path + ": cannot be written (the PNG could not be encoded)");
     return WriteFileDurably(path, png, write);
 }
 

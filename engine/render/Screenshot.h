@@ -13,10 +13,10 @@ public:
     // Reads the bound read framebuffer (GlContext::EndFrame binds the finished frame) after waiting
     // for all drawing to finish. GL's rows run bottom-up; the image's run top-down.
     static Image Capture(glm::ivec2 size);
-    // Writes durably (see DurableFile); why it could not, or empty. A full disk is an error, never
+    // Writes durably (see DurableFile), or fails with why it could not. A full disk is an error, never
     // a short or empty PNG left in place.
-    static std::string WritePng(const Image& image, const std::string& path,
-                                DurableFile::WriteCall write = nullptr);
+    static Status WritePng(const Image& image, const std::string& path,
+                           DurableFile::WriteCall write = nullptr);
 };
 
 }  // namespace engine

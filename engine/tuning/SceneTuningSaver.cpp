@@ -59,14 +59,17 @@ std::string SceneTuningSaver::Patched(const std::string& text, int* changedCount
     return patch.Text();
 }
 
-int SceneTuningSaver::Save() {
-    std::string original;
-    if (std::string error = ReadRegularFile(_scenePath, original); !error.empty())
-        throw std::runtime_error(error);
+Result<int> SceneTuningSaver::Save() {
+    const Result<std::string> original = ReadRegularFile(_scenePath);
+    if (!original) return original.ToStatus();
     int changed = 0;
-    const std::string text = Patched(original, &changed);
-    if (std::string error = WriteFileDurably(_scenePath, text); !error.empty())
-        throw std::runtime_error(error);
+    std::string text;
+    try {
+        text = Patched(*original, &changed);
+    } catch (const std::runtime_error& error) {  // the file no longer holds what is tracked
+        return Status::Fail(_scenePath + ": " + error.what());
+    }
+    if (Status written = WriteFileDurably(_scenePath, text); !written) return written;
     for (Tracked& tracked : _tracked)
         if (Component* component = tracked.component.Get()) tracked.saved = Collect(*component);
     return changed;

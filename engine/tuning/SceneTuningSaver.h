@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Status.h"
 #include "engine/tuning/JsonTextPatch.h"
 
 namespace engine {
@@ -26,8 +27,9 @@ public:
     // object is not in the document.
     std::string Patched(const std::string& text, int* changedCount = nullptr) const;
     // Reads, patches and replaces the file through a temporary beside it, so a crash never leaves a
-    // half-written scene. The written values become the saved ones. Returns the count written.
-    int Save();
+    // half-written scene. The written values become the saved ones. The count written, or why the
+    // file could not be read, patched or replaced.
+    Result<int> Save();
 
     const std::string& ScenePath() const { return _scenePath; }
 

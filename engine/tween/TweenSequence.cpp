@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -22,7 +23,8 @@ TweenSequence& TweenSequence::Insert(float atSeconds, Tween& tween) {
 }
 
 TweenSequence& TweenSequence::AppendInterval(float seconds) {
-    if (_taken) throw std::logic_error("TweenSequence: parts are added before the first step");
+    FERRIS_ASSERT(!_taken, "parts are added to a sequence before its first step");
+    if (_taken) return *this;
     _lastStart = Duration();
     SetDuration(Duration() + std::max(0.0f, seconds));
     return *this;
@@ -41,8 +43,8 @@ TweenSequence& TweenSequence::InsertCallback(float atSeconds, std::function<void
 }
 
 void TweenSequence::AddTween(float start, Tween& tween) {
-    if (&tween == this || tween._taken)
-        throw std::logic_error("TweenSequence: only a fresh tween can join a sequence");
+    FERRIS_ASSERT(&tween != this && !tween._taken, "only a fresh tween can join a sequence");
+    if (&tween == this || tween._taken) return;
     Part part;
     part.start = start;
     part.end = start + tween.Delay() + tween.Duration();
@@ -53,7 +55,8 @@ void TweenSequence::AddTween(float start, Tween& tween) {
 }
 
 void TweenSequence::AddPart(Part part) {
-    if (_taken) throw std::logic_error("TweenSequence: parts are added before the first step");
+    FERRIS_ASSERT(!_taken, "parts are added to a sequence before its first step");
+    if (_taken) return;
     _lastStart = part.start;
     SetDuration(std::max(Duration(), part.end));
     auto after = std::upper_bound(_parts.begin(), _parts.end(), part.start,

@@ -11,7 +11,8 @@ namespace engine {
 // A timeline of tweens and callbacks, itself a tween. The sequence takes over the tweens it is
 // given: they must be fresh (not yet stepped, in no other sequence), and they are configured
 // before they are added, since their delay and duration fix their place. Parts are added before
-// the sequence's first step.
+// the sequence's first step. Both are asserted; where assertions are compiled out, a part that
+// breaks them is left out.
 //
 // Playback stops at every moment where a part starts or ends and brings each part that has
 // started up to it, in order of start (ties in the order added); a callback fires when reached.

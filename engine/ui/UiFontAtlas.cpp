@@ -16,9 +16,9 @@ constexpr float BucketStep = 1.06f;
 constexpr float FirstBakeSize = 32.0f;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::string bytes;
-    if (!ReadRegularFile(path, bytes).empty()) return {};
-    return {bytes.begin(), bytes.end()};
+    const Result<std::string> bytes = ReadRegularFile(path);
+    if (!bytes) return {};
+    return {bytes->begin(), bytes->end()};
 }
 }  // namespace
 

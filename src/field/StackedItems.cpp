@@ -4,11 +4,13 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/ReferenceSlot.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "framework/OrvoResourceCommon.h"
 
 glm::vec3 StackedItems::GridPosition(int index) const {
+    FERRIS_ASSERT(xCount > 0 && yCount > 0 && zCount > 0, "a grid with an empty row has no positions");
     return {interval.x * static_cast<float>(index % xCount),
             interval.y * static_cast<float>(index / (xCount * zCount)),
             interval.z * static_cast<float>((index / xCount) % zCount)};

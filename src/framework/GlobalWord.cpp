@@ -11,8 +11,8 @@ std::string GlobalWord::ATTRIBUTION_API_KEY() {
         key = fromEnvironment;
     } else if (const char* file = std::getenv("FERRIS_ATTRIBUTION_KEY_FILE")) {
         // A FIFO or device named here is refused rather than read.
-        if (std::string text; engine::ReadRegularFile(file, text).empty())
-            key = text.substr(0, text.find('\n'));
+        if (const engine::Result<std::string> text = engine::ReadRegularFile(file))
+            key = text->substr(0, text->find('\n'));
     }
     return IsValidApiKey(key) ? key : std::string();
 }

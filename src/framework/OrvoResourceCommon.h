@@ -41,7 +41,7 @@ public:
                 needs = " with a " + engine::ComponentTypeNameOf(typeid(T)) + " at its root";
             return visitor.Invalid(field, "no template at " + quoted + needs);
         }
-        if (std::string error = prefab.Source()->CheckBuild(owner.Object().GetScene()); !error.empty())
-            visitor.Invalid(field, "the template " + quoted + " does not build: " + error);
+        if (const engine::Status built = prefab.Source()->CheckBuild(owner.Object().GetScene()); !built)
+            visitor.Invalid(field, "the template " + quoted + " does not build: " + built.Error());
     }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -273,6 +274,20 @@ bool Game::ExpandIsMaxLevel() const {
     return _model->ExpandLevel().Value() >= static_cast<int>(_fieldsByLevel.size()) - 1;
 }
 
+bool Game::CanPurchase(PurchaseKind kind) const {
+    const int64_t money = _model->Money().Value();
+    switch (kind) {
+        case PurchaseKind::Add:
+            return !AddIsMaxLevel() && money >= _model->RequiredMoneyToAdd().Value();
+        case PurchaseKind::Merge:
+            return money >= _model->RequiredMoneyToMerge().Value() &&
+                   _activeField->FerrisWheel()->GondolasCount() > 2;
+        case PurchaseKind::Expand:
+            return !ExpandIsMaxLevel() && money >= _model->RequiredMoneyToExpand().Value();
+    }
+    return false;
+}
+
 void Game::RefreshPriceLabels() {
     ControlButtonsView& view = *_controlButtonsView;
     view.SetRequiredMoneyToAdd(_model->RequiredMoneyToAdd().Value(), AddIsMaxLevel());
@@ -281,11 +296,8 @@ void Game::RefreshPriceLabels() {
 }
 
 void Game::RefreshButtonStates() {
-    const int64_t money = _model->Money().Value();
-    ButtonStates now{
-        !AddIsMaxLevel() && money >= _model->RequiredMoneyToAdd().Value(),
-        money >= _model->RequiredMoneyToMerge().Value() && _activeField->FerrisWheel()->GondolasCount() > 2,
-        !ExpandIsMaxLevel() && money >= _model->RequiredMoneyToExpand().Value()};
+    ButtonStates now{CanPurchase(PurchaseKind::Add), CanPurchase(PurchaseKind::Merge),
+                     CanPurchase(PurchaseKind::Expand)};
     ControlButtonsView& view = *_controlButtonsView;
     if (!_buttonStatesShown || now.add != _lastButtonStates.add) view.SetCanAdd(now.add);
     if (!_buttonStatesShown || now.merge != _lastButtonStates.merge) view.SetCanMerge(now.merge);
@@ -307,12 +319,14 @@ void Game::Buy(PurchaseKind kind, int price) {
 }
 
 void Game::PurchaseAdd() {
+    FERRIS_ASSERT(CanPurchase(PurchaseKind::Add), "Add was bought while its button is disabled");
     AddEarner(true);
     Buy(PurchaseKind::Add, _model->RequiredMoneyToAdd().Value());
     _model->AddLevel().SetValue(_model->AddLevel().Value() + 1);
 }
 
 void Game::PurchaseMerge() {
+    FERRIS_ASSERT(CanPurchase(PurchaseKind::Merge), "Merge was bought while its button is disabled");
     FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
     const int n = wheel.GondolasCount();
     wheel.MergeGondolas({n - 3, n - 2, n - 1});
@@ -321,6 +335,7 @@ void Game::PurchaseMerge() {
 }
 
 void Game::PurchaseExpand() {
+    FERRIS_ASSERT(CanPurchase(PurchaseKind::Expand), "Expand was bought while its button is disabled");
     ActivateField(_model->ExpandLevel().Value() + 1, true);
     Buy(PurchaseKind::Expand, _model->RequiredMoneyToExpand().Value());
     _model->ExpandLevel().SetValue(_model->ExpandLevel().Value() + 1);

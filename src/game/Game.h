@@ -44,6 +44,9 @@ public:
     bool AddIsMaxLevel() const;
     bool MergeIsMaxLevel() const { return false; }
     bool ExpandIsMaxLevel() const;
+    // The player can afford the upgrade and it is possible: its button is enabled, and a purchase
+    // requires it.
+    bool CanPurchase(PurchaseKind kind) const;
 
     InGameModel& Model() { return *_model; }
     GameEvents& Events() { return _events; }

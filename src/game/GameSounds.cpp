@@ -18,7 +18,7 @@ void GameSounds::Awake() {
     engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene());
     if (!audio) return;
     // Fields replayed from a recording skip Reflect's side effects: the file is read here then.
-    if (std::string error; _parsedPath != _recipesPath && !ReadRecipes(error)) return;
+    if (_parsedPath != _recipesPath && !ReadRecipes()) return;
     // A reload brings this component back with the same recipes; they are rendered once.
     const bool rendered =
         std::all_of(_recipes.begin(), _recipes.end(),
@@ -103,18 +103,17 @@ void GameSounds::OnApplicationPause(bool paused) {
     if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetPaused(paused);
 }
 
-bool GameSounds::ReadRecipes(std::string& error) {
+engine::Status GameSounds::ReadRecipes() {
     _parsedPath = _recipesPath;
     _recipes.clear();
     const std::string file = engine::Resources::FilePath(_recipesPath, ".sounds.json");
     try {
         if (file.empty()) throw engine::LoadError("\"" + _recipesPath + "\" leaves the resource folder");
         _recipes = engine::SoundRecipeReader::ReadFile(file);
-        return true;
+        return engine::Status::Ok();
     } catch (const engine::LoadError& e) {
         _parsedPath.clear();
-        error = e.what();
-        return false;
+        return engine::Status::Fail(e.what());
     }
 }
 
@@ -144,10 +143,11 @@ void GameSounds::Reflect(engine::FieldVisitor& v) {
     v.Field("_coinJitterSemitones", _coin.jitterSemitones, {.min = 0, .max = 12});
     // Read here, where a bad file or a misspelt sound name becomes a load error naming this field,
     // not a sound that silently never plays.
-    if (std::string error; _recipesPath != _parsedPath && !ReadRecipes(error)) {
-        v.Invalid("_recipes", error);
-        return;
-    }
+    if (_recipesPath != _parsedPath)
+        if (const engine::Status read = ReadRecipes(); !read) {
+            v.Invalid("_recipes", read.Error());
+            return;
+        }
     const std::pair<const char*, const std::string*> names[] = {
         {"_boostSound", &_boostSound},     {"_addSound", &_addSound},
         {"_mergeSound", &_mergeSound},     {"_mergeLandSound", &_mergeLandSound},

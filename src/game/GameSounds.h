@@ -6,6 +6,7 @@
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Status.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "game/CoinSoundPacer.h"
 
@@ -34,7 +35,7 @@ private:
     bool AControlButtonIsHeld() const;
     void OnFare();
     void BindRefusedPresses();
-    bool ReadRecipes(std::string& error);
+    engine::Status ReadRecipes();
 
     engine::Ref<Game> _game;
     std::string _recipesPath = "Audio/Sounds";  // resource path of a .sounds.json file

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/rx/CombineLatest.h"
@@ -123,6 +124,11 @@ void FerrisWheelContainer::MergeGondolas(const std::vector<int>& indices) {
     if (indices.size() < 2) return;
     std::vector<int> sorted = indices;
     std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        FERRIS_ASSERT(sorted[k] >= 0 && sorted[k] < GondolasCount(),
+                      "a merge index names no gondola of the wheel");
+        FERRIS_ASSERT(k == 0 || sorted[k] != sorted[k - 1], "a gondola cannot be merged into itself");
+    }
     for (std::size_t k = 1; k < sorted.size(); ++k) {
         if (GondolaArm* arm = _gondolas[sorted[k]]->Arm.Get()) {
             arm->PlayShrinkMotion(ArmMotionSeconds);

@@ -39,8 +39,7 @@ protected:
 
     nlohmann::json WrittenReport() {
         const std::string path = TestTempDir() + "/current-game.report.json";
-        std::string error;
-        EXPECT_TRUE(report.Write(path, *current->Get(), *scene, 0.0, error)) << error;
+        EXPECT_EQ(report.Write(path, *current->Get(), *scene, 0.0).Error(), "");
         std::ifstream file(path);
         return nlohmann::json::parse(file);
     }

@@ -81,7 +81,7 @@ TEST(NavBakeTool, ShippedScenesCarryBakesThatStillMatchTheirGround) {
         engine::SceneLoader::LoadSceneFile(app.GetScene(), scene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(scene));
-        ASSERT_EQ(nav.Rebuild(), "");
+        ASSERT_EQ(nav.Rebuild().Error(), "");
         EXPECT_TRUE(nav.MeshCameFromBake()) << "stale: run ferris-park tool bake-nav " << scene;
     }
 }

@@ -92,13 +92,13 @@ TEST_F(ResourcesTest, CopyThatCannotBeBuiltIsNoneInsteadOfAnException) {
     auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Broken", AssetLoadType::Builtin);
     ASSERT_TRUE(prefab);
     EXPECT_EQ(prefab.Instantiate(nullptr), nullptr);
-    EXPECT_NE(prefab.Source()->CheckBuild(*scene).find("_typo: unknown field"), std::string::npos);
+    EXPECT_NE(prefab.Source()->CheckBuild(*scene).Error().find("_typo: unknown field"), std::string::npos);
     EXPECT_EQ(engine::Prefab<Marker>().Instantiate(nullptr), nullptr);
 }
 
 TEST_F(ResourcesTest, CheckedBuildLeavesNothingBehind) {
     auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin);
-    EXPECT_EQ(prefab.Source()->CheckBuild(*scene), "");
+    EXPECT_EQ(prefab.Source()->CheckBuild(*scene).Error(), "");
     RunFrames(1);
     EXPECT_EQ(scene->ObjectCount(), 0u);
 }

@@ -68,7 +68,7 @@ TEST_F(DurableFileTest, ReplacesTheFileWholeAndNeverRewritesItInPlace) {
     const std::string path = Put("report.json", "old");
     // A second name for the old file: a rewrite in place would change it too.
     fs::create_hard_link(path, dir + "/old-link");
-    ASSERT_EQ(engine::WriteFileDurably(path, "new contents"), "");
+    ASSERT_EQ(engine::WriteFileDurably(path, "new contents").Error(), "");
     EXPECT_EQ(Contents(path), "new contents");
     EXPECT_EQ(Contents(dir + "/old-link"), "old");
     EXPECT_EQ(Names(), (std::vector<std::string>{"old-link", "report.json"}));
@@ -77,13 +77,13 @@ TEST_F(DurableFileTest, ReplacesTheFileWholeAndNeverRewritesItInPlace) {
 TEST_F(DurableFileTest, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     const std::string path = Put("bake.navmesh", "the old bake");
     for (auto write : {DiskFull, FillsUpHalfway}) {
-        EXPECT_EQ(engine::WriteFileDurably(path, std::string(1000, 'x'), write),
+        EXPECT_EQ(engine::WriteFileDurably(path, std::string(1000, 'x'), write).Error(),
                   path + ": cannot be written (No space left on device)");
         EXPECT_EQ(Contents(path), "the old bake");
         EXPECT_EQ(Names(), std::vector<std::string>{"bake.navmesh"});
     }
     const std::string fresh = dir + "/fresh.png";
-    EXPECT_NE(engine::WriteFileDurably(fresh, "png", DiskFull), "");
+    EXPECT_NE(engine::WriteFileDurably(fresh, "png", DiskFull).Error(), "");
     EXPECT_FALSE(fs::exists(fresh)) << "no empty file for a failed first write";
 }
 
@@ -92,9 +92,8 @@ TEST_F(DurableFileTest, AFileThatIsNeverCommittedLeavesNothing) {
     const std::string kept = Put("kept.jsonl", "earlier trace");
     {
         engine::DurableFile file, other;
-        std::string error;
-        ASSERT_TRUE(file.Open(path, error)) << error;
-        ASSERT_TRUE(other.Open(kept, error)) << error;
+        ASSERT_EQ(file.Open(path).Error(), "");
+        ASSERT_EQ(other.Open(kept).Error(), "");
         EXPECT_TRUE(file.Write("{\"event\":\"start\"}\n"));
         EXPECT_TRUE(other.Write("half a tra"));
     }
@@ -117,8 +116,8 @@ TEST_F(DurableFileTest, OnlyRegularFilesAreReplacedAndTheOthersAreLeftAsTheyWere
     };
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(engine::CheckWritableFile(path), expected);
-        EXPECT_EQ(engine::WriteFileDurably(path, "x"), expected);
+        EXPECT_EQ(engine::CheckWritableFile(path).Error(), expected);
+        EXPECT_EQ(engine::WriteFileDurably(path, "x").Error(), expected);
     }
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Contents(target), "the link's target");
@@ -129,12 +128,12 @@ TEST_F(DurableFileTest, OnlyRegularFilesAreReplacedAndTheOthersAreLeftAsTheyWere
 TEST_F(DurableFileTest, TheWritabilityCheckCreatesAndRemovesNothing) {
     // The user's own file of the name an older check used as its probe.
     const std::string probe = Put("report.json.tmp", "mine");
-    EXPECT_EQ(engine::CheckWritableFile(dir + "/report.json"), "");
+    EXPECT_EQ(engine::CheckWritableFile(dir + "/report.json").Error(), "");
     EXPECT_EQ(Names(), std::vector<std::string>{"report.json.tmp"});
     EXPECT_EQ(Contents(probe), "mine");
-    EXPECT_EQ(engine::CheckWritableFile(dir + "/missing/report.json"),
+    EXPECT_EQ(engine::CheckWritableFile(dir + "/missing/report.json").Error(),
               dir + "/missing/report.json: cannot be written (No such file or directory)");
-    EXPECT_EQ(engine::CheckWritableFile(probe + "/report.json"),
+    EXPECT_EQ(engine::CheckWritableFile(probe + "/report.json").Error(),
               probe + "/report.json: cannot be written (Not a directory)");
     EXPECT_EQ(Names(), std::vector<std::string>{"report.json.tmp"});
 }
@@ -142,7 +141,7 @@ TEST_F(DurableFileTest, TheWritabilityCheckCreatesAndRemovesNothing) {
 TEST_F(DurableFileTest, AReplacedFileKeepsItsPermissions) {
     const std::string path = Put("scene.json", "{}");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    ASSERT_EQ(engine::WriteFileDurably(path, "{\"objects\": []}"), "");
+    ASSERT_EQ(engine::WriteFileDurably(path, "{\"objects\": []}").Error(), "");
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -150,14 +149,14 @@ TEST_F(DurableFileTest, AReplacedFileKeepsItsPermissions) {
 
 TEST_F(DurableFileTest, AFileMadeByAnotherProgramIsPublishedWholeOrRemoved) {
     const std::string path = Put("clip.mp4", "old clip");
-    std::string error;
-    const std::string temporary = engine::CreateFileBeside(path, ".mp4", error);
-    ASSERT_NE(temporary, "") << error;
+    const engine::Result<std::string> created = engine::CreateFileBeside(path, ".mp4");
+    ASSERT_TRUE(created) << created.Error();
+    const std::string temporary = *created;
     EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(path).parent_path());
     EXPECT_EQ(fs::path(temporary).extension(), ".mp4");
-    EXPECT_NE(engine::CreateFileBeside(path, ".mp4", error), temporary) << "every name is new";
+    EXPECT_NE(engine::CreateFileBeside(path, ".mp4").Value(), temporary) << "every name is new";
     std::ofstream(temporary, std::ios::binary) << "new clip";
-    ASSERT_TRUE(engine::PublishFile(temporary, path, error)) << error;
+    ASSERT_EQ(engine::PublishFile(temporary, path).Error(), "");
     EXPECT_EQ(Contents(path), "new clip");
     EXPECT_FALSE(fs::exists(temporary));
 }
@@ -167,17 +166,16 @@ TEST_F(DurableFileTest, ReadingRefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string file = Put("scene.json", "{\"objects\": []}");
     fs::create_symlink(file, dir + "/link.json");
-    std::string bytes;
     // A FIFO with no writer would block a plain open for ever; /dev/zero would fill the memory.
-    EXPECT_EQ(engine::ReadRegularFile(fifo, bytes), fifo + ": cannot be read: a FIFO, not a regular file");
-    EXPECT_EQ(engine::ReadRegularFile("/dev/zero", bytes),
+    EXPECT_EQ(engine::ReadRegularFile(fifo).Error(), fifo + ": cannot be read: a FIFO, not a regular file");
+    EXPECT_EQ(engine::ReadRegularFile("/dev/zero").Error(),
               "/dev/zero: cannot be read: a device, not a regular file");
-    EXPECT_EQ(engine::ReadRegularFile(dir, bytes), dir + ": cannot be read: a folder, not a regular file");
-    EXPECT_EQ(engine::ReadRegularFile(dir + "/none.json", bytes),
+    EXPECT_EQ(engine::ReadRegularFile(dir).Error(), dir + ": cannot be read: a folder, not a regular file");
+    EXPECT_EQ(engine::ReadRegularFile(dir + "/none.json").Error(),
               dir + "/none.json: cannot be read (No such file or directory)");
-    EXPECT_EQ(bytes, "");
-    EXPECT_EQ(engine::ReadRegularFile(dir + "/link.json", bytes), "") << "a link to a file reads the file";
-    EXPECT_EQ(bytes, "{\"objects\": []}");
+    const engine::Result<std::string> linked = engine::ReadRegularFile(dir + "/link.json");
+    ASSERT_TRUE(linked) << linked.Error() << " (a link to a file reads the file)";
+    EXPECT_EQ(*linked, "{\"objects\": []}");
 }
 
 }  // namespace

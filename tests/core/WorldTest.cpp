@@ -37,7 +37,7 @@ struct Contents {
         engine::Scene& scene = world.GetScene();
         engine::SceneObject& ground = scene.CreateObject("Ground");
         ground.AddComponent<engine::NavMeshSurface>().SetSize({20, 1, 20});
-        EXPECT_EQ(world.FindSystem<engine::NavSystem>()->Rebuild(), "");
+        EXPECT_EQ(world.FindSystem<engine::NavSystem>()->Rebuild().Error(), "");
 
         ball = &scene.CreateObject("Ball");
         ball->GetTransform().SetPosition({0, 10, 0});

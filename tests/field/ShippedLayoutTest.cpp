@@ -53,7 +53,7 @@ protected:
         const nlohmann::json document = nlohmann::json::parse(in);
         for (const auto& built : engine::SceneLoader::BuildWithIds(*scene, document, "Main.scene.json"))
             objects[built.id] = built.object;
-        ASSERT_EQ(nav->Rebuild(), "");
+        ASSERT_EQ(nav->Rebuild().Error(), "");
         game = scene->FindObjectOfType<Game>();
         rig = scene->FindObjectOfType<FieldCameraRig>();
         ASSERT_NE(game, nullptr);

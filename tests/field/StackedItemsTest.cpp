@@ -6,6 +6,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Assert.h"
 #include "field/StackedItems.h"
 #include "game/GameComponents.h"
 #include "support/TestTempDir.h"
@@ -153,4 +154,14 @@ TEST_F(StackedItemsTest, ChildThatDoesSomethingIsNotLeftForTheGridToRemove) {
         ErrorOf(*scene, {{"objects", {grid, child}}}),
         "test: object 'Grid 3' / StackedItems / itemTemplate: the grid replaces the children of its object, "
         "and 'Controller' under it holds a Camera");
+}
+
+using StackedItemsDeathTest = StackedItemsTest;
+
+TEST_F(StackedItemsDeathTest, AGridPositionOfAGridWithAnEmptyRowStopsThereInsteadOfDividingByZero) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    for (const glm::ivec3 counts : {glm::ivec3(0, 1, 1), glm::ivec3(1, 0, 1), glm::ivec3(1, 1, 0)}) {
+        StackedItems& pile = MakePile(counts.x, counts.y, counts.z);
+        EXPECT_DEATH(static_cast<void>(pile.GridPosition(0)), "a grid with an empty row has no positions");
+    }
 }

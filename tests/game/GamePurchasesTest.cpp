@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Ref.h"
 #include "game/MoneyCountView.h"
 #include "support/GameWorld.h"
@@ -216,4 +217,36 @@ TEST_F(GamePurchasesTest, MergeFoldsTheLastThreeGondolasIntoTheFirstOfThem) {
         EXPECT_TRUE(before[c.survivor]);
     }
     EXPECT_EQ(game.Model().MergeLevel().Value(), 2);
+}
+
+using GamePurchasesDeathTest = GamePurchasesTest;
+
+// The buttons keep these from happening; a button enabled by mistake stops the game at the purchase.
+TEST_F(GamePurchasesDeathTest, APurchaseThePlayerCannotAffordOrThatIsImpossibleStopsAtThePurchase) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    struct Case {
+        const char* name;
+        int64_t money;
+        PurchaseKind kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Add without the money", 0, PurchaseKind::Add, "Add was bought while its button is disabled"},
+        {"Merge without the money", 0, PurchaseKind::Merge, "Merge was bought while its button is disabled"},
+        {"Expand without the money", 0, PurchaseKind::Expand,
+         "Expand was bought while its button is disabled"},
+        {"Merge of a single gondola", 100000, PurchaseKind::Merge,
+         "Merge was bought while its button is disabled"},
+    };
+    // Each game is made in the child the death test forks, so every case starts afresh.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                StartGame({.initialMoney = c.money});
+                ButtonOf(c.kind).SetInteractable(true);
+                ButtonOf(c.kind).Click();
+            },
+            c.says);
+    }
 }

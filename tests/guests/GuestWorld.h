@@ -29,7 +29,7 @@ protected:
 
     void BuildGround(glm::vec3 position = glm::vec3(0.0f)) {
         AddGround(position);
-        ASSERT_EQ(nav->Rebuild(), "");
+        ASSERT_EQ(nav->Rebuild().Error(), "");
     }
     static float YawBetween(glm::vec3 a, glm::vec3 b) {
         const float angle = std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);

@@ -16,7 +16,7 @@ protected:
         RunFrames(1);
         engine::SceneLoader::LoadSceneFile(*scene,
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Guests.scene.json");
-        EXPECT_EQ(nav->Rebuild(), "");
+        EXPECT_EQ(nav->Rebuild().Error(), "");
         queue = scene->FindObjectOfType<GuestQueue>();
     }
     GuestQueue* queue = nullptr;

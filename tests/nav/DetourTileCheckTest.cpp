@@ -76,7 +76,7 @@ void EditHeader(std::vector<std::uint8_t>& bake, const std::function<void(dtMesh
 // show it; loaded, each would have Detour read or write outside the tile or divide by zero.
 TEST(DetourTileCheck, RefusesTilesWhoseStructureDetourWouldTrustWithoutLooking) {
     const engine::NavMeshBuilder builder = navtest::GroundWithObstacle();
-    const std::vector<std::uint8_t> good = NavMeshSerializer::Serialize(*builder.Build().mesh);
+    const std::vector<std::uint8_t> good = NavMeshSerializer::Serialize(*builder.Build().Value());
     ASSERT_GT(navtest::TileHeaderOf(good).polyCount, 1) << "the fixture needs a tree with inner nodes";
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
     using Edit = std::function<void(std::vector<std::uint8_t>&)>;
@@ -161,8 +161,8 @@ TEST(DetourTileCheck, RefusesTilesWhoseStructureDetourWouldTrustWithoutLooking) 
         navtest::Reseal(bytes);
         const engine::NavMeshResult result = NavMeshSerializer::Deserialize(bytes, builder.InputHash());
         EXPECT_FALSE(result);
-        EXPECT_NE(result.error.find("Detour tile refused"), std::string::npos) << result.error;
-        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        EXPECT_NE(result.Error().find("Detour tile refused"), std::string::npos) << result.Error();
+        EXPECT_NE(result.Error().find(c.error), std::string::npos) << result.Error();
     }
     std::vector<std::uint8_t> resummed = good;
     navtest::Reseal(resummed);
@@ -175,10 +175,11 @@ TEST(DetourTileCheck, PassesEveryTileTheBuilderMakes) {
         engine::NavMeshBuilder builder;
         builder.AddPlane({0.0f, 0.0f, 0.0f}, size);
         builder.AddObstacle({{0.0f, 1.0f, 0.0f}, {0.5f * size.x, 2.0f, 0.25f * size.y}});
-        const auto mesh = builder.Build().mesh;
+        const auto mesh = builder.Build().Value();
         ASSERT_NE(mesh, nullptr);
         const std::vector<std::uint8_t> bytes = NavMeshSerializer::Serialize(*mesh);
-        EXPECT_EQ(engine::DetourTileCheck::Check(std::span(bytes).subspan(navtest::BakeHeaderSize)), "")
+        EXPECT_EQ(engine::DetourTileCheck::Check(std::span(bytes).subspan(navtest::BakeHeaderSize)).Error(),
+                  "")
             << size.x << " x " << size.y;
     }
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/nav/NavCrowd.h"
 #include "nav/NavTestWorld.h"
 
@@ -157,7 +157,7 @@ TEST(NavCrowd, AgentsWaitingForThePathQueueStayPendingAndNeverLookArrived) {
         const float side = (i % 2 == 0) ? -3.0f : 3.0f;
         builder.AddObstacle({{-34.0f + 4.0f * static_cast<float>(i), 1.0f, side}, {1.0f, 2.0f, 14.0f}});
     }
-    NavCrowd crowd(builder.Build().mesh);
+    NavCrowd crowd(builder.Build().Value());
     std::vector<NavAgentHandle> agents;
     for (int i = 0; i < 30; ++i) {
         agents.push_back(crowd.AddAgent({-38.0f, 0.0f, -6.0f + 0.4f * static_cast<float>(i)}));
@@ -184,8 +184,6 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
     EXPECT_TRUE(_crowd.RemoveAgent(first));
     EXPECT_FALSE(_crowd.Contains(first));
     EXPECT_FALSE(_crowd.RemoveAgent(first));
-    EXPECT_THROW(_crowd.Position(first), std::out_of_range);
-    EXPECT_THROW(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), std::out_of_range);
 
     const NavAgentHandle second = _crowd.AddAgent({10.0f, 0.0f, 10.0f});
     EXPECT_EQ(second.index, first.index) << "the slot is reused";
@@ -195,12 +193,27 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
     EXPECT_EQ(_crowd.AgentCount(), 1);
 }
 
+using NavCrowdDeathTest = NavCrowdTest;
+
+TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentStopAtTheCallAlsoAfterItsSlotIsReused) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    const NavAgentHandle first = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
+    _crowd.RemoveAgent(first);
+    const NavAgentHandle second = _crowd.AddAgent({10.0f, 0.0f, 10.0f});
+    ASSERT_EQ(second.index, first.index);
+
+    EXPECT_DEATH(_crowd.Position(first), "stale or null handle");
+    EXPECT_DEATH(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), "stale or null handle");
+    EXPECT_DEATH(_crowd.Velocity(NavAgentHandle{}), "stale or null handle");
+    EXPECT_TRUE(_crowd.Contains(second));
+}
+
 TEST_F(NavCrowdTest, UnreachableDestinationNeverLooksArrived) {
     // Two islands 6 units apart: the agent walks to the near shore and stops there.
     engine::NavMeshBuilder builder;
     builder.AddPlane({-8.0f, 0.0f, 0.0f}, {10.0f, 10.0f});
     builder.AddPlane({8.0f, 0.0f, 0.0f}, {10.0f, 10.0f});
-    const auto islands = builder.Build().mesh;
+    const auto islands = builder.Build().Value();
     NavCrowd crowd(islands);
     const NavAgentHandle agent = crowd.AddAgent({-8.0f, 0.0f, 0.0f});
     crowd.SetDestination(agent, {8.0f, 0.0f, 0.0f});

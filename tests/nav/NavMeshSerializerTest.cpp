@@ -9,24 +9,24 @@ using engine::NavMeshSerializer;
 
 TEST(NavMeshSerializer, RoundTripAnswersQueriesLikeTheBuiltMesh) {
     const engine::NavMeshBuilder builder = navtest::GroundWithObstacle();
-    const auto built = builder.Build().mesh;
+    const auto built = builder.Build().Value();
     ASSERT_NE(built, nullptr);
     const std::vector<std::uint8_t> bytes = NavMeshSerializer::Serialize(*built);
 
     const engine::NavMeshResult loaded = NavMeshSerializer::Deserialize(bytes, builder.InputHash());
-    ASSERT_TRUE(loaded) << loaded.error;
-    EXPECT_EQ(loaded.mesh->SourceHash(), builder.InputHash());
-    EXPECT_EQ(loaded.mesh->PolygonCount(), built->PolygonCount());
-    EXPECT_EQ(loaded.mesh->AgentShape().radius, built->AgentShape().radius);
+    ASSERT_TRUE(loaded) << loaded.Error();
+    EXPECT_EQ(loaded.Value()->SourceHash(), builder.InputHash());
+    EXPECT_EQ(loaded.Value()->PolygonCount(), built->PolygonCount());
+    EXPECT_EQ(loaded.Value()->AgentShape().radius, built->AgentShape().radius);
     for (glm::vec3 probe : {glm::vec3(0.0f), glm::vec3(3.0f, 0.0f, 0.5f), glm::vec3(15.0f, 0.0f, -7.0f)}) {
-        EXPECT_EQ(loaded.mesh->NearestWalkablePoint(probe), built->NearestWalkablePoint(probe));
+        EXPECT_EQ(loaded.Value()->NearestWalkablePoint(probe), built->NearestWalkablePoint(probe));
     }
-    EXPECT_EQ(NavMeshSerializer::Serialize(*loaded.mesh), bytes);
+    EXPECT_EQ(NavMeshSerializer::Serialize(*loaded.Value()), bytes);
 }
 
 TEST(NavMeshSerializer, RefusesDamagedForeignAndStaleBytes) {
     const engine::NavMeshBuilder builder = navtest::GroundWithObstacle();
-    const std::vector<std::uint8_t> good = NavMeshSerializer::Serialize(*builder.Build().mesh);
+    const std::vector<std::uint8_t> good = NavMeshSerializer::Serialize(*builder.Build().Value());
     struct Case {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -48,7 +48,7 @@ TEST(NavMeshSerializer, RefusesDamagedForeignAndStaleBytes) {
         c.damage(bytes);
         const engine::NavMeshResult result = NavMeshSerializer::Deserialize(bytes, c.expectedHash);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_NE(result.Error().find(c.error), std::string::npos) << c.name << ": " << result.Error();
     }
     EXPECT_TRUE(NavMeshSerializer::Deserialize(good, hash));
     EXPECT_TRUE(NavMeshSerializer::Deserialize(good)) << "without an expected hash staleness is not checked";

@@ -80,7 +80,7 @@ TEST(NavMesh, FlatGroundComesOutAtItsTrueHeight) {
     for (const Case& c : cases) {
         NavMeshBuilder builder;
         builder.AddPlane({0.0f, c.height, 0.0f}, {10.0f, 10.0f});
-        const auto mesh = builder.Build().mesh;
+        const auto mesh = builder.Build().Value();
         ASSERT_NE(mesh, nullptr);
         const std::optional<glm::vec3> nearest = mesh->NearestWalkablePoint({1.0f, c.height + 1.0f, 1.0f});
         ASSERT_TRUE(nearest.has_value());
@@ -94,7 +94,7 @@ TEST(NavMesh, RotatedObstacleCutsItsRotatedFootprint) {
     NavMeshBuilder builder;
     builder.AddPlane({0.0f, 0.0f, 0.0f}, {30.0f, 30.0f});
     builder.AddObstacle({{0.0f, 1.0f, 0.0f}, {10.0f, 2.0f, 1.0f}, turn});
-    const auto mesh = builder.Build().mesh;
+    const auto mesh = builder.Build().Value();
     ASSERT_NE(mesh, nullptr);
     EXPECT_FALSE(mesh->IsWalkable(turn * glm::vec3(3.0f, 0.0f, 0.0f)));
     EXPECT_FALSE(mesh->IsWalkable(turn * glm::vec3(-4.0f, 0.0f, 0.0f)));
@@ -107,7 +107,7 @@ TEST(NavMesh, TopOfASolidBoxIsWalkableAndItsSidesAreWalls) {
     NavMeshBuilder builder;
     builder.AddPlane({0.0f, 0.0f, 0.0f}, {30.0f, 30.0f});
     builder.AddBox({{0.0f, 0.5f, 0.0f}, {6.0f, 1.0f, 6.0f}});
-    const auto mesh = builder.Build().mesh;
+    const auto mesh = builder.Build().Value();
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(mesh->IsWalkable({0.0f, 1.0f, 0.0f}, 0.05f));
     EXPECT_FALSE(mesh->IsWalkable({0.0f, 0.0f, 0.0f}, 0.05f));
@@ -124,7 +124,7 @@ TEST(NavMesh, TrianglesAddedAfterOtherGroundKeepTheirOwnIndices) {
         {30.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 10.0f}, {40.0f, 0.0f, 10.0f}, {40.0f, 0.0f, 0.0f}};
     const int indices[] = {0, 1, 2, 0, 2, 3};
     builder.AddTriangles(vertices, indices);
-    const auto mesh = builder.Build().mesh;
+    const auto mesh = builder.Build().Value();
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(mesh->IsWalkable({35.0f, 0.0f, 5.0f}));
     EXPECT_TRUE(mesh->IsWalkable({0.0f, 0.0f, 0.0f}));
@@ -135,14 +135,14 @@ TEST(NavMesh, BuildWithNothingWalkableFailsWithAReason) {
     NavMeshBuilder empty;
     const engine::NavMeshResult none = empty.Build();
     EXPECT_FALSE(none);
-    EXPECT_NE(none.error.find("no walkable ground"), std::string::npos) << none.error;
+    EXPECT_NE(none.Error().find("no walkable ground"), std::string::npos) << none.Error();
 
     NavMeshBuilder covered;
     covered.AddPlane({0.0f, 0.0f, 0.0f}, {10.0f, 10.0f});
     covered.AddObstacle({{0.0f, 0.0f, 0.0f}, {12.0f, 2.0f, 12.0f}});
     const engine::NavMeshResult cut = covered.Build();
     EXPECT_FALSE(cut);
-    EXPECT_NE(cut.error.find("nothing walkable"), std::string::npos) << cut.error;
+    EXPECT_NE(cut.Error().find("nothing walkable"), std::string::npos) << cut.Error();
 }
 
 // Recast would allocate the whole grid before it could fail.
@@ -162,7 +162,7 @@ TEST(NavMesh, GroundTooWideOrOutOfFloatRangeFailsWithAReasonBeforeRecastAllocate
         builder.AddPlane(c.center, c.size);
         const engine::NavMeshResult result = builder.Build();
         EXPECT_FALSE(result);
-        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_NE(result.Error().find(c.reason), std::string::npos) << result.Error();
     }
     NavMeshBuilder widest;
     widest.AddPlane({0.0f, 0.0f, 0.0f}, {1000.0f, 10.0f});
@@ -184,5 +184,5 @@ TEST(NavMesh, InputHashFollowsGeometryAndSettings) {
     other.AddObstacle({{0.0f, 1.0f, 0.0f}, {8.0f, 2.0f, 8.0f}});
     EXPECT_NE(other.InputHash(), base);
 
-    EXPECT_EQ(navtest::GroundWithObstacle().Build().mesh->SourceHash(), base);
+    EXPECT_EQ(navtest::GroundWithObstacle().Build().Value()->SourceHash(), base);
 }

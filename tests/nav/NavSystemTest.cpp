@@ -25,7 +25,7 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) {
 TEST_F(NavSystemTest, MeshFollowsTheSurfacesAndObstaclesOfTheScene) {
     AddGround({100, 2, 0}, {20, 1, 10});
     AddObstacle({100, 3, 0}, {2, 2, 2});
-    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
     ASSERT_TRUE(nav->HasMesh());
     const engine::NavMesh& mesh = *nav->Mesh();
     EXPECT_TRUE(mesh.IsWalkable({106, 2, 3}));
@@ -38,7 +38,7 @@ TEST_F(NavSystemTest, SurfaceScaleAndRotationShapeTheWalkableGround) {
     engine::NavMeshSurface& ground = AddGround({0, 0, 0}, {20, 1, 4});
     ground.GetTransform().SetLocalScale({2, 1, 1});
     ground.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
     // 40 x 4 after scaling, then turned so the long side runs along Z.
     EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, 18}));
     EXPECT_FALSE(nav->Mesh()->IsWalkable({18, 0, 0}));
@@ -46,7 +46,7 @@ TEST_F(NavSystemTest, SurfaceScaleAndRotationShapeTheWalkableGround) {
 
 TEST_F(NavSystemTest, SceneWithoutSurfacesHasNoMeshAndThatIsNoError) {
     AddObstacle();
-    EXPECT_EQ(nav->Rebuild(), "");
+    EXPECT_EQ(nav->Rebuild().Error(), "");
     EXPECT_FALSE(nav->HasMesh());
     EXPECT_EQ(nav->Crowd(), nullptr);
 }
@@ -172,7 +172,7 @@ TEST_F(NavSystemTest, RebuildingKeepsAgentsWalkingToTheirDestinations) {
     agent.SetDestination({10, 0, -5});
     RunFrames(30);
     const float x = agent.GetTransform().Position().x;
-    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_NEAR(nav->Crowd()->Position(agent.Handle()).x, x, 1e-3f);
     EXPECT_TRUE(RunUntil([&] { return !agent.PathPending() && agent.RemainingDistance() < 0.05f; }, 10.0f));
@@ -216,12 +216,12 @@ TEST_F(NavSystemTest, ObstaclesOnInactiveObjectsCutTheGroundOnlyWhenTheyAskToBeI
     hidden.Object().SetActive(false);
     shownLater.Object().SetActive(false);
     shownLater.SetIncludeWhileInactive(true);
-    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
     EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, 8})) << "an inactive obstacle is left out";
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, -8})) << "one kept for when its object shows";
 
     shownLater.SetEnabled(false);
-    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
     EXPECT_TRUE(nav->Mesh()->IsWalkable({0, 0, -8})) << "a switched-off obstacle cuts nothing";
 }
 
@@ -230,12 +230,12 @@ TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOt
     std::filesystem::remove(bake);
     AddGround();
     engine::NavMeshObstacle& obstacle = AddObstacle();
-    ASSERT_EQ(nav->Rebuild(), "");
-    ASSERT_EQ(engine::NavMeshBakeFile::Write(bake, *nav->Mesh()), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
+    ASSERT_EQ(engine::NavMeshBakeFile::Write(bake, *nav->Mesh()).Error(), "");
     const int polygons = nav->Mesh()->PolygonCount();
 
     nav->SetBakeFile(bake);
-    ASSERT_EQ(nav->Rebuild(), "");
+    ASSERT_EQ(nav->Rebuild().Error(), "");
     EXPECT_TRUE(nav->MeshCameFromBake());
     EXPECT_EQ(nav->Mesh()->PolygonCount(), polygons);
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, 8})) << "the baked obstacle";
@@ -245,7 +245,7 @@ TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOt
     engine::Log::SetEnabled(true);
     auto rebuildSaying = [&] {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(nav->Rebuild(), "");
+        EXPECT_EQ(nav->Rebuild().Error(), "");
         return testing::internal::GetCapturedStderr();
     };
     obstacle.GetTransform().SetPosition({0, 1, -8});

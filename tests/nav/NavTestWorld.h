@@ -17,7 +17,7 @@ inline engine::NavMeshBuilder GroundWithObstacle() {
 }
 
 inline std::shared_ptr<engine::NavMesh> BuildGroundWithObstacle() {
-    return GroundWithObstacle().Build().mesh;
+    return GroundWithObstacle().Build().Value();
 }
 
 inline bool InsideObstacleFootprint(glm::vec3 p) {

@@ -32,7 +32,7 @@ protected:
     void BuildGroundWithObstacle() {
         AddGround();
         AddObstacle();
-        ASSERT_EQ(nav->Rebuild(), "");
+        ASSERT_EQ(nav->Rebuild().Error(), "");
     }
     engine::NavAgent& MakeAgent(glm::vec3 position, const char* name = "Walker") {
         engine::SceneObject& object = Make(name);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/PhysicsTestWorld.h"
 
@@ -153,8 +154,8 @@ TEST_F(PhysicsHingeTest, DestroyingTheHingedBodyDestroysItsHinge) {
     EXPECT_EQ(world.HingeCount(), 0u);
     EXPECT_EQ(world.ConstraintCount(), 0u);
     EXPECT_TRUE(world.IsValid(arm));
-    EXPECT_THROW(world.ConnectedBody(pendulum.hinge), std::invalid_argument);
-    EXPECT_NO_THROW(world.DestroyHinge(pendulum.hinge));
+    world.DestroyHinge(pendulum.hinge);  // a gone hinge is ignored
+    EXPECT_EQ(world.HingeCount(), 0u);
 }
 
 TEST_F(PhysicsHingeTest, HingeKeepsItsAnchorWhenAColliderMovesTheCenterOfMass) {
@@ -313,16 +314,22 @@ TEST_F(PhysicsHingeTest, HingeAngleIsTheBodysTurnAboutTheAxisSinceItWasConnected
     }
 }
 
-TEST_F(PhysicsHingeTest, RejectsHingesToThemselvesOrToStaleBodies) {
+using PhysicsHingeDeathTest = PhysicsHingeTest;
+
+TEST_F(PhysicsHingeDeathTest, HingesToThemselvesOrToGoneBodiesAndCallsOnGoneHingesStopAtTheCall) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
     const BodyId arm = Kinematic();
     const Pendulum pendulum = HangBall(arm);
     const BodyId gone = Kinematic();
     world.DestroyBody(gone);
+    const Pendulum destroyed = HangBall(arm);
+    world.DestroyHinge(destroyed.hinge);
 
-    EXPECT_THROW(world.CreateHinge({.body = pendulum.bob, .connectedBody = pendulum.bob}),
-                 std::invalid_argument);
-    EXPECT_THROW(world.CreateHinge({.body = pendulum.bob, .connectedBody = gone}), std::invalid_argument);
-    EXPECT_THROW(world.SetConnectedBody(pendulum.hinge, gone, {}), std::invalid_argument);
-    EXPECT_EQ(world.HingeCount(), 1u);
+    EXPECT_DEATH(world.CreateHinge({.body = pendulum.bob, .connectedBody = pendulum.bob}),
+                 "cannot connect a body to itself");
+    EXPECT_DEATH(world.CreateHinge({.body = pendulum.bob, .connectedBody = gone}), "stale or null handle");
+    EXPECT_DEATH(world.SetConnectedBody(pendulum.hinge, gone, {}), "stale or null handle");
+    EXPECT_DEATH(world.ConnectedBody(destroyed.hinge), "stale or null handle");
+    EXPECT_EQ(world.HingeCount(), 1u) << "the parent process is untouched";
     EXPECT_EQ(world.ConnectedBody(pendulum.hinge), arm);
 }

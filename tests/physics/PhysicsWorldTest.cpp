@@ -3,6 +3,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/PhysicsTestWorld.h"
 
@@ -306,18 +307,27 @@ TEST_F(PhysicsWorldTest, DestroyedBodyIsSeenAsGone) {
     EXPECT_FALSE(world.IsValid(body));
     EXPECT_TRUE(world.IsValid(reused));
     EXPECT_EQ(world.BodyCount(), 1u);
-    EXPECT_THROW(world.GetPose(body), std::invalid_argument);
-    EXPECT_THROW(world.SetLinearVelocity(body, {}), std::invalid_argument);
-    EXPECT_NO_THROW(world.DestroyBody(body));
-    EXPECT_THROW(world.GetPose(BodyId{}), std::invalid_argument);
+    world.DestroyBody(body);
+    EXPECT_TRUE(world.IsValid(reused)) << "destroying a stale id leaves the slot's new body alone";
+    EXPECT_EQ(world.BodyCount(), 1u);
     Steps(1);
 }
 
-TEST_F(PhysicsWorldTest, RejectsBodiesWithoutMassAndKinematicMovesOfDynamicBodies) {
+using PhysicsWorldDeathTest = PhysicsWorldTest;
+
+TEST_F(PhysicsWorldDeathTest, CallsWithAGoneBodyOrAgainstABodysKindStopAtTheCall) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    const BodyId gone = Dynamic({Sphere({}, 0.5f)});
+    world.DestroyBody(gone);
+    Dynamic({Sphere({}, 0.5f)});  // takes the gone body's slot
+    const BodyId body = Dynamic({Sphere({}, 0.5f)});
     engine::BodyDesc weightless;
     weightless.mass = 0.0f;
-    EXPECT_THROW(world.CreateBody(weightless), std::invalid_argument);
-    const BodyId body = Dynamic({Sphere({}, 0.5f)});
-    EXPECT_THROW(world.MoveKinematic(body, {}), std::invalid_argument);
-    EXPECT_THROW(world.SetCollider(body, 1, Sphere({}, 1.0f)), std::out_of_range);
+
+    EXPECT_DEATH(world.GetPose(gone), "stale or null handle");
+    EXPECT_DEATH(world.SetLinearVelocity(gone, {}), "stale or null handle");
+    EXPECT_DEATH(world.GetPose(BodyId{}), "stale or null handle");
+    EXPECT_DEATH(world.CreateBody(weightless), "mass must be above zero");
+    EXPECT_DEATH(world.MoveKinematic(body, {}), "only a kinematic body");
+    EXPECT_DEATH(world.SetCollider(body, 1, Sphere({}, 1.0f)), "no collider at this index");
 }

@@ -18,7 +18,12 @@ std::unique_ptr<GlContext> Headless(bool openGlEs, int samples, glm::ivec2 size,
     desc.openGlEs = openGlEs;
     desc.samples = samples;
     desc.size = size;
-    return GlContext::Create(desc, error);
+    Result<std::unique_ptr<GlContext>> created = GlContext::Create(desc);
+    if (!created) {
+        error = created.Error();
+        return nullptr;
+    }
+    return std::move(*created);
 }
 
 TEST(GlContext, BothDialectsDrawAMultisampledFrameThatCanBeReadBack) {

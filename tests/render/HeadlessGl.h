@@ -29,7 +29,12 @@ protected:
         desc.headless = true;
         desc.size = FrameSize;
         desc.samples = 1;
-        _context = GlContext::Create(desc, _whyNoContext);
+        Result<std::unique_ptr<GlContext>> created = GlContext::Create(desc);
+        if (created) {
+            _context = std::move(*created);
+        } else {
+            _whyNoContext = created.Error();
+        }
         if (_context) _device = std::make_unique<RenderDevice>(_context->Dialect());
     }
 

@@ -28,9 +28,9 @@ protected:
         desc.headless = true;
         desc.size = FrameSize;
         desc.samples = 1;
-        std::string error;
-        _gl = GlContext::Create(desc, error);
-        if (!_gl) GTEST_SKIP() << "no offscreen GL context: " << error;
+        Result<std::unique_ptr<GlContext>> created = GlContext::Create(desc);
+        if (!created) GTEST_SKIP() << "no offscreen GL context: " << created.Error();
+        _gl = std::move(*created);
         screen().SetSize(FrameSize.x, FrameSize.y);
         _ui = std::make_unique<UiSystem>(
             std::make_unique<ImGuiCanvasRenderer>(std::make_unique<ImGuiGlBackend>(_gl->Dialect())));

@@ -22,7 +22,7 @@ TEST_F(ScreenshotTest, PngKeepsTheTopOfTheFrameOnTop) {
     environment.skyBottom = {0, 0, 1};
     Image frame = Draw({}, environment);
     std::string path = (std::filesystem::path(TestTempDir()) / "screenshot-test.png").string();
-    ASSERT_EQ(Screenshot::WritePng(frame, path), "");
+    ASSERT_EQ(Screenshot::WritePng(frame, path).Error(), "");
 
     int width = 0, height = 0, channels = 0;
     unsigned char* png = stbi_load(path.c_str(), &width, &height, &channels, 4);
@@ -47,7 +47,7 @@ TEST_F(ScreenshotTest, PngGivesBackEveryPixelOfANoisyFrame) {
     std::mt19937 random(7);
     for (std::uint8_t& byte : noisy.pixels) byte = static_cast<std::uint8_t>(random());
     std::string path = (std::filesystem::path(TestTempDir()) / "noisy.png").string();
-    ASSERT_EQ(Screenshot::WritePng(noisy, path), "");
+    ASSERT_EQ(Screenshot::WritePng(noisy, path).Error(), "");
     int width = 0, height = 0, channels = 0;
     unsigned char* png = stbi_load(path.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(png, nullptr);
@@ -58,9 +58,10 @@ TEST_F(ScreenshotTest, PngGivesBackEveryPixelOfANoisyFrame) {
 
 TEST_F(ScreenshotTest, WritingIntoAMissingFolderFails) {
     Image frame = Draw({}, PlainEnvironment(glm::vec3(0.5f)));
-    EXPECT_NE(Screenshot::WritePng(frame, "/nonexistent-folder/shot.png"), "");
-    EXPECT_NE(Screenshot::WritePng(Image{}, (std::filesystem::path(TestTempDir()) / "empty.png").string()),
-              "");
+    EXPECT_NE(Screenshot::WritePng(frame, "/nonexistent-folder/shot.png").Error(), "");
+    EXPECT_NE(
+        Screenshot::WritePng(Image{}, (std::filesystem::path(TestTempDir()) / "empty.png").string()).Error(),
+        "");
 }
 
 ssize_t DiskFull(int, const void*, size_t) {
@@ -71,9 +72,9 @@ ssize_t DiskFull(int, const void*, size_t) {
 TEST_F(ScreenshotTest, AFullDiskIsAnErrorAndKeepsTheEarlierShot) {
     Image frame{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
     std::string path = (std::filesystem::path(TestTempDir()) / "full-disk.png").string();
-    ASSERT_EQ(Screenshot::WritePng(frame, path), "");
+    ASSERT_EQ(Screenshot::WritePng(frame, path).Error(), "");
     const auto size = std::filesystem::file_size(path);
-    EXPECT_EQ(Screenshot::WritePng(frame, path, DiskFull),
+    EXPECT_EQ(Screenshot::WritePng(frame, path, DiskFull).Error(),
               path + ": cannot be written (No space left on device)");
     EXPECT_EQ(std::filesystem::file_size(path), size);
 }

@@ -47,7 +47,7 @@ protected:
     // Loads the scene, builds the nav mesh and runs the first frame, in which the controller starts.
     Game& StartGame(const GameSpec& spec = {}) {
         engine::SceneLoader::Build(*scene, Document(spec), "game");
-        EXPECT_EQ(nav->Rebuild(), "");
+        EXPECT_EQ(nav->Rebuild().Error(), "");
         game = scene->FindObjectOfType<Game>();
         parameters = Parameters::I(*scene);
         exitGuests = scene->FindObjectOfType<ExitGuestsController>();

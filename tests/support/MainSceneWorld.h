@@ -37,7 +37,7 @@ protected:
     Game& LoadMainScene(BeforeStart beforeStart) {
         if (audio) audio->Resume();
         engine::SceneLoader::LoadSceneFile(*scene, FERRIS_ASSET_DIR "/scenes/Main.scene.json");
-        EXPECT_EQ(nav->Rebuild(), "");
+        EXPECT_EQ(nav->Rebuild().Error(), "");
         beforeStart();
         game = scene->FindObjectOfType<Game>();
         RunFrames(1);

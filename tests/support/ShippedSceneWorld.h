@@ -40,7 +40,7 @@ protected:
     Game& StartShippedGame() {
         engine::SceneLoader::LoadSceneFile(*scene, ScenePath);
         nav->SetBakeFile(engine::NavMeshBakeFile::PathFor(ScenePath));
-        EXPECT_EQ(nav->Rebuild(), "");
+        EXPECT_EQ(nav->Rebuild().Error(), "");
         game = scene->FindObjectOfType<Game>();
         RunFrames(1);
         return *game;

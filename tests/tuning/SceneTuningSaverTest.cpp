@@ -78,17 +78,35 @@ TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporar
     parameters._profitPerGuest = 250;
     parameters._initialGondolaColor = {0.2f, 0.4f, 0.6f, 1.0f};
     parameters._earnerVariant = EarnerVariant::Stickman;
-    EXPECT_EQ(saver.Save(), 3);
+    EXPECT_EQ(saver.Save().Value(), 3);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 
     std::stringstream written;
     written << std::ifstream(path, std::ios::binary).rdbuf();
     EXPECT_NE(written.str().find("\"_boostMultiplier\": 3.0,"), std::string::npos);
     // The saved values are the new baseline: saving again writes nothing.
-    EXPECT_EQ(saver.Save(), 0);
+    EXPECT_EQ(saver.Save().Value(), 0);
     engine::World reloadedWorld;
     engine::Scene& reloaded = reloadedWorld.GetScene();
     EXPECT_EQ(Values(Load(reloaded, written.str())), Values(parameters));
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneTuningSaverTest, SavingFailsWithALineAndLeavesTheFileWhenItNoLongerHoldsATrackedObject) {
+    const std::filesystem::path path = std::filesystem::path(TestTempDir()) / "tuning-gone.scene.json";
+    const std::string edited = Replaced(SceneText, "\"name\": \"Parameters\"", "\"name\": \"Tuning\"");
+    std::ofstream(path, std::ios::binary) << edited;
+    Parameters& parameters = Load(SceneText);
+    engine::SceneTuningSaver saver(path.string());
+    saver.Track("Parameters", parameters);
+    parameters._profitPerGuest = 250;
+
+    const engine::Result<int> saved = saver.Save();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.Error(), path.string() + ": no object 'Parameters' with a Parameters");
+    std::stringstream kept;
+    kept << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), edited);
     std::filesystem::remove(path);
 }
 
@@ -134,7 +152,7 @@ TEST_F(SceneTuningSaverTest, InstanceWithoutOverridesGetsThemAndReloadsToTheTune
     engine::JsonFieldReader edit(
         edited, "edit", [](int64_t) { return nullptr; }, true);
     wheel.Reflect(edit);
-    EXPECT_EQ(saver.Save(), 1);
+    EXPECT_EQ(saver.Save().Value(), 1);
 
     std::stringstream written;
     written << std::ifstream(path, std::ios::binary).rdbuf();

@@ -32,7 +32,7 @@ protected:
         RegisterGameComponents();
         engine::AddEngineSystems(_app);
         engine::SceneLoader::LoadSceneFile(_app.GetScene(), FERRIS_ASSET_DIR "/scenes/Main.scene.json");
-        _app.FindSystem<engine::NavSystem>()->Rebuild();
+        EXPECT_EQ(_app.FindSystem<engine::NavSystem>()->Rebuild().Error(), "");
         _app.AddSystem(std::make_unique<TuningPanel>(_app.GetScene(), "unused.scene.json", nullptr));
         panel = _app.FindSystem<TuningPanel>();
         game = _app.GetScene().FindObjectOfType<Game>();

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/Tweens.h"
@@ -174,15 +175,19 @@ TEST_F(TweenSequenceTest, SequenceDiesWithTheObjectOfAPartStillToPlay) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(TweenSequenceTest, OnlyFreshTweensCanJoinASequence) {
+using TweenSequenceDeathTest = TweenSequenceTest;
+
+TEST_F(TweenSequenceDeathTest, OnlyFreshTweensCanJoinASequenceAndOnlyBeforeItsFirstStep) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
     Transform& t = Make("a").GetTransform();
     auto& stepped = Tweens::LocalMove(t, {1, 0, 0}, 1.0f);
     RunFrames(1);
     TweenSequence& sequence = Tweens::Sequence(*scene);
-    EXPECT_THROW(sequence.Append(stepped), std::logic_error);
+    EXPECT_DEATH(sequence.Append(stepped), "only a fresh tween can join a sequence");
     auto& fresh = Tweens::LocalScale(t, glm::vec3(2), 1.0f);
     sequence.Append(fresh);
-    EXPECT_THROW(Tweens::Sequence(*scene).Append(fresh), std::logic_error) << "already in a sequence";
+    EXPECT_DEATH(Tweens::Sequence(*scene).Append(fresh), "only a fresh tween") << "already in a sequence";
     RunFrames(1);
-    EXPECT_THROW(sequence.AppendInterval(1.0f), std::logic_error) << "the sequence has started";
+    EXPECT_DEATH(sequence.AppendInterval(1.0f), "before its first step") << "the sequence has started";
+    EXPECT_DEATH(sequence.AppendCallback([] {}), "before its first step");
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
+#include "engine/core/Assert.h"
 #include "util/MiscUtil.h"
 #include "wheel/WheelWorld.h"
 
@@ -170,6 +172,24 @@ TEST_F(FerrisWheelContainerTest, AfterAMergeTheNextGondolaTakesTheFreedSlotAndCo
     ExpectNear(added.Color(), oldFourth);
     EXPECT_LT(glm::length(added.GetTransform().Position() - glm::vec3(5.65685f, 6.34315f, 0)), 1e-3f)
         << "slot 3 at -135 degrees";
+}
+
+using FerrisWheelContainerDeathTest = FerrisWheelContainerTest;
+
+TEST_F(FerrisWheelContainerDeathTest, MergeIndicesOutOfRangeOrRepeatedStopAtTheMerge) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    FerrisWheelContainer& wheel = WheelWithGondolas(4);
+    struct Case {
+        std::vector<int> indices;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{1, 2, 4}, "a merge index names no gondola of the wheel"},
+        {{-1, 0, 1}, "a merge index names no gondola of the wheel"},
+        {{1, 3, 1}, "a gondola cannot be merged into itself"},
+    };
+    for (const Case& c : cases) EXPECT_DEATH(wheel.MergeGondolas(c.indices), c.says);
+    EXPECT_EQ(wheel.GondolasCount(), 4);
 }
 
 TEST_F(FerrisWheelContainerTest, WeightValuesReachEveryGondolaAlsoThoseConnectedBeforeStart) {

@@ -2,22 +2,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
-#include "engine/physics/Handle.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
-// Owns objects by slot and hands out generation-checked handles to them. Removing an object frees its
-// slot for reuse under a new generation. Objects are held by pointer, so references to them stay
-// valid while other objects come and go.
-template <class T, class Tag>
+// Owns objects by slot and hands out generation-checked handles to them. Removing an object frees
+// its slot for reuse under the next generation; a slot whose generation has run through all its
+// values is retired instead of wrapping round, so no stale handle ever names a newer object.
+// Objects are held by pointer: references to them stay valid while other objects come and go.
+template <class T, class Tag, class Generation = std::uint32_t>
 class SlotMap {
 public:
-    using Id = Handle<Tag>;
+    using Id = Handle<Tag, Generation>;
 
     Id Insert(std::unique_ptr<T> value) {
+        FERRIS_ASSERT(value != nullptr, "a slot map holds objects, not nulls");
         std::uint32_t index;
         if (_free.empty()) {
             index = static_cast<std::uint32_t>(_slots.size());
@@ -31,18 +35,32 @@ public:
         return Id{index, _slots[index].generation};
     }
 
+    // Null for a stale or null handle.
     T* Find(Id id) const {
         if (id.IsNull() || id.index >= _slots.size()) return nullptr;
         const Slot& slot = _slots[id.index];
         return slot.generation == id.generation ? slot.value.get() : nullptr;
     }
 
+    // The handle must name a live object (see Find for handles that may be stale).
+    T& Get(Id id) const {
+        T* found = Find(id);
+        FERRIS_ASSERT(found != nullptr, "stale or null handle");
+        return *found;
+    }
+
+    bool Contains(Id id) const { return Find(id) != nullptr; }
+
+    // Null (and nothing changes) for a stale or null handle.
     std::unique_ptr<T> Remove(Id id) {
         if (Find(id) == nullptr) return nullptr;
         Slot& slot = _slots[id.index];
-        ++slot.generation;
-        if (slot.generation == 0) slot.generation = 1;
-        _free.push_back(id.index);
+        if (slot.generation == std::numeric_limits<Generation>::max()) {
+            slot.generation = 0;  // retired: matches only null handles, which Find refuses first
+        } else {
+            ++slot.generation;
+            _free.push_back(id.index);
+        }
         --_size;
         return std::move(slot.value);
     }
@@ -60,7 +78,7 @@ public:
 private:
     struct Slot {
         std::unique_ptr<T> value;
-        std::uint32_t generation = 1;
+        Generation generation = 1;
     };
 
     std::vector<Slot> _slots;

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SlotMap.h"
+#include "engine/core/Status.h"
+#include "engine/core/World.h"
+
+namespace {
+struct WidgetTag;
+using Widgets = engine::SlotMap<int, WidgetTag>;
+
+struct Violation {
+    const char* name;
+    std::function<void()> commit;
+    const char* says;  // part of the one line on stderr
+};
+
+void ReachThroughARefToADeletedObject() {
+    auto world = std::make_unique<engine::World>();
+    const engine::Ref<engine::SceneObject> ref(&world->GetScene().CreateObject("doomed"));
+    world.reset();  // deletes its scene's objects
+    ref->SetActive(false);
+}
+
+void ReachThroughANullRef() {
+    const engine::Ref<engine::SceneObject> none;
+    (*none).SetActive(false);
+}
+
+void GetAWidgetByAStaleHandle() {
+    Widgets widgets;
+    const Widgets::Id stale = widgets.Insert(std::make_unique<int>(1));
+    widgets.Remove(stale);
+    widgets.Insert(std::make_unique<int>(2));
+    ++widgets.Get(stale);
+}
+
+void ReadTheValueOfAFailedResult() {
+    const engine::Result<int> failed = engine::Status::Fail("no widget");
+    static_cast<void>(failed.Value());
+}
+
+void MakeAResultWithoutValueFromAFineStatus() {
+    const engine::Result<int> confused = engine::Status::Ok();
+    static_cast<void>(confused);
+}
+}  // namespace
+
+TEST(PreconditionDeathTest, ABrokenPreconditionStopsTheProgramNamingTheConditionItsPlaceAndWhy) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    const Violation violations[] = {
+        {"a Ref to a deleted object", ReachThroughARefToADeletedObject,
+         "a Ref to a deleted or missing object"},
+        {"a null Ref", ReachThroughANullRef, "a Ref to a deleted or missing object"},
+        {"a stale slot-map handle", GetAWidgetByAStaleHandle, "stale or null handle"},
+        {"the value of a failed Result", ReadTheValueOfAFailedResult,
+         "the value of a failed Result was read"},
+        {"a Result from a fine Status", MakeAResultWithoutValueFromAFineStatus, "needs a failed Status"},
+    };
+    for (const Violation& violation : violations) {
+        SCOPED_TRACE(violation.name);
+        EXPECT_DEATH(violation.commit(),
+                     std::string("assertion failed: .+ \\(.+\\.h:[0-9]+\\): .*") + violation.says);
+    }
+}
+
+TEST(PreconditionDeathTest, TheLineNamesTheConditionAndTheFileAndLineOfTheCheck) {
+    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    const int seats = 3;
+    EXPECT_DEATH(FERRIS_ASSERT(seats > 4, "a gondola seats at least four"),
+                 "assertion failed: seats > 4 \\(.*PreconditionDeathTest\\.cpp:[0-9]+\\): a gondola seats at "
+                 "least four");
+}
+
+TEST(Preconditions, AreNotEvaluatedWhereAssertionsAreCompiledOut) {
+    int evaluated = 0;
+    FERRIS_ASSERT(++evaluated > 0, "counts its evaluations");
+    EXPECT_EQ(evaluated, engine::AssertionsEnabled ? 1 : 0);
+}
