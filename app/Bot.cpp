@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +15,7 @@
 #include "game/Game.h"
 
 Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
-    : _kind(kind), _game(&game), _ui(ui) {
+    : _kind(kind), _game(&game), _ui(ui), _world(game.GetWorld()) {
     if (tapSeed) _tapRandom.emplace(*tapSeed);
 }
 
@@ -24,19 +25,19 @@ void Bot::Follow(Game& next) {
 
 glm::vec2 Bot::TapPoint() {
     // Without a tap seed: the middle of the screen, above the buttons.
-    if (!_tapRandom) return engine::Screen::Size() * glm::vec2(0.5f, 0.45f);
+    if (!_tapRandom) return _world.GetScreen().Size() * glm::vec2(0.5f, 0.45f);
     // The engine's output is the same in every standard library, a std distribution's is not: the
     // top 24 bits make a share in [0, 1) exactly. Drawn one per statement, x first.
     auto share = [this] { return static_cast<float>((*_tapRandom)() >> 40) * 0x1p-24f; };
     const float x = share();
     const float y = share();
-    return engine::Screen::Size() * glm::vec2(x, y);
+    return _world.GetScreen().Size() * glm::vec2(x, y);
 }
 
 void Bot::BeforeFrame() {
     if (_kind == BotKind::None) return;
     if (_down) {
-        engine::Input::PointerUp(*_down);
+        _world.GetInput().PointerUp(*_down);
         _down.reset();
         return;
     }
@@ -44,15 +45,15 @@ void Bot::BeforeFrame() {
         if (engine::Button* button = ButtonToPress()) {
             if (auto point = ReachablePoint(*button)) {
                 _down = *point;
-                engine::Input::PointerDown(*_down);
+                _world.GetInput().PointerDown(*_down);
                 return;
             }
         }
     }
-    if (engine::Time::FrameTime() >= _nextTap) {
-        _nextTap = engine::Time::FrameTime() + TapIntervalSeconds;
+    if (_world.GetTime().FrameTime() >= _nextTap) {
+        _nextTap = _world.GetTime().FrameTime() + TapIntervalSeconds;
         _down = TapPoint();
-        engine::Input::PointerDown(*_down);
+        _world.GetInput().PointerDown(*_down);
     }
 }
 
@@ -67,7 +68,7 @@ engine::Button* Bot::ButtonToPress() {
 
 std::optional<glm::vec2> Bot::ReachablePoint(engine::Button& button) {
     if (_aimed.Get() == &button && _ui.ButtonAt(_aimPoint) == &button) return _aimPoint;
-    const double now = engine::Time::FrameTime();
+    const double now = _world.GetTime().FrameTime();
     if (_unreachable.Get() == &button && now < _searchAgainAt) return std::nullopt;
     std::optional<glm::vec2> point = ButtonPoint(button);
     if (point) {
@@ -95,7 +96,7 @@ std::optional<glm::vec2> Bot::ButtonPoint(engine::Button& button) {
 
 std::optional<glm::vec2> Bot::SearchScreenFor(engine::Button& button) {
     // The way a finger would: the middle of the points that reach the button.
-    glm::vec2 size = engine::Screen::Size();
+    glm::vec2 size = _world.GetScreen().Size();
     glm::vec2 sum(0.0f);
     int hits = 0;
     constexpr int Columns = 27, Rows = 48;

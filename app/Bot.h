@@ -12,6 +12,7 @@ class Game;
 namespace engine {
 class Button;
 class UiSystem;
+class World;
 }  // namespace engine
 
 // An automatic player that works the screen as a person would: it presses and releases the
@@ -44,6 +45,7 @@ private:
     BotKind _kind;
     engine::Ref<Game> _game;  // none after a reload until Follow
     engine::UiSystem& _ui;
+    engine::World& _world;  // the game's, its screen and input; a reload keeps it
     std::optional<glm::vec2> _down;
     double _nextTap = 0.0;  // game seconds
     std::optional<std::mt19937_64> _tapRandom;

@@ -4,6 +4,9 @@
 #include "engine/rx/SubscriptionBag.h"
 
 class Game;
+namespace engine {
+class Time;
+}
 
 // Samples money and income once per game second and keeps the purchases and field changes, for the
 // run chart. The chart covers the whole run: after a restart the samples follow the new game, whose
@@ -22,6 +25,7 @@ public:
     const ChartData& Data() const { return _data; }
 
 private:
+    const engine::Time* _clock = nullptr;  // the attached game's
     void TakeSample(Game& game, double t);
 
     ChartData _data;

@@ -12,13 +12,13 @@
 #include "ChartRecorder.h"
 #include "ChartSvg.h"
 #include "CurrentGame.h"
-#include "EngineSystems.h"
 #include "PagePublish.h"
 #include "RunReport.h"
 #include "ToolSupport.h"
 #include "TraceWriter.h"
 #include "VideoRecorder.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/app/SdlAudioOutput.h"
 #include "engine/assets/LoadError.h"
@@ -52,7 +52,13 @@ std::optional<uint64_t> TapSeed(const LaunchOptions& options) {
 // RunGameSession returned, so it lives on the heap, kept by the loop's callbacks.
 class GameSession {
 public:
-    explicit GameSession(const LaunchOptions& options) : _options(options), _app(Settings(options)) {}
+    explicit GameSession(const LaunchOptions& options) : _options(options), _app(Settings(options)) {
+        engine::Random& random = _app.GetWorld().GetRandom();
+        if (options.seed)
+            random.Seed(*options.seed);
+        else
+            random.SeedFromClock();
+    }
 
     // Builds the engine and loads the scene; 0 when play can start, the exit status otherwise.
     int Start();
@@ -68,7 +74,7 @@ private:
     int Finish();
     bool RecordingDue() const {
         return _recording && !_video.Failed() && _video.FramesWritten() < _recordFrames &&
-               engine::Time::FrameTime() + 1e-4f >= _options.recordFrom;
+               _app.GetWorld().GetTime().FrameTime() + 1e-4f >= _options.recordFrom;
     }
 
     const LaunchOptions _options;
@@ -117,12 +123,10 @@ int GameSession::Start() {
         std::string error;
         if (!app.OpenDisplay(error)) return FailWithOneLine("no display: " + error);
     }
-    engine::Screen::SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom, options.safeAreaLeft,
-                                      options.safeAreaRight);
-    AddEngineSystems(app);
+    _app.GetWorld().GetScreen().SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom,
+                                                  options.safeAreaLeft, options.safeAreaRight);
     // Headless runs have no one to listen: no sound system, so no synthesis and no device.
-    if (!options.headless)
-        app.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlAudioOutput>()));
+    engine::AddEngineSystems(app, options.headless ? nullptr : std::make_unique<engine::SdlAudioOutput>());
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {
@@ -198,7 +202,7 @@ int GameSession::Start() {
 bool GameSession::KeepRunning() {
     const LaunchOptions& options = _options;
     if (_gameLost) return false;
-    if (!_screenshotRequested && engine::Time::FrameTime() + 1e-4f >= options.screenshotAt) {
+    if (!_screenshotRequested && _app.GetWorld().GetTime().FrameTime() + 1e-4f >= options.screenshotAt) {
         _app.RequestCapture(options.screenshotPath);
         _screenshotRequested = true;
     }
@@ -212,7 +216,7 @@ bool GameSession::KeepRunning() {
     bool capturing =
         (_screenshotRequested && !_screenshotDone && _seconds && options.screenshotAt <= *_seconds + 1e-4f) ||
         (videoLeft && _seconds && options.recordFrom <= *_seconds + 1e-4f);
-    if (_seconds && engine::Time::FrameTime() >= *_seconds - 1e-4f && !capturing) return false;
+    if (_seconds && _app.GetWorld().GetTime().FrameTime() >= *_seconds - 1e-4f && !capturing) return false;
     return true;
 }
 
@@ -290,10 +294,6 @@ int GameSession::Finish() {
 }  // namespace
 
 int RunGameSession(const LaunchOptions& options) {
-    if (options.seed)
-        engine::Random::Seed(*options.seed);
-    else
-        engine::Random::SeedFromClock();
     RegisterGameComponents();
     auto session = std::make_shared<GameSession>(options);
     if (int failed = session->Start()) return failed;

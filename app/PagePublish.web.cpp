@@ -31,7 +31,7 @@ EMSCRIPTEN_KEEPALIVE const char* ferris_status() {
 
 // The page's CSS safe-area insets, already in drawable pixels.
 EMSCRIPTEN_KEEPALIVE void ferris_set_safe_area(int top, int bottom, int left, int right) {
-    engine::Screen::SetSafeAreaInsets(top, bottom, left, right);
+    if (publishedApp) publishedApp->GetWorld().GetScreen().SetSafeAreaInsets(top, bottom, left, right);
 }
 
 // Stores a stage number the way the game's ending does; 1 when the store took it.

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -41,10 +42,10 @@ nlohmann::json ScreenRect(engine::SceneObject& object) {
 
 nlohmann::json PageStatus(const engine::Scene& scene, Game* game) {
     nlohmann::json status;
-    status["gameSeconds"] = engine::Time::FrameTime();
-    status["frames"] = engine::Time::FrameCount();
-    status["screen"] = {engine::Screen::Size().x, engine::Screen::Size().y};
-    const glm::vec4 safe = engine::Screen::SafeArea();
+    status["gameSeconds"] = scene.GetWorld().GetTime().FrameTime();
+    status["frames"] = scene.GetWorld().GetTime().FrameCount();
+    status["screen"] = {scene.GetWorld().GetScreen().Size().x, scene.GetWorld().GetScreen().Size().y};
+    const glm::vec4 safe = scene.GetWorld().GetScreen().SafeArea();
     status["safeArea"] = {safe.x, safe.y, safe.z, safe.w};
     status["stage"] = engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
     if (!game) return status;

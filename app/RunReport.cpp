@@ -10,14 +10,15 @@
 #include "engine/core/DurableFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "field/Field.h"
 #include "game/Game.h"
 #include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
-
 void RunReport::Attach(Game& game) {
+    _clock = &game.GetWorld().GetTime();
     GameEvents& events = game.Events();
     _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
@@ -25,7 +26,7 @@ void RunReport::Attach(Game& game) {
     _bag.Add(events.payout.AsObservable().Subscribe(
         [this](const Payout& p) { _income = SaturatingMath::Add(_income, p.amount); }));
     _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
-        _purchases.push_back({engine::Time::Now(), p.kind, p.price});
+        _purchases.push_back({_clock->Now(), p.kind, p.price});
     }));
     _bag.Add(events.cleared.AsObservable().Subscribe([this](double t) {
         if (_clearedAt < 0.0) _clearedAt = t;
@@ -35,7 +36,7 @@ void RunReport::Attach(Game& game) {
 void RunReport::Restart(Game& next) {
     _bag.Clear();
     ++_restarts;
-    _gameStartedAt = engine::Time::FrameTime();
+    _gameStartedAt = _clock->FrameTime();
     _arrivals = 0;
     _ridersBoarded = 0;
     _ridersExited = 0;
@@ -64,7 +65,7 @@ bool RunReport::Write(const std::string& path, Game& game, const engine::Scene& 
         purchases.push_back(
             {{"t", p.t}, {"kind", std::string(PurchaseKindName(p.kind))}, {"price", p.price}});
     nlohmann::json report = {
-        {"seconds", engine::Time::FrameTime()},
+        {"seconds", scene.GetWorld().GetTime().FrameTime()},
         {"frames", _frames},
         {"restarts", _restarts},
         {"gameStartedAt", _gameStartedAt},

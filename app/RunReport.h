@@ -11,7 +11,8 @@
 class Game;
 namespace engine {
 class Scene;
-}
+class Time;
+}  // namespace engine
 
 // Figures of a headless run, gathered from the game's events and from each frame.
 //
@@ -34,6 +35,7 @@ public:
     int64_t Income() const { return _income; }
 
 private:
+    const engine::Time* _clock = nullptr;  // the attached game's
     struct PurchaseRecord {
         double t;
         PurchaseKind kind;

@@ -4,8 +4,8 @@
 
 #include "Bot.h"
 #include "CurrentGame.h"
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/AppServices.h"
@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
@@ -21,31 +22,27 @@ namespace {
 constexpr const char* SourceName = "trial.scene.json";
 
 // Even frames press, odd frames release, walking a 5 x 3 lattice over the screen.
-void Tap(int frame) {
+void Tap(engine::World& world, int frame) {
     constexpr int Columns = 5, Rows = 3;
     int tap = (frame / 2) % (Columns * Rows);
     glm::vec2 point =
-        engine::Screen::Size() * glm::vec2((tap % Columns + 0.5f) / Columns, (tap / Columns + 0.5f) / Rows);
+        world.GetScreen().Size() * glm::vec2((tap % Columns + 0.5f) / Columns, (tap / Columns + 0.5f) / Rows);
     if (frame % 2 == 0)
-        engine::Input::PointerDown(point);
+        world.GetInput().PointerDown(point);
     else
-        engine::Input::PointerUp(point);
+        world.GetInput().PointerUp(point);
 }
 }  // namespace
 
 SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) {
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Random::Seed(1);
-    engine::AppServices::SetTargetFrameRate(0);
-    engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-
     engine::ApplicationSettings settings;
     settings.headless = true;
     settings.needsDisplay = false;
     settings.headlessFrameSeconds = FrameSeconds;
+    // A world of its own: its clock, input and random numbers start fresh, whatever else runs.
     engine::Application app(settings);
-    AddEngineSystems(app);
+    app.GetWorld().GetRandom().Seed(1);
+    engine::AddEngineSystems(app);
     Outcome outcome;
     try {
         engine::SceneLoader::Build(app.GetScene(), document, SourceName);
@@ -70,7 +67,7 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
         if (bot && current.Get())
             bot->BeforeFrame();
         else
-            Tap(outcome.frames);
+            Tap(app.GetWorld(), outcome.frames);
     };
     auto afterFrame = [&] {
         ++outcome.frames;

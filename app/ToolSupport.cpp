@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "EngineSystems.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/core/MessageText.h"
 #include "game/GameComponents.h"
 
@@ -17,6 +17,6 @@ std::unique_ptr<engine::Application> MakeToolApplication() {
     settings.headless = true;
     settings.needsDisplay = false;
     auto app = std::make_unique<engine::Application>(settings);
-    AddEngineSystems(*app);
+    engine::AddEngineSystems(*app);
     return app;
 }

@@ -3,15 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/Game.h"
 
 namespace {
-nlohmann::json Event(const char* name) {
-    return {{"t", engine::Time::Now()}, {"event", name}};
+nlohmann::json Event(const engine::Time& clock, const char* name) {
+    return {{"t", clock.Now()}, {"event", name}};
 }
 
-nlohmann::json Passage(const char* name, const GondolaPassage& p) {
-    nlohmann::json event = Event(name);
+nlohmann::json Passage(const engine::Time& clock, const char* name, const GondolaPassage& p) {
+    nlohmann::json event = Event(clock, name);
     event["field"] = p.field;
     event["gondola"] = p.gondolaId;
     event["slot"] = p.slot;
@@ -38,51 +39,54 @@ void TraceWriter::Write(const std::string& line) {
 }
 
 void TraceWriter::Attach(Game& game, const std::string& sceneName) {
-    nlohmann::json start = Event("start");
+    _clock = &game.GetWorld().GetTime();
+    nlohmann::json start = Event(*_clock, "start");
     start["money"] = game.Model().Money().Value();
     start["scene"] = sceneName;
     Write(start.dump());
     GameEvents& events = game.Events();
     _bag.Add(events.arrive.AsObservable().Subscribe(
-        [this](const GondolaPassage& p) { Write(Passage("arrive", p).dump()); }));
+        [this](const GondolaPassage& p) { Write(Passage(*_clock, "arrive", p).dump()); }));
     _bag.Add(events.depart.AsObservable().Subscribe(
-        [this](const GondolaPassage& p) { Write(Passage("depart", p).dump()); }));
+        [this](const GondolaPassage& p) { Write(Passage(*_clock, "depart", p).dump()); }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) {
-        nlohmann::json event = Event("board");
+        nlohmann::json event = Event(*_clock, "board");
         event["gondola"] = b.gondolaId;
         event["count"] = b.count;
         Write(event.dump());
     }));
     _bag.Add(events.exit.AsObservable().Subscribe([this](int count) {
-        nlohmann::json event = Event("exit");
+        nlohmann::json event = Event(*_clock, "exit");
         event["count"] = count;
         Write(event.dump());
     }));
     _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout& p) {
-        nlohmann::json event = Event("payout");
+        nlohmann::json event = Event(*_clock, "payout");
         event["amount"] = p.amount;
         event["money"] = p.money;
         Write(event.dump());
     }));
     _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& p) {
-        nlohmann::json event = Event("purchase");
+        nlohmann::json event = Event(*_clock, "purchase");
         event["kind"] = std::string(PurchaseKindName(p.kind));
         event["price"] = p.price;
         event["money"] = p.money;
         Write(event.dump());
     }));
-    _bag.Add(events.boost.AsObservable().Subscribe([this](engine::Unit) { Write(Event("boost").dump()); }));
+    _bag.Add(events.boost.AsObservable().Subscribe(
+        [this](engine::Unit) { Write(Event(*_clock, "boost").dump()); }));
     _bag.Add(events.field.AsObservable().Subscribe([this](int index) {
-        nlohmann::json event = Event("field");
+        nlohmann::json event = Event(*_clock, "field");
         event["index"] = index;
         Write(event.dump());
     }));
-    _bag.Add(events.cleared.AsObservable().Subscribe([this](double) { Write(Event("clear").dump()); }));
+    _bag.Add(
+        events.cleared.AsObservable().Subscribe([this](double) { Write(Event(*_clock, "clear").dump()); }));
 }
 
 void TraceWriter::Restart(Game& next, const std::string& sceneName) {
     _bag.Clear();
-    Write(Event("restart").dump());
+    Write(Event(*_clock, "restart").dump());
     Attach(next, sceneName);
 }
 

@@ -6,6 +6,9 @@
 #include "engine/rx/SubscriptionBag.h"
 
 class Game;
+namespace engine {
+class Time;
+}
 
 // Writes one JSON object per line for every game event, each with its game time "t". Every game
 // begins with a "start" line carrying its money; after a restart a "restart" line comes first and
@@ -22,6 +25,7 @@ public:
     bool Close(std::string& error);
 
 private:
+    const engine::Time* _clock = nullptr;  // the attached game's
     void Write(const std::string& line);
 
     engine::DurableFile _file;

@@ -9,6 +9,7 @@
 #include "LoadRecording.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavSystem.h"
@@ -34,8 +35,12 @@ public:
     }
 
     void RecordFrame() {
-        LoadRecording::Frame frame{
-            engine::Time::DeltaTime(), _app.Loop().FixedStepsLastFrame(), TurnedDegrees(), {}, {}, {}};
+        LoadRecording::Frame frame{_app.GetWorld().GetTime().DeltaTime(),
+                                   _app.Loop().FixedStepsLastFrame(),
+                                   TurnedDegrees(),
+                                   {},
+                                   {},
+                                   {}};
         std::map<Id, LoadRecording::AgentKey> stillThere;
         for (const Seen& seen : Look()) {
             auto known = _known.find(seen.id);

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -30,14 +30,13 @@ public:
 
     explicit MainSceneAtFullLoad(bool withDisplay = false, int samples = 1)
         : app(Settings(withDisplay, samples)) {
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
         if (withDisplay) {
             std::string error;
             if (!app.OpenDisplay(error)) throw std::runtime_error("no GL context: " + error);
         }
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json");
         if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -20,10 +20,9 @@ public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
     explicit StressScene(int guests) : app(Settings()) {
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Stress.scene.json");
         if (std::string error = app.FindSystem<engine::NavSystem>()->Rebuild(); !error.empty())

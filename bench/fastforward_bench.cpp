@@ -11,15 +11,16 @@
 
 #include "Bot.h"
 #include "ChildProcess.h"
-#include "EngineSystems.h"
 #include "LibrariesReplay.h"
 #include "LoadRecorder.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -61,12 +62,9 @@ BENCHMARK(BM_FastForwardProgram)->Iterations(1)->UseManualTime()->Unit(benchmark
 class GreedyRun {
 public:
     GreedyRun() : app(Settings()) {
-        engine::Random::Seed(1);
-        engine::Time::Reset();
-        engine::Input::Reset();
+        app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
-        engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(MainScene));
@@ -75,7 +73,7 @@ public:
         bot = std::make_unique<Bot>(BotKind::Greedy, *game, *app.FindSystem<engine::UiSystem>());
     }
 
-    bool Running() const { return engine::Time::FrameTime() < RunSeconds - 1e-4f; }
+    bool Running() const { return app.GetWorld().GetTime().FrameTime() < RunSeconds - 1e-4f; }
     void Frame() {
         bool once = true;
         app.Run({[&] { return std::exchange(once, false); }, [&] { bot->BeforeFrame(); }, nullptr});

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -62,8 +63,7 @@ private:
 struct GuestPark {
     explicit GuestPark(int count) {
         RegisterGameComponents();
-        engine::Time::Reset();
-        engine::Random::Seed(1);
+        world.GetRandom().Seed(1);
         loop.SetRenderingEnabled(false);
         loop.AddSystem(nav);
         Parameters& parameters = scene.CreateObject("Parameters").AddComponent<Parameters>();
@@ -78,7 +78,7 @@ struct GuestPark {
         }
         nav.Rebuild();
         for (int i = 0; i < count; ++i) {
-            Guest* guest = Guest::Instantiate(nullptr);
+            Guest* guest = Guest::Instantiate(scene);
             guest->GetTransform().SetPosition(RandomSpot(random));
             guest->GetTransform().SetLocalScale(glm::vec3(2.0f));
             guest->Object().AddComponent<Wanderer>(random);
@@ -89,8 +89,9 @@ struct GuestPark {
     ~GuestPark() { loop.RemoveSystem(nav); }
 
     std::mt19937 random{12345};
-    engine::Scene scene;
-    engine::FrameLoop loop{scene};
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::FrameLoop& loop = world.Loop();
     engine::NavSystem nav{scene};
 };
 

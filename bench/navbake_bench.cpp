@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -20,9 +20,8 @@ const std::string MainScene = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scen
 
 struct LoadedMainScene {
     LoadedMainScene() : app(engine::ApplicationSettings{.headless = true, .needsDisplay = false}) {
-        engine::Time::Reset();
         RegisterGameComponents();
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
     }
     engine::NavSystem& Nav() { return *app.FindSystem<engine::NavSystem>(); }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -23,11 +25,12 @@ void Start(Kind kind, engine::Transform& t, std::vector<float>& values, int i) {
             Tweens::PunchScale(t, glm::vec3(0.1f), LongSeconds, 10, 1.0f);
             break;
         case Kind::Float:
-            Tweens::To<float>([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; },
-                              1.0f, LongSeconds);
+            Tweens::To<float>(
+                t.Object().GetScene(), [&values, i] { return values[i]; },
+                [&values, i](float v) { values[i] = v; }, 1.0f, LongSeconds);
             break;
         case Kind::Sequence:
-            Tweens::Sequence()
+            Tweens::Sequence(t.Object().GetScene())
                 .Append(Tweens::LocalMove(t, {1, 2, 3}, LongSeconds))
                 .Join(Tweens::LocalScale(t, glm::vec3(2), LongSeconds))
                 .AppendCallback([] {});
@@ -37,8 +40,9 @@ void Start(Kind kind, engine::Transform& t, std::vector<float>& values, int i) {
 
 // One frame of the tween system with TweenCount tweens running, each on its own object.
 void AdvanceRunningTweens(benchmark::State& state, Kind kind) {
-    engine::Scene scene;
-    engine::TweenSystem system;
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::TweenSystem& system = world.AddSystem(std::make_unique<engine::TweenSystem>());
     std::vector<float> values(TweenCount, 0.0f);
     for (int i = 0; i < TweenCount; ++i) Start(kind, scene.CreateObject("o").GetTransform(), values, i);
     system.LateFrame(0.0f);  // takes the new tweens in

@@ -10,6 +10,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/GameComponents.h"
@@ -26,7 +27,6 @@ constexpr int WarmUpSteps = 250;
 class ComponentWheel {
 public:
     explicit ComponentWheel(int slots) {
-        engine::Time::Reset();
         RegisterGameComponents();
         auto& parameters = scene.CreateObject("Parameters").AddComponent<Parameters>();
         parameters._initialGondolaColor = {1, 0.4f, 0.55f, 1};
@@ -38,18 +38,19 @@ public:
     }
 
     void Step() {
-        engine::Time::BeginFixedStep();
+        world.GetTime().BeginFixedStep();
         scene.RunFixedUpdate();
         angle += Speed * Dt;
         container->MoveRotation(angle, true);
         tweens.FixedStep(Dt);
         physics.FixedStep(Dt);
-        engine::Time::EndFixedStep();
+        world.GetTime().EndFixedStep();
     }
 
     engine::TweenSystem tweens;
-    engine::PhysicsSystem physics;
-    engine::Scene scene;
+    engine::World world;
+    engine::PhysicsSystem& physics = world.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    engine::Scene& scene = world.GetScene();
     FerrisWheelContainer* container = nullptr;
     float angle = 0.0f;
 

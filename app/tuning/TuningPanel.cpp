@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/ImGuiContextScope.h"
 #include "field/Field.h"
 #include "game/Game.h"
@@ -159,7 +160,8 @@ void TuningPanel::RememberWindows() {
 void TuningPanel::LateFrame(float deltaTime) {
     _deltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
     // The fingers are counted here: those on the panel never reach Input.
-    const bool toggle = engine::Input::KeyPressedThisFrame(engine::Key::F1) || _fingerCountReached == 3;
+    const bool toggle =
+        _scene.GetWorld().GetInput().KeyPressedThisFrame(engine::Key::F1) || _fingerCountReached == 3;
     _fingerCountReached = 0;
     if (toggle) SetOpen(!_open);
 }
@@ -175,7 +177,8 @@ void TuningPanel::Render(float) {
             io.Fonts->Build();  // drawn nowhere, but ImGui still lays its text out
         _fontsUploaded = true;
     }
-    io.DisplaySize = {std::max(engine::Screen::Size().x, 1.0f), std::max(engine::Screen::Size().y, 1.0f)};
+    io.DisplaySize = {std::max(_scene.GetWorld().GetScreen().Size().x, 1.0f),
+                      std::max(_scene.GetWorld().GetScreen().Size().y, 1.0f)};
     io.DeltaTime = _deltaTime;
     _input.Apply(io);
     ImGui::NewFrame();
@@ -187,8 +190,9 @@ void TuningPanel::Render(float) {
 
 void TuningPanel::DrawWindow() {
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({engine::Screen::Size().x - 16, engine::Screen::Size().y * 0.7f},
-                             ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(
+        {_scene.GetWorld().GetScreen().Size().x - 16, _scene.GetWorld().GetScreen().Size().y * 0.7f},
+        ImGuiCond_FirstUseEver);
     ImGui::Begin("Tuning (F1)");
     // Save and Revert stay in sight above the fields, which scroll on a phone-sized screen.
     if (ImGui::Button("Save")) Save();
@@ -204,7 +208,7 @@ void TuningPanel::DrawWindow() {
     if (game && game->ActiveField())
         if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
             DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
-    if (Parameters* parameters = Parameters::I()) DrawComponent("Parameters", *parameters);
+    if (Parameters* parameters = Parameters::I(_scene)) DrawComponent("Parameters", *parameters);
     ImGui::PopItemWidth();
     ImGui::EndChild();
     ImGui::End();
@@ -221,7 +225,8 @@ void TuningPanel::DrawEconomy(Game& game) {
     if (ImGui::Button("Boost now")) game.Boost();
     ImGui::SameLine();
     ImGui::Text(game.IsBoosting() ? "boosting" : "not boosting");
-    ImGui::Text("Last tap at %.2f s (now %.2f s)", game.LastClickedTime(), engine::Time::FrameTime());
+    ImGui::Text("Last tap at %.2f s (now %.2f s)", game.LastClickedTime(),
+                _scene.GetWorld().GetTime().FrameTime());
     // Shown, not edited: a level is what its purchases did (gondolas added, a field opened, its
     // queue, the prices), and a number set here would change the price alone. Add money above and
     // buy on the HUD to reach a level.
@@ -259,10 +264,11 @@ void TuningPanel::Save() {
 void TuningPanel::Revert() {
     try {
         const nlohmann::json document = engine::SceneLoader::ReadJsonFile(_saver.ScenePath());
-        if (const nlohmann::json* fields = ComponentIn(document, "Parameters"); fields && Parameters::I()) {
+        if (const nlohmann::json* fields = ComponentIn(document, "Parameters");
+            fields && Parameters::I(_scene)) {
             engine::JsonFieldReader reader(
                 *fields, _saver.ScenePath() + ": Parameters", [](int64_t) { return nullptr; }, true);
-            Parameters::I()->Reflect(reader);
+            Parameters::I(_scene)->Reflect(reader);
         }
         _saver.Clear();
         _tracked.clear();

@@ -4,29 +4,20 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
-namespace {
-std::vector<AnimationSystem*>& Systems() {
-    static std::vector<AnimationSystem*> systems;
-    return systems;
-}
-}  // namespace
+namespace {}  // namespace
 
-AnimationSystem::AnimationSystem() {
-    Systems().push_back(this);
-}
+AnimationSystem::~AnimationSystem() = default;
 
-AnimationSystem::~AnimationSystem() {
-    std::erase(Systems(), this);
-}
-
-AnimationSystem* AnimationSystem::Current() {
-    return Systems().empty() ? nullptr : Systems().back();
+AnimationSystem* AnimationSystem::Of(const Scene& scene) {
+    return scene.GetWorld().FindSystem<AnimationSystem>();
 }
 
 void AnimationSystem::Render(float) {
-    for (Animator* animator : Animator::Enabled()) animator->WritePose();
+    for (Animator* animator : Animator::Enabled(_world)) animator->WritePose();
 }
 
 }  // namespace engine

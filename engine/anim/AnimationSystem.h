@@ -4,21 +4,27 @@
 
 namespace engine {
 
+class Scene;
+class World;
+
 // Writes the animators' poses to their bones just before a frame is drawn. While one is alive,
 // animators only step their state machines in Update and leave the bones to it, so frames that
 // draw nothing (headless runs) skip working out and writing poses; what is drawn is the same.
 // Add it before the systems that draw.
 class AnimationSystem final : public FrameSystem {
 public:
-    AnimationSystem();
+    explicit AnimationSystem(World& world) : _world(world) {}
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
-    // The newest system alive, or null.
-    static AnimationSystem* Current();
+    // The system of the scene's world, or null.
+    static AnimationSystem* Of(const Scene& scene);
 
     void Render(float alpha) override;
+
+private:
+    World& _world;
 };
 
 }  // namespace engine

@@ -7,15 +7,20 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/StateMachineBehaviourRegistry.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 const std::string NoState;
 
-std::vector<Animator*>& EnabledList() {
-    static std::vector<Animator*> enabled;
-    return enabled;
+struct EnabledAnimators {
+    std::vector<Animator*> list;
+};
+
+std::vector<Animator*>& EnabledList(World& world) {
+    return world.Registry<EnabledAnimators>().list;
 }
 
 bool IsFlag(AnimatorParameterType type) {
@@ -346,8 +351,8 @@ void Animator::WritePose() {
     _poseWritten = true;
 }
 
-const std::vector<Animator*>& Animator::Enabled() {
-    return EnabledList();
+const std::vector<Animator*>& Animator::Enabled(World& world) {
+    return EnabledList(world);
 }
 
 void Animator::Awake() {
@@ -358,12 +363,13 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     _current = -1;
     _blendDuration = 0.0f;
-    _enabledIndex = static_cast<int>(EnabledList().size());
-    EnabledList().push_back(this);
+    std::vector<Animator*>& enabled = EnabledList(GetWorld());
+    _enabledIndex = static_cast<int>(enabled.size());
+    enabled.push_back(this);
 }
 
 void Animator::OnDisable() {
-    std::vector<Animator*>& enabled = EnabledList();
+    std::vector<Animator*>& enabled = EnabledList(GetWorld());
     enabled[_enabledIndex] = enabled.back();
     enabled[_enabledIndex]->_enabledIndex = _enabledIndex;
     enabled.pop_back();
@@ -371,8 +377,8 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-    Step(Time::DeltaTime());
-    if (!AnimationSystem::Current()) WritePose();
+    Step(GetWorld().GetTime().DeltaTime());
+    if (!AnimationSystem::Of(Object().GetScene())) WritePose();
 }
 
 }  // namespace engine

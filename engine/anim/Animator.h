@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class World;
+
 // A small state machine over named parameters that poses a low-poly figure procedurally. The
 // template declares the parameters, the states (each playing a HumanoidMotion, optionally with
 // behaviours) and the transitions between them; the animator moves the bones named in
@@ -81,8 +83,8 @@ public:
     // Writes the current pose to the bones unless it is there already.
     void WritePose();
 
-    // Animators enabled on active objects, in no particular order.
-    static const std::vector<Animator*>& Enabled();
+    // The world's animators enabled on active objects, in no particular order.
+    static const std::vector<Animator*>& Enabled(World& world);
 
     void Reflect(FieldVisitor& visitor) override;
     void Awake() override;

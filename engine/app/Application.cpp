@@ -148,14 +148,12 @@ std::optional<InputEvent> ToInputEvent(const SDL_Event& event, glm::vec2 toPixel
 }  // namespace
 
 Application::Application(ApplicationSettings settings)
-    : _settings(settings), _scene(std::make_unique<Scene>()), _loop(std::make_unique<FrameLoop>(*_scene)) {
-    Screen::SetSize(settings.windowSize.x, settings.windowSize.y);
+    : _settings(settings), _world(std::make_unique<World>()) {
+    _world->GetScreen().SetSize(settings.windowSize.x, settings.windowSize.y);
 }
 
 Application::~Application() {
-    _loop.reset();
-    _scene.reset();
-    _systems.clear();
+    _world.reset();
     _gl.reset();
 }
 
@@ -169,29 +167,24 @@ bool Application::OpenDisplay(std::string& error) {
     _gl = GlContext::Create(desc, error);
     if (!_gl) return false;
     glm::ivec2 size = _gl->DrawableSize();
-    Screen::SetSize(size.x, size.y);
+    _world->GetScreen().SetSize(size.x, size.y);
     return true;
 }
 
-void Application::AddSystem(std::unique_ptr<FrameSystem> system) {
-    _loop->AddSystem(*system);
-    _systems.push_back(std::move(system));
-}
-
 void Application::DeliverInput(const InputEvent& event) {
-    for (const auto& system : _systems)
-        if (auto* filter = dynamic_cast<InputFilter*>(system.get()); filter && filter->Filter(event)) return;
-    Input::Feed(event);
+    for (FrameSystem* system : _world->Loop().Systems())
+        if (auto* filter = dynamic_cast<InputFilter*>(system); filter && filter->Filter(event)) return;
+    _world->GetInput().Feed(event);
 }
 
 void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
-    _scene->BroadcastApplicationPause(paused);
+    _world->GetScene().BroadcastApplicationPause(paused);
 }
 
 bool Application::PumpEvents() {
-    Input::BeginFrame();
+    _world->GetInput().BeginFrame();
     if (!_gl || _gl->IsHeadless()) return true;
     glm::ivec2 window = _gl->WindowSize();
     // Mouse positions are in window points; the UI and cameras work in drawable pixels.
@@ -221,16 +214,16 @@ bool Application::PumpEvents() {
         }
     }
     glm::ivec2 size = _gl->DrawableSize();
-    Screen::SetSize(size.x, size.y);
+    _world->GetScreen().SetSize(size.x, size.y);
     return true;
 }
 
 void Application::RunOneFrame(double deltaTime) {
     bool capture = !_capturePath.empty() && _gl;
     bool render = _gl && (!_gl->IsHeadless() || capture || _settings.renderHeadless || _frameSink);
-    _loop->SetRenderingEnabled(render);
+    _world->Loop().SetRenderingEnabled(render);
     if (render) _gl->BeginFrame();
-    _loop->RunFrame(deltaTime);
+    _world->Loop().RunFrame(deltaTime);
     if (!render) return;
     _gl->EndFrame();
     if (capture) {
@@ -273,7 +266,7 @@ bool Application::Step(const FrameCallbacks& callbacks) {
     }
     _lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     if (callbacks.afterFrame) callbacks.afterFrame();
-    int target = AppServices::TargetFrameRate();
+    int target = _world->GetAppServices().TargetFrameRate();
     if (!_settings.headless && target > 0) {
         auto budget = std::chrono::duration<double>(1.0 / target);
         auto spent = Clock::now() - frameStart;

@@ -11,6 +11,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -26,8 +27,8 @@ struct ApplicationSettings {
     int samples = 4;  // multisampling of the window or offscreen target; 1 for none
 };
 
-// The frame loop on a real window or headless. Owns the scene, the loop and the engine systems, in
-// the order they were added. Headless runs use a fixed frame time and run as fast as they can.
+// The frame loop on a real window or headless. Owns the world: the scene, the loop and the engine
+// systems, in the order they were added. Headless runs use a fixed frame time and run as fast as they can.
 class Application {
 public:
     explicit Application(ApplicationSettings settings);
@@ -38,14 +39,17 @@ public:
     bool HasDisplay() const { return _gl != nullptr; }
     GlContext* Gl() const { return _gl.get(); }
 
-    Scene& GetScene() { return *_scene; }
-    FrameLoop& Loop() { return *_loop; }
-    void AddSystem(std::unique_ptr<FrameSystem> system);
+    World& GetWorld() { return *_world; }
+    const World& GetWorld() const { return *_world; }
+    Scene& GetScene() { return _world->GetScene(); }
+    FrameLoop& Loop() { return _world->Loop(); }
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        return _world->AddSystem(std::move(system));
+    }
     template <class T>
     T* FindSystem() const {
-        for (auto& system : _systems)
-            if (auto* found = dynamic_cast<T*>(system.get())) return found;
-        return nullptr;
+        return _world->FindSystem<T>();
     }
 
     // Hands a platform event to the systems that filter input, in the order they were added, and to
@@ -82,12 +86,10 @@ private:
     void SetPaused(bool paused);
 
     ApplicationSettings _settings;
-    // Destroyed bottom-up: the scene's components still reach the systems while they go, and the
-    // systems' GL objects go before the context.
+    // The world (its scene, then its systems) goes before the context: the systems' GL objects
+    // need it.
     std::unique_ptr<GlContext> _gl;
-    std::vector<std::unique_ptr<FrameSystem>> _systems;
-    std::unique_ptr<Scene> _scene;
-    std::unique_ptr<FrameLoop> _loop;
+    std::unique_ptr<World> _world;
     std::string _capturePath;
     std::string _captureError;
     std::function<void(const Image&)> _frameSink;

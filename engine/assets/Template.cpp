@@ -78,11 +78,14 @@ std::string Template::CheckBuild(Scene& scene) const {
 }
 
 SceneObject& Template::Instantiate(Transform* parent) const {
-    Scene* scene = parent ? &parent->Object().GetScene() : Scene::Active();
-    if (!scene) throw LoadError(_path + ": no scene to instantiate into");
-    if (_recording) return *SceneLoader::BuildRecorded(*scene, *_recording, parent).front();
+    if (!parent) throw LoadError(_path + ": no scene to instantiate into (no parent given)");
+    return Instantiate(parent->Object().GetScene(), parent);
+}
+
+SceneObject& Template::Instantiate(Scene& scene, Transform* parent) const {
+    if (_recording) return *SceneLoader::BuildRecorded(scene, *_recording, parent).front();
     auto recording = std::make_unique<TemplateRecording>();
-    std::vector<SceneObject*> built = SceneLoader::Build(*scene, *_document, _path, parent, recording.get());
+    std::vector<SceneObject*> built = SceneLoader::Build(scene, *_document, _path, parent, recording.get());
     if (recording->complete) _recording = std::move(recording);
     return *built.front();
 }

@@ -33,8 +33,10 @@ public:
     // LoadError a copy made there would meet, or empty when copies can be made. For the templates a
     // scene's components copy while it plays, so their faults stop the load instead.
     std::string CheckBuild(Scene& scene) const;
-    // Builds a copy under parent (the active scene's root when parent is null) and wakes it. The first
-    // copy is built from the file and recorded; later ones are built from the recording.
+    // Builds a copy into the scene, under parent (at the root when parent is null), and wakes it.
+    // The first copy is built from the file and recorded; later ones are built from the recording.
+    SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;
+    // Under parent, in its scene; without a parent there is no scene to build into (a LoadError).
     SceneObject& Instantiate(Transform* parent) const;
     // Whether copies now come from a recording; templates with template instances inside never do.
     bool BuildsFromRecording() const { return _recording != nullptr; }
@@ -57,11 +59,20 @@ public:
 
     // Null when there is no template, or when the copy cannot be built (logged): what the scene
     // copies while it plays was checked at load, and a game in play is not stopped for an effect.
-    T* Instantiate(Transform* parent = nullptr) const {
+    T* Instantiate(Transform* parent) const {
+        return Build([&] { return &_template->Instantiate(parent); });
+    }
+    T* Instantiate(Scene& scene, Transform* parent = nullptr) const {
+        return Build([&] { return &_template->Instantiate(scene, parent); });
+    }
+
+private:
+    template <class Instantiate>
+    T* Build(Instantiate instantiate) const {
         if (!_template) return nullptr;
         SceneObject* root = nullptr;
         try {
-            root = &_template->Instantiate(parent);
+            root = instantiate();
         } catch (const LoadError& error) {
             Log::Warning(error.what());
             return nullptr;
@@ -72,7 +83,6 @@ public:
             return root->GetComponent<T>();
     }
 
-private:
     std::shared_ptr<const Template> _template;
 };
 

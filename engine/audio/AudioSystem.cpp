@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-std::vector<AudioSystem*>& Systems() {
-    static std::vector<AudioSystem*> systems;
-    return systems;
-}
-
 // Holds the output's lock for a scope: the device thread mixes in between.
 class OutputLock {
 public:
@@ -29,17 +26,14 @@ private:
 }  // namespace
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, int sampleRate)
-    : _output(std::move(output)), _mixer(sampleRate) {
-    Systems().push_back(this);
-}
+    : _output(std::move(output)), _mixer(sampleRate) {}
 
 AudioSystem::~AudioSystem() {
     if (_state == State::Running) _output->Stop();
-    std::erase(Systems(), this);
 }
 
-AudioSystem* AudioSystem::Current() {
-    return Systems().empty() ? nullptr : Systems().back();
+AudioSystem* AudioSystem::Of(const Scene& scene) {
+    return scene.GetWorld().FindSystem<AudioSystem>();
 }
 
 void AudioSystem::AddSounds(const std::vector<SoundRecipe>& recipes) {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Scene;
+
 struct PlayedSound {
     std::string name;
     float gain;
@@ -36,8 +38,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The newest system alive, or null (no sound at all, as in most tests).
-    static AudioSystem* Current();
+    // The system of the scene's world, or null (no sound at all, as in most tests).
+    static AudioSystem* Of(const Scene& scene);
 
     // Renders each recipe into a clip kept under its name; a name given again is rendered again.
     void AddSounds(const std::vector<SoundRecipe>& recipes);

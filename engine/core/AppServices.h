@@ -2,15 +2,15 @@
 
 namespace engine {
 
-// Application settings that game code may change while running.
+// Application settings of one world that game code may change while running.
 class AppServices {
 public:
     // Frames per second the window loop aims at; 0 or less means as fast as the display allows.
-    static int TargetFrameRate() { return s_targetFrameRate; }
-    static void SetTargetFrameRate(int framesPerSecond) { s_targetFrameRate = framesPerSecond; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
 
 private:
-    static inline int s_targetFrameRate = 0;
+    int _targetFrameRate = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+World& Component::GetWorld() const {
+    return _object->GetScene().GetWorld();
+}
+
 Transform& Component::GetTransform() const {
     return _object->GetTransform();
 }

@@ -12,6 +12,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class FieldVisitor;
+class World;
 
 // Behaviour attached to a scene object. The scene calls the hooks in this order: Awake when the
 // object first becomes active (inside instantiation), OnEnable, Start once before the first frame
@@ -23,6 +24,8 @@ public:
 
     SceneObject& Object() const { return *_object; }
     Transform& GetTransform() const;
+    // The world of the component's scene: its systems, clock, input, screen and random numbers.
+    World& GetWorld() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);

@@ -4,27 +4,49 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
+FrameSystem::~FrameSystem() {
+    if (_loop) _loop->RemoveSystem(*this);
+}
+
+World* FrameSystem::LoopWorld() const {
+    return _loop ? &_loop->_scene.GetWorld() : nullptr;
+}
+
+FrameLoop::~FrameLoop() {
+    for (FrameSystem* system : _systems) system->_loop = nullptr;
+}
+
+void FrameLoop::AddSystem(FrameSystem& system) {
+    if (system._loop) system._loop->RemoveSystem(system);
+    system._loop = this;
+    _systems.push_back(&system);
+}
+
 void FrameLoop::RemoveSystem(FrameSystem& system) {
+    if (system._loop != this) return;
+    system._loop = nullptr;
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());
 }
 
 void FrameLoop::RunFrame(double deltaTime) {
     const int64_t ticks = Time::TicksOf(deltaTime);
-    Time::BeginFrame(ticks);
-    const float frameSeconds = Time::DeltaTime();
+    Time& clock = _scene.GetWorld().GetTime();
+    clock.BeginFrame(ticks);
+    const float frameSeconds = clock.DeltaTime();
     // On whole ticks a 60 fps frame steps exactly as often as the frame time says, without rounding.
     _fixedAccumulatorTicks = std::min(_fixedAccumulatorTicks + ticks, MaxCatchUpTicks);
     _fixedStepsLastFrame = 0;
     while (_fixedAccumulatorTicks >= Time::FixedStepTicks) {
         _fixedAccumulatorTicks -= Time::FixedStepTicks;
         ++_fixedStepsLastFrame;
-        Time::BeginFixedStep();
+        clock.BeginFixedStep();
         _scene.RunFixedUpdate();
         for (FrameSystem* system : _systems) system->FixedStep(Time::FixedDeltaTime);
-        Time::EndFixedStep();
+        clock.EndFixedStep();
     }
     _scene.RunPendingStarts();
     _scene.RunUpdate();

@@ -18,9 +18,14 @@ public:
     static constexpr int64_t MaxCatchUpTicks = Time::TicksPerSecond / 10;  // 0.1 s
 
     explicit FrameLoop(Scene& scene) : _scene(scene) {}
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
-    void AddSystem(FrameSystem& system) { _systems.push_back(&system); }
+    // A system runs in one loop at a time.
+    void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
+    const std::vector<FrameSystem*>& Systems() const { return _systems; }
     void SetRenderingEnabled(bool enabled) { _render = enabled; }
 
     // deltaTime in seconds, counted on the clock in whole ticks (see Time).
@@ -28,6 +33,8 @@ public:
     int FixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
 private:
+    friend class FrameSystem;
+
     Scene& _scene;
     std::vector<FrameSystem*> _systems;
     int64_t _fixedAccumulatorTicks = 0;  // frame time not yet stepped, at most MaxCatchUpTicks

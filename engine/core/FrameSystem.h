@@ -2,17 +2,32 @@
 
 namespace engine {
 
+class FrameLoop;
+class World;
+
 // An engine service that takes part in the frame loop (tweens, tasks, physics, UI, rendering).
-// Systems run in the order they were added to the loop.
+// Systems run in the order they were added to the loop. One that is destroyed first leaves its
+// loop, so the world never finds a system that is gone.
 class FrameSystem {
 public:
-    virtual ~FrameSystem() = default;
+    FrameSystem() = default;
+    FrameSystem(const FrameSystem&) = delete;
+    FrameSystem& operator=(const FrameSystem&) = delete;
+    virtual ~FrameSystem();
     // After the components' FixedUpdate of each physics step; dt is the step length.
     virtual void FixedStep(float /*dt*/) {}
     // After the components' Update.
     virtual void LateFrame(float /*dt*/) {}
     // Drawing; alpha is how far the frame lies between the last two physics steps (0..1).
     virtual void Render(float /*alpha*/) {}
+
+protected:
+    // The world of the loop the system runs in, or null while it runs in none.
+    World* LoopWorld() const;
+
+private:
+    friend class FrameLoop;
+    FrameLoop* _loop = nullptr;  // the loop it runs in, if any
 };
 
 }  // namespace engine

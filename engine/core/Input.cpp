@@ -5,10 +5,10 @@
 namespace engine {
 
 void Input::BeginFrame() {
-    s_pressed = false;
-    s_released = false;
-    s_keysPressed.clear();
-    s_fingerCountReached = 0;
+    _pressed = false;
+    _released = false;
+    _keysPressed.clear();
+    _fingerCountReached = 0;
 }
 
 void Input::Feed(const InputEvent& event) {
@@ -20,7 +20,7 @@ void Input::Feed(const InputEvent& event) {
             PointerMove(event.position);
             break;
         case InputEventKind::FingerMove:
-            if (s_primaryFinger && event.finger == *s_primaryFinger) PointerMove(event.position);
+            if (_primaryFinger && event.finger == *_primaryFinger) PointerMove(event.position);
             break;
         case InputEventKind::PointerUp:
             PointerUp(event.position);
@@ -28,15 +28,15 @@ void Input::Feed(const InputEvent& event) {
         // The first finger down drives the primary pointer until it lifts; the others only count.
         case InputEventKind::FingerDown:
             FingerDown(event.finger);
-            if (!s_primaryFinger) {
-                s_primaryFinger = event.finger;
+            if (!_primaryFinger) {
+                _primaryFinger = event.finger;
                 PointerDown(event.position);
             }
             break;
         case InputEventKind::FingerUp:
             FingerUp(event.finger);
-            if (s_primaryFinger && event.finger == *s_primaryFinger) {
-                s_primaryFinger.reset();
+            if (_primaryFinger && event.finger == *_primaryFinger) {
+                _primaryFinger.reset();
                 PointerUp(event.position);
             }
             break;
@@ -51,40 +51,40 @@ void Input::Feed(const InputEvent& event) {
 }
 
 void Input::FingerDown(int64_t finger) {
-    s_fingers.insert(finger);
-    s_fingerCountReached = std::max(s_fingerCountReached, static_cast<int>(s_fingers.size()));
+    _fingers.insert(finger);
+    _fingerCountReached = std::max(_fingerCountReached, static_cast<int>(_fingers.size()));
 }
 
 void Input::FingerUp(int64_t finger) {
-    s_fingers.erase(finger);
+    _fingers.erase(finger);
 }
 
 void Input::PointerDown(glm::vec2 position) {
-    s_position = position;
-    if (!s_held) s_pressed = true;
-    s_held = true;
+    _position = position;
+    if (!_held) _pressed = true;
+    _held = true;
 }
 
 void Input::PointerMove(glm::vec2 position) {
-    s_position = position;
+    _position = position;
 }
 
 void Input::PointerUp(glm::vec2 position) {
-    s_position = position;
-    if (s_held) s_released = true;
-    s_held = false;
+    _position = position;
+    if (_held) _released = true;
+    _held = false;
 }
 
 void Input::KeyDown(Key key) {
-    s_keysPressed.insert(key);
+    _keysPressed.insert(key);
 }
 
 void Input::Reset() {
     BeginFrame();
-    s_held = false;
-    s_fingers.clear();
-    s_primaryFinger.reset();
-    s_position = glm::vec2(0.0f);
+    _held = false;
+    _fingers.clear();
+    _primaryFinger.reset();
+    _position = glm::vec2(0.0f);
 }
 
 }  // namespace engine

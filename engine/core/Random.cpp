@@ -3,14 +3,11 @@
 #include <chrono>
 
 namespace engine {
-namespace {
 // splitmix64 seeds xoshiro-like state; a hand-rolled generator keeps sequences identical across
 // standard libraries, which std distributions do not promise.
-uint64_t s_state = 0x9E3779B97F4A7C15ull;
-}  // namespace
 
 void Random::Seed(uint64_t seed) {
-    s_state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    _state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
 }
 
 void Random::SeedFromClock() {
@@ -18,7 +15,7 @@ void Random::SeedFromClock() {
 }
 
 uint64_t Random::Next() {
-    uint64_t z = (s_state += 0x9E3779B97F4A7C15ull);
+    uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);

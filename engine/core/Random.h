@@ -6,21 +6,23 @@
 
 namespace engine {
 
-// One random source for the whole game. Unseeded runs start from the clock; tests and --seed set
+// The random source of one world. Unseeded runs start from the clock; tests and --seed set
 // the seed so a run can be repeated exactly.
 class Random {
 public:
-    static void Seed(uint64_t seed);
-    static void SeedFromClock();
+    void Seed(uint64_t seed);
+    void SeedFromClock();
 
-    static float Value();  // uniform in [0, 1]
-    static glm::vec2 InsideUnitCircle();
-    static glm::vec3 InsideUnitSphere();
-    static int Range(int minInclusive, int maxExclusive);  // min when the range is empty
-    static float Range(float minInclusive, float maxInclusive);
+    float Value();  // uniform in [0, 1]
+    glm::vec2 InsideUnitCircle();
+    glm::vec3 InsideUnitSphere();
+    int Range(int minInclusive, int maxExclusive);  // min when the range is empty
+    float Range(float minInclusive, float maxInclusive);
 
 private:
-    static uint64_t Next();
+    uint64_t Next();
+
+    uint64_t _state = 0x9E3779B97F4A7C15ull;
 };
 
 }  // namespace engine

@@ -4,14 +4,10 @@
 #include <unordered_set>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-std::vector<Scene*>& SceneList() {
-    static std::vector<Scene*> scenes;
-    return scenes;
-}
-
 void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (Transform* child : object.GetTransform().Children()) MarkSubtree(child->Object(), out);
@@ -21,24 +17,12 @@ void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 constexpr int MaxStartRounds = 64;
 }  // namespace
 
-Scene::Scene() {
-    SceneList().push_back(this);
-}
+Scene::Scene(World& world) : _world(world) {}
 
 Scene::~Scene() {
     _tearingDown = true;
     for (SceneObject* root : RootObjects()) DestroyNow(*root);
     FlushDestroyed();
-    auto& scenes = SceneList();
-    scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());
-}
-
-const std::vector<Scene*>& Scene::LoadedScenes() {
-    return SceneList();
-}
-
-Scene* Scene::Active() {
-    return SceneList().empty() ? nullptr : SceneList().front();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -121,7 +105,7 @@ void Scene::Destroy(SceneObject& object) {
 
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
     if (delaySeconds <= 0.0f) return Destroy(object);
-    _delayedDestroys.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(&object)});
+    _delayedDestroys.push_back({_world.GetTime().Now() + delaySeconds, Ref<SceneObject>(&object)});
 }
 
 void Scene::MarkKeepAcrossLoads(SceneObject& object) {
@@ -177,7 +161,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
 }
 
 void Scene::EndFrame() {
-    const double now = Time::Now();
+    const double now = _world.GetTime().Now();
     for (size_t i = 0; i < _delayedDestroys.size();) {
         DelayedDestroy& entry = _delayedDestroys[i];
         if (!entry.object || entry.time <= now) {

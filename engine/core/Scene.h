@@ -14,16 +14,17 @@ namespace engine {
 // The world of scene objects and the driver of their lifecycle hooks. Changes to the tree made
 // while hooks run are safe: new components wait for the next start pass, destroyed objects are
 // removed only at the end of the frame.
+class World;
+
 class Scene {
 public:
-    Scene();
+    // Made by its world, which owns it.
+    explicit Scene(World& world);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    static const std::vector<Scene*>& LoadedScenes();
-    // Where objects made without a parent go: the first scene made, until it is deleted.
-    static Scene* Active();
+    World& GetWorld() const { return _world; }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -59,12 +60,6 @@ public:
                 !c->Object().IsDestroyRequested())
                 if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
         return found;
-    }
-    template <class T>
-    static T* FindObjectOfTypeInLoadedScenes() {
-        for (Scene* scene : LoadedScenes())
-            if (T* found = scene->FindObjectOfType<T>()) return found;
-        return nullptr;
     }
 
     // Frame phases, called by the frame loop in this order.
@@ -102,12 +97,14 @@ private:
         Ref<SceneObject> object;
     };
 
+    World& _world;
     std::string _name = "Scene";
     // Both in creation order; each entry knows its index. Destroying leaves null holes until Compact.
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;
     size_t _removedObjects = 0;  // holes in _objects
     std::uint64_t _nextRegistrationOrder = 0;
+    std::uint64_t _nextCreationOrder = 0;  // of objects, see SceneObject::CreationOrder
     HookList _updateList;
     HookList _fixedUpdateList;
     std::vector<Ref<Component>> _startQueue;

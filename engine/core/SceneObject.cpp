@@ -4,15 +4,8 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t NextCreationOrder() {
-    static std::uint64_t next = 0;
-    return next++;
-}
-}  // namespace
-
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : _scene(scene), _creationOrder(NextCreationOrder()), _name(std::move(name)) {}
+    : _scene(scene), _creationOrder(scene._nextCreationOrder++), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

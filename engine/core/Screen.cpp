@@ -4,22 +4,22 @@
 
 namespace engine {
 
-glm::vec4 Screen::SafeArea() {
-    float width = std::max(0, s_width - s_insetLeft - s_insetRight);
-    float height = std::max(0, s_height - s_insetTop - s_insetBottom);
-    return {static_cast<float>(s_insetLeft), static_cast<float>(s_insetBottom), width, height};
+glm::vec4 Screen::SafeArea() const {
+    float width = std::max(0, _width - _insetLeft - _insetRight);
+    float height = std::max(0, _height - _insetTop - _insetBottom);
+    return {static_cast<float>(_insetLeft), static_cast<float>(_insetBottom), width, height};
 }
 
 void Screen::SetSize(int width, int height) {
-    s_width = std::max(1, width);
-    s_height = std::max(1, height);
+    _width = std::max(1, width);
+    _height = std::max(1, height);
 }
 
 void Screen::SetSafeAreaInsets(int top, int bottom, int left, int right) {
-    s_insetTop = std::max(0, top);
-    s_insetBottom = std::max(0, bottom);
-    s_insetLeft = std::max(0, left);
-    s_insetRight = std::max(0, right);
+    _insetTop = std::max(0, top);
+    _insetBottom = std::max(0, bottom);
+    _insetLeft = std::max(0, left);
+    _insetRight = std::max(0, right);
 }
 
 }  // namespace engine

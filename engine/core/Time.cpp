@@ -10,29 +10,29 @@ int64_t Time::TicksOf(double seconds) {
 
 void Time::Reset() {
     StartAt(0.0);
-    s_frameCount = 0;
+    _frameCount = 0;
 }
 
 void Time::StartAt(double seconds) {
-    s_frameTicks = TicksOf(seconds);
-    s_fixedTicks = s_frameTicks;
-    s_deltaTime = 0.0f;
-    s_inFixedStep = false;
+    _frameTicks = TicksOf(seconds);
+    _fixedTicks = _frameTicks;
+    _deltaTime = 0.0f;
+    _inFixedStep = false;
 }
 
 void Time::BeginFrame(int64_t ticks) {
-    s_deltaTime = static_cast<float>(Seconds(ticks));
-    s_frameTicks += ticks;
-    ++s_frameCount;
+    _deltaTime = static_cast<float>(Seconds(ticks));
+    _frameTicks += ticks;
+    ++_frameCount;
 }
 
 void Time::BeginFixedStep() {
-    s_fixedTicks += FixedStepTicks;
-    s_inFixedStep = true;
+    _fixedTicks += FixedStepTicks;
+    _inFixedStep = true;
 }
 
 void Time::EndFixedStep() {
-    s_inFixedStep = false;
+    _inFixedStep = false;
 }
 
 }  // namespace engine

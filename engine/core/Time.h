@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// The game clock, advanced by the frame loop. Inside a fixed step, Now() is the fixed-step clock
+// The game clock of one world, advanced by its frame loop. Inside a fixed step, Now() is the fixed-step clock
 // and DeltaTime() the step length, so code reads one clock wherever it runs.
 //
 // Both clocks count whole ticks of 1/600000 s, so however long a run lasts they neither drift nor
@@ -17,30 +17,30 @@ public:
     static constexpr float FixedDeltaTime = 0.02f;  // seconds per physics step
     static constexpr int64_t FixedStepTicks = TicksPerSecond / 50;
 
-    static double Now() { return Seconds(s_inFixedStep ? s_fixedTicks : s_frameTicks); }
-    static float DeltaTime() { return s_inFixedStep ? FixedDeltaTime : s_deltaTime; }
-    static double FrameTime() { return Seconds(s_frameTicks); }
-    static int64_t FrameTicks() { return s_frameTicks; }
-    static long FrameCount() { return s_frameCount; }
-    static bool InFixedStep() { return s_inFixedStep; }
+    double Now() const { return Seconds(_inFixedStep ? _fixedTicks : _frameTicks); }
+    float DeltaTime() const { return _inFixedStep ? FixedDeltaTime : _deltaTime; }
+    double FrameTime() const { return Seconds(_frameTicks); }
+    int64_t FrameTicks() const { return _frameTicks; }
+    long FrameCount() const { return _frameCount; }
+    bool InFixedStep() const { return _inFixedStep; }
 
     static int64_t TicksOf(double seconds);
     static double Seconds(int64_t ticks) { return static_cast<double>(ticks) / TicksPerSecond; }
 
     // Used by the frame loop and by tests that drive time themselves.
-    static void Reset();
+    void Reset();
     // Both clocks at `seconds`, as if the game had run that long already (long-run tests).
-    static void StartAt(double seconds);
-    static void BeginFrame(int64_t ticks);
-    static void BeginFixedStep();
-    static void EndFixedStep();
+    void StartAt(double seconds);
+    void BeginFrame(int64_t ticks);
+    void BeginFixedStep();
+    void EndFixedStep();
 
 private:
-    static inline int64_t s_frameTicks = 0;
-    static inline int64_t s_fixedTicks = 0;
-    static inline float s_deltaTime = 0.0f;
-    static inline long s_frameCount = 0;
-    static inline bool s_inFixedStep = false;
+    int64_t _frameTicks = 0;
+    int64_t _fixedTicks = 0;
+    float _deltaTime = 0.0f;
+    long _frameCount = 0;
+    bool _inFixedStep = false;
 };
 
 }  // namespace engine

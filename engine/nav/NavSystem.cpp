@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -13,16 +14,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
-namespace {
-std::vector<NavSystem*>& Systems() {
-    static std::vector<NavSystem*> systems;
-    return systems;
-}
-}  // namespace
-
-NavSystem::NavSystem(Scene& scene, NavMeshSettings settings) : _scene(scene), _settings(settings) {
-    Systems().push_back(this);
-}
+NavSystem::NavSystem(Scene& scene, NavMeshSettings settings) : _scene(scene), _settings(settings) {}
 
 NavSystem::~NavSystem() {
     // Agents see this system as gone through their Ref; they need no handle into the dying crowd.
@@ -30,14 +22,10 @@ NavSystem::~NavSystem() {
         agent->_systemIndex = -1;
         agent->_handle = {};
     }
-    std::erase(Systems(), this);
 }
 
 NavSystem* NavSystem::Of(const Scene& scene) {
-    const auto& systems = Systems();
-    for (auto it = systems.rbegin(); it != systems.rend(); ++it)
-        if (&(*it)->_scene == &scene) return *it;
-    return nullptr;
+    return scene.GetWorld().FindSystem<NavSystem>();
 }
 
 std::string NavSystem::Rebuild() {

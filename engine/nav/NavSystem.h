@@ -28,7 +28,7 @@ public:
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
 
-    // The newest system made for the scene, or null.
+    // The system in the frame loop of the scene's world, or null.
     static NavSystem* Of(const Scene& scene);
 
     // Builds the mesh from the active surfaces and obstacles of the scene (and the inactive obstacles

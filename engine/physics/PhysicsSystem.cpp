@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
 namespace {
-std::vector<PhysicsSystem*>& Systems() {
-    static std::vector<PhysicsSystem*> systems;
-    return systems;
-}
-
 int Depth(const Transform& transform) {
     int depth = 0;
     for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
@@ -19,16 +16,12 @@ int Depth(const Transform& transform) {
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() {
-    Systems().push_back(this);
-}
+PhysicsSystem::PhysicsSystem() = default;
 
-PhysicsSystem::~PhysicsSystem() {
-    std::erase(Systems(), this);
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem* PhysicsSystem::Current() {
-    return Systems().empty() ? nullptr : Systems().back();
+PhysicsSystem* PhysicsSystem::Of(const Scene& scene) {
+    return scene.GetWorld().FindSystem<PhysicsSystem>();
 }
 
 void PhysicsSystem::Register(RigidBody& body) {

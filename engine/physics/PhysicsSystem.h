@@ -11,6 +11,7 @@
 namespace engine {
 
 class RigidBody;
+class Scene;
 
 // Owns the physics world and runs it in the frame loop: once per fixed step, after the components'
 // FixedUpdate and after the systems added before it (fixed-step tweens), it syncs the RigidBody
@@ -29,8 +30,8 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    // The newest system alive, or null: where RigidBody components make their bodies.
-    static PhysicsSystem* Current();
+    // The system of the scene's world, or null: where its RigidBody components make their bodies.
+    static PhysicsSystem* Of(const Scene& scene);
 
     PhysicsWorld& World() { return _world; }
     const PhysicsWorld& World() const { return _world; }

@@ -97,7 +97,7 @@ void RigidBody::OnDestroy() {
 
 bool RigidBody::EnsureBody() {
     if (HasBody()) return true;
-    PhysicsSystem* system = PhysicsSystem::Current();
+    PhysicsSystem* system = PhysicsSystem::Of(Object().GetScene());
     if (!system) return false;
     _system = system;
     BodyDesc desc;

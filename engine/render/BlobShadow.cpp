@@ -4,12 +4,16 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-std::vector<BlobShadow*>& CastingList() {
-    static std::vector<BlobShadow*> casting;
-    return casting;
+struct CastingShadows {
+    std::vector<BlobShadow*> list;
+};
+
+std::vector<BlobShadow*>& CastingList(World& world) {
+    return world.Registry<CastingShadows>().list;
 }
 }  // namespace
 
@@ -37,20 +41,21 @@ void BlobShadow::Reflect(FieldVisitor& visitor) {
 }
 
 void BlobShadow::OnEnable() {
-    _castingIndex = CastingList().size();
-    CastingList().push_back(this);
+    std::vector<BlobShadow*>& casting = CastingList(GetWorld());
+    _castingIndex = casting.size();
+    casting.push_back(this);
 }
 
 void BlobShadow::OnDisable() {
-    std::vector<BlobShadow*>& casting = CastingList();
+    std::vector<BlobShadow*>& casting = CastingList(GetWorld());
     if (_castingIndex >= casting.size() || casting[_castingIndex] != this) return;
     casting[_castingIndex] = casting.back();
     casting[_castingIndex]->_castingIndex = _castingIndex;
     casting.pop_back();
 }
 
-const std::vector<BlobShadow*>& BlobShadow::Casting() {
-    return CastingList();
+const std::vector<BlobShadow*>& BlobShadow::Casting(World& world) {
+    return CastingList(world);
 }
 
 }  // namespace engine

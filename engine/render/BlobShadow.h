@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 // A soft blob shadow on the ground straight under the object, so figures and hanging things do not
 // float. Cheap on purpose: one flat quad per caster, all drawn in one instanced call. The shadow
 // spreads and fades as the object rises and is gone `fadeHeight` above the ground.
@@ -22,7 +24,7 @@ public:
     void OnDisable() override;
 
     // Casters that are enabled on active objects, in no particular order.
-    static const std::vector<BlobShadow*>& Casting();
+    static const std::vector<BlobShadow*>& Casting(World& world);
 
 private:
     float _size = 1.0f;  // diameter on the ground, local units (scaled with the object)

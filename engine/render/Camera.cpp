@@ -6,14 +6,14 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-Camera* Camera::Main() {
-    for (Scene* scene : Scene::LoadedScenes())
-        for (SceneObject* root : scene->RootObjects())
-            for (Camera* camera : root->GetComponentsInChildren<Camera>())
-                if (camera->_isMain && camera->IsActiveAndEnabled()) return camera;
+Camera* Camera::Main(const Scene& scene) {
+    for (SceneObject* root : scene.RootObjects())
+        for (Camera* camera : root->GetComponentsInChildren<Camera>())
+            if (camera->_isMain && camera->IsActiveAndEnabled()) return camera;
     return nullptr;
 }
 
@@ -32,12 +32,12 @@ glm::mat4 Camera::ProjectionMatrix(glm::vec2 viewportSize) const {
 }
 
 ScreenPoint Camera::WorldToScreenPoint(glm::vec3 worldPoint) const {
-    glm::vec2 size = Screen::Size();
+    glm::vec2 size = GetWorld().GetScreen().Size();
     return CameraMath::WorldToScreen(worldPoint, ViewMatrix(), ProjectionMatrix(size), size);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
-    glm::vec2 size = Screen::Size();
+    glm::vec2 size = GetWorld().GetScreen().Size();
     return CameraMath::ScreenToRay(screenPoint, ViewMatrix(), ProjectionMatrix(size), size);
 }
 

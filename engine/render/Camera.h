@@ -7,11 +7,13 @@
 
 namespace engine {
 
+class Scene;
+
 // A perspective camera looking along its object's forward axis (+Z). The main camera is the first
 // active camera marked main; it is the one the scene is drawn through.
 class Camera : public Component {
 public:
-    static Camera* Main();
+    static Camera* Main(const Scene& scene);
 
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -17,17 +18,20 @@ constexpr std::array<std::string_view, 3> ShapeNames = {"Disc", "Square", "Cube"
 constexpr std::array<std::string_view, 3> BlendNames = {"Opaque", "AlphaBlend", "Additive"};
 constexpr std::array<std::string_view, 3> EmitNames = {"Point", "Sphere", "Ring"};
 
-std::vector<ParticleSystem*>& PlayingList() {
-    static std::vector<ParticleSystem*> playing;
-    return playing;
+struct PlayingParticles {
+    std::vector<ParticleSystem*> list;
+};
+
+std::vector<ParticleSystem*>& PlayingList(World& world) {
+    return world.Registry<PlayingParticles>().list;
 }
 
 // A direction inside a cone of the given half-angle around axis.
-glm::vec3 RandomInCone(glm::vec3 axis, float halfAngleDegrees) {
+glm::vec3 RandomInCone(Random& random, glm::vec3 axis, float halfAngleDegrees) {
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
     float cosMax = std::cos(glm::radians(std::clamp(halfAngleDegrees, 0.0f, 180.0f)));
-    float z = cosMax + (1.0f - cosMax) * Random::Value();
-    float phi = glm::two_pi<float>() * Random::Value();
+    float z = cosMax + (1.0f - cosMax) * random.Value();
+    float phi = glm::two_pi<float>() * random.Value();
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     glm::vec3 u = glm::normalize(glm::cross(axis, helper));
@@ -35,23 +39,23 @@ glm::vec3 RandomInCone(glm::vec3 axis, float halfAngleDegrees) {
     return axis * z + (u * std::cos(phi) + v * std::sin(phi)) * r;
 }
 
-glm::vec4 JitterHue(glm::vec4 color, float jitter) {
+glm::vec4 JitterHue(Random& random, glm::vec4 color, float jitter) {
     if (jitter <= 0.0f) return color;
     glm::vec3 hsv = RgbToHsv(glm::vec3(color));
-    hsv.x = std::fmod(hsv.x + jitter * Random::Value() + 1.0f, 1.0f);
+    hsv.x = std::fmod(hsv.x + jitter * random.Value() + 1.0f, 1.0f);
     return glm::vec4(HsvToRgb(hsv), color.a);
 }
 }  // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::Playing() {
-    return PlayingList();
+const std::vector<ParticleSystem*>& ParticleSystem::Playing(World& world) {
+    return PlayingList(world);
 }
 
 void ParticleSystem::OnEnable() {
-    PlayingList().push_back(this);
+    PlayingList(GetWorld()).push_back(this);
 }
 void ParticleSystem::OnDisable() {
-    std::erase(PlayingList(), this);
+    std::erase(PlayingList(GetWorld()), this);
 }
 
 void ParticleSystem::Awake() {
@@ -65,7 +69,7 @@ bool ParticleSystem::IsAlive() const {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::DeltaTime());
+    Simulate(GetWorld().GetTime().DeltaTime());
     if (IsAlive()) return;
     // An effect made of several systems goes when the last of them is done.
     for (ParticleSystem* part : Object().GetComponentsInChildren<ParticleSystem>())
@@ -97,23 +101,24 @@ void ParticleSystem::Emit(int count) {
     glm::vec3 axis = t.TransformDirection(_settings.direction);
     for (int i = 0; i < count; ++i) {
         Live p{};
-        glm::vec3 direction = RandomInCone(axis, _settings.spreadDegrees);
+        glm::vec3 direction = RandomInCone(GetWorld().GetRandom(), axis, _settings.spreadDegrees);
         p.position = origin;
         if (_settings.emitShape == ParticleEmitShape::Sphere) {
-            p.position += Random::InsideUnitSphere() * _settings.emitRadius;
+            p.position += GetWorld().GetRandom().InsideUnitSphere() * _settings.emitRadius;
         } else if (_settings.emitShape == ParticleEmitShape::Ring) {
-            float angle =
-                glm::two_pi<float>() * (static_cast<float>(i) + Random::Value()) / std::max(count, 1);
+            float angle = glm::two_pi<float>() * (static_cast<float>(i) + GetWorld().GetRandom().Value()) /
+                          std::max(count, 1);
             glm::vec3 outward = t.TransformDirection({std::cos(angle), 0.0f, std::sin(angle)});
             p.position += outward * _settings.emitRadius;
             direction = glm::normalize(outward + axis * 0.35f);
         }
-        p.velocity = direction * Random::Range(_settings.speedMin, _settings.speedMax);
-        p.lifetime = std::max(0.01f, Random::Range(_settings.lifetimeMin, _settings.lifetimeMax));
-        p.size = Random::Range(_settings.sizeMin, _settings.sizeMax);
-        p.spin = _settings.spinSpeed * (Random::Value() < 0.5f ? -1.0f : 1.0f);
-        glm::vec4 start = glm::mix(_settings.colorA, _settings.colorB, Random::Value());
-        p.color = JitterHue(start, _settings.hueJitter);
+        p.velocity = direction * GetWorld().GetRandom().Range(_settings.speedMin, _settings.speedMax);
+        p.lifetime =
+            std::max(0.01f, GetWorld().GetRandom().Range(_settings.lifetimeMin, _settings.lifetimeMax));
+        p.size = GetWorld().GetRandom().Range(_settings.sizeMin, _settings.sizeMax);
+        p.spin = _settings.spinSpeed * (GetWorld().GetRandom().Value() < 0.5f ? -1.0f : 1.0f);
+        glm::vec4 start = glm::mix(_settings.colorA, _settings.colorB, GetWorld().GetRandom().Value());
+        p.color = JitterHue(GetWorld().GetRandom(), start, _settings.hueJitter);
         _particles.push_back(p);
     }
 }

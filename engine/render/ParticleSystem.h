@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class World;
+
 enum class ParticleEmitShape { Point, Sphere, Ring };
 
 // A burst effect described by its template. It starts playing when created and destroys its own
@@ -55,7 +57,7 @@ public:
     void OnDisable() override;
     void Reflect(FieldVisitor& visitor) override;
 
-    static const std::vector<ParticleSystem*>& Playing();
+    static const std::vector<ParticleSystem*>& Playing(World& world);
 
 private:
     struct Live {

@@ -2,7 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
@@ -36,10 +38,6 @@ MeshDesc UnitMesh(const MeshDesc& mesh, glm::vec3& scale) {
     return unit;
 }
 
-std::vector<ParticleBatch>& PendingParticles() {
-    static std::vector<ParticleBatch> batches;
-    return batches;
-}
 }  // namespace
 
 RenderSystem::RenderSystem(GlContext& gl) : _gl(gl), _device(std::make_unique<RenderDevice>(gl.Dialect())) {}
@@ -47,19 +45,21 @@ RenderSystem::RenderSystem(GlContext& gl) : _gl(gl), _device(std::make_unique<Re
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::SubmitParticles(ParticleBatch batch) {
-    PendingParticles().push_back(std::move(batch));
+    _particles.push_back(std::move(batch));
 }
 
 void RenderSystem::Render(float) {
+    World& world = *LoopWorld();
+    const Scene& scene = world.GetScene();
     glm::ivec2 viewport = _gl.DrawableSize();
     RenderCamera camera;
-    if (Camera* main = Camera::Main()) {
+    if (Camera* main = Camera::Main(scene)) {
         camera.view = main->ViewMatrix();
         camera.projection = main->ProjectionMatrix(glm::vec2(viewport));
         camera.position = main->GetTransform().Position();
     }
     _items.clear();
-    for (const Renderer* renderer : Renderer::Visible()) {
+    for (const Renderer* renderer : Renderer::Visible(world)) {
         const Material& material = *renderer->SharedMaterial();
         DrawItem item;
         glm::vec3 scale;
@@ -72,13 +72,13 @@ void RenderSystem::Render(float) {
         item.emission = glm::vec3(material.GetColor(Material::EmissionColorProperty));
         _items.push_back(item);
     }
-    std::vector<ParticleBatch>& particles = PendingParticles();
-    for (ParticleSystem* system : ParticleSystem::Playing()) particles.push_back(system->Batch());
+    std::vector<ParticleBatch>& particles = _particles;
+    for (ParticleSystem* system : ParticleSystem::Playing(world)) particles.push_back(system->Batch());
     _shadows.clear();
-    for (const BlobShadow* caster : BlobShadow::Casting())
+    for (const BlobShadow* caster : BlobShadow::Casting(world))
         if (std::optional<ShadowDrop> drop = caster->Drop()) _shadows.push_back(*drop);
-    _lastStats = _device->Render(viewport, camera, SceneLighting::Current(), _items, particles, _shadows);
-    PendingParticles().clear();
+    _lastStats = _device->Render(viewport, camera, SceneLighting::Of(scene), _items, particles, _shadows);
+    _particles.clear();
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ public:
     const FrameStats& LastFrameStats() const { return _lastStats; }
 
     // Particle systems add their batches for the frame being drawn.
-    static void SubmitParticles(ParticleBatch batch);
+    void SubmitParticles(ParticleBatch batch);
 
 private:
     GlContext& _gl;
@@ -33,6 +33,7 @@ private:
     std::vector<DrawItem> _items;
     std::vector<ShadowDrop> _shadows;
     FrameStats _lastStats;
+    std::vector<ParticleBatch> _particles;  // submitted for the frame being drawn
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -13,35 +14,34 @@ struct VisibleRenderers {
     std::size_t holes = 0;
 };
 
-VisibleRenderers& VisibleList() {
-    static VisibleRenderers visible;
-    return visible;
+VisibleRenderers& VisibleList(World& world) {
+    return world.Registry<VisibleRenderers>();
 }
 }  // namespace
 
-void Renderer::CloseHoles() {
-    VisibleRenderers& visible = VisibleList();
+void Renderer::CloseHoles(World& world) {
+    VisibleRenderers& visible = VisibleList(world);
     if (visible.holes == 0) return;
     std::erase(visible.list, nullptr);
     for (std::size_t i = 0; i < visible.list.size(); ++i) visible.list[i]->_visibleIndex = i;
     visible.holes = 0;
 }
 
-const std::vector<Renderer*>& Renderer::Visible() {
-    CloseHoles();
-    return VisibleList().list;
+const std::vector<Renderer*>& Renderer::Visible(World& world) {
+    CloseHoles(world);
+    return VisibleList(world).list;
 }
 
 void Renderer::OnEnable() {
-    VisibleRenderers& visible = VisibleList();
+    VisibleRenderers& visible = VisibleList(GetWorld());
     _visibleIndex = visible.list.size();
     visible.list.push_back(this);
 }
 
 void Renderer::OnDisable() {
-    VisibleRenderers& visible = VisibleList();
+    VisibleRenderers& visible = VisibleList(GetWorld());
     visible.list[_visibleIndex] = nullptr;
-    if (++visible.holes > visible.list.size() / 2) CloseHoles();
+    if (++visible.holes > visible.list.size() / 2) CloseHoles(GetWorld());
 }
 
 Renderer::Renderer() : _material(std::make_shared<Material>()) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 // Draws a procedural mesh at its object's placement with a material. Switched-off renderers
 // (enabled = false) are skipped by the drawing code; the object stays active.
 class Renderer : public Component {
@@ -28,10 +30,10 @@ public:
     void OnDisable() override;
 
     // Renderers that are enabled on active objects, in the order they were enabled.
-    static const std::vector<Renderer*>& Visible();
+    static const std::vector<Renderer*>& Visible(World& world);
 
 private:
-    static void CloseHoles();
+    static void CloseHoles(World& world);
 
     std::size_t _visibleIndex = 0;  // place in the visible list while enabled
     MeshDesc _mesh;

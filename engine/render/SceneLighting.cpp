@@ -12,9 +12,9 @@ void RgbField(FieldVisitor& visitor, std::string_view name, glm::vec3& rgb) {
 }
 }  // namespace
 
-const RenderEnvironment& SceneLighting::Current() {
+const RenderEnvironment& SceneLighting::Of(const Scene& scene) {
     static const RenderEnvironment defaults;
-    auto* lighting = Scene::FindObjectOfTypeInLoadedScenes<SceneLighting>();
+    auto* lighting = scene.FindObjectOfType<SceneLighting>();
     return lighting ? lighting->_environment : defaults;
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 void FrameAwaiter::await_suspend(co::coroutine_handle<> task) {
-    TaskScheduler::Instance().Suspend(task, std::move(_ready));
+    TaskScheduler::Of(_world).Suspend(task, std::move(_ready));
 }
 
 }  // namespace engine

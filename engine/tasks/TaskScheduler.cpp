@@ -4,17 +4,10 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace engine {
-namespace {
-std::vector<TaskScheduler*>& Schedulers() {
-    static std::vector<TaskScheduler*> schedulers;
-    return schedulers;
-}
-}  // namespace
+#include "engine/core/World.h"
 
-TaskScheduler::TaskScheduler() {
-    Schedulers().push_back(this);
-}
+namespace engine {
+TaskScheduler::TaskScheduler() = default;
 
 TaskScheduler::~TaskScheduler() {
     // A frame's locals may start a task of their own as they go; it suspends here and is drained too.
@@ -23,16 +16,11 @@ TaskScheduler::~TaskScheduler() {
         _waiting.pop_back();
         task.destroy();
     }
-    std::erase(Schedulers(), this);
 }
 
-TaskScheduler& TaskScheduler::Instance() {
-    if (Schedulers().empty()) throw std::logic_error("no TaskScheduler: add one to the frame loop");
-    return *Schedulers().back();
-}
-
-bool TaskScheduler::Exists() {
-    return !Schedulers().empty();
+TaskScheduler& TaskScheduler::Of(const World& world) {
+    if (TaskScheduler* scheduler = world.FindSystem<TaskScheduler>()) return *scheduler;
+    throw std::logic_error("no TaskScheduler: add one to the world's frame loop");
 }
 
 void TaskScheduler::Suspend(co::coroutine_handle<> task, std::function<bool()> ready) {

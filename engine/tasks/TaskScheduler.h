@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 // Resumes suspended tasks in LateFrame, each once its condition holds. Conditions are tested once
 // per frame, in the order the tasks suspended; a task that suspends again while being resumed is
 // tested from the next frame on. Destroying the scheduler destroys every suspended task frame.
@@ -18,9 +20,8 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // The scheduler that awaits suspend on: the newest one alive. Throws when there is none.
-    static TaskScheduler& Instance();
-    static bool Exists();
+    // The scheduler in the world's frame loop, that awaits suspend on. Throws when there is none.
+    static TaskScheduler& Of(const World& world);
 
     void LateFrame(float dt) override;
 

@@ -1,6 +1,7 @@
 #include "engine/tasks/Waits.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -8,14 +9,18 @@ namespace {
 constexpr double DeadlineTolerance = 1e-5;
 }  // namespace
 
-FrameAwaiter WaitSeconds(float seconds) {
-    const double deadline = Time::Now() + seconds;
-    return FrameAwaiter([deadline] { return Time::Now() + DeadlineTolerance >= deadline; }, true);
+FrameAwaiter WaitSeconds(World& world, float seconds) {
+    const Time* clock = &world.GetTime();
+    const double deadline = clock->Now() + seconds;
+    return FrameAwaiter(
+        world, [clock, deadline] { return clock->Now() + DeadlineTolerance >= deadline; }, true);
 }
 
-FrameAwaiter NextFrame() {
-    long frame = Time::FrameCount();
-    return FrameAwaiter([frame] { return Time::FrameCount() > frame; }, false);
+FrameAwaiter NextFrame(World& world) {
+    const Time* clock = &world.GetTime();
+    const long frame = clock->FrameCount();
+    return FrameAwaiter(
+        world, [clock, frame] { return clock->FrameCount() > frame; }, false);
 }
 
 }  // namespace engine

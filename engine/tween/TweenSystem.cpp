@@ -3,34 +3,27 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
-// Newest last. Tests make a fresh system per test, so the stack is usually one deep.
-std::vector<TweenSystem*>& Systems() {
-    static std::vector<TweenSystem*> systems;
-    return systems;
-}
-
 bool Ended(const std::shared_ptr<Tween>& tween) {
     return !tween->IsRunning();
 }
 }  // namespace
 
-TweenSystem::TweenSystem() {
-    Systems().push_back(this);
+TweenSystem::TweenSystem() = default;
+
+TweenSystem::~TweenSystem() = default;
+
+TweenSystem& TweenSystem::Of(const Scene& scene) {
+    if (TweenSystem* system = Find(scene)) return *system;
+    throw std::logic_error("no TweenSystem: add one to the frame loop of the scene's world");
 }
 
-TweenSystem::~TweenSystem() {
-    std::erase(Systems(), this);
-}
-
-TweenSystem& TweenSystem::Instance() {
-    if (Systems().empty()) throw std::logic_error("no TweenSystem: add one to the frame loop");
-    return *Systems().back();
-}
-
-bool TweenSystem::Exists() {
-    return !Systems().empty();
+TweenSystem* TweenSystem::Find(const Scene& scene) {
+    return scene.GetWorld().FindSystem<TweenSystem>();
 }
 
 void TweenSystem::Advance(TweenUpdate update, float dt) {

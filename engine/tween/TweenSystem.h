@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Scene;
 class Transform;
 
 // Owns and advances every tween: frame-time tweens in LateFrame, fixed-step tweens in FixedStep.
@@ -21,9 +22,10 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    // The system the Tweens:: functions use: the newest one alive. Throws when there is none.
-    static TweenSystem& Instance();
-    static bool Exists();
+    // The system of the scene's world, which the Tweens:: functions use. Throws when there is none.
+    static TweenSystem& Of(const Scene& scene);
+    // The same, or null.
+    static TweenSystem* Find(const Scene& scene);
 
     template <class T>
     T& Add(std::shared_ptr<T> tween) {

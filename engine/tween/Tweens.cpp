@@ -1,9 +1,15 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine::Tweens {
 namespace {
+const Scene& SceneOf(const Transform& transform) {
+    return transform.Object().GetScene();
+}
+
 template <class T>
 T& Targeted(T& tween, Transform& transform) {
     tween.SetTarget(transform);
@@ -15,67 +21,73 @@ T& Targeted(T& tween, Transform& transform) {
 
 ValueTween<glm::vec3>& LocalMove(Transform& transform, glm::vec3 end, float duration) {
     Transform* t = &transform;
-    return Targeted(To<glm::vec3>([t] { return t->LocalPosition(); },
-                                  [t](glm::vec3 v) { t->SetLocalPosition(v); }, end, duration),
+    return Targeted(To<glm::vec3>(
+                        SceneOf(transform), [t] { return t->LocalPosition(); },
+                        [t](glm::vec3 v) { t->SetLocalPosition(v); }, end, duration),
                     transform);
 }
 
 ValueTween<glm::quat>& LocalRotate(Transform& transform, glm::quat end, float duration) {
     Transform* t = &transform;
-    return Targeted(
-        To<glm::quat>([t] { return t->LocalRotation(); },
-                      [t](glm::quat q) { t->SetLocalRotation(glm::normalize(q)); }, end, duration),
-        transform);
+    return Targeted(To<glm::quat>(
+                        SceneOf(transform), [t] { return t->LocalRotation(); },
+                        [t](glm::quat q) { t->SetLocalRotation(glm::normalize(q)); }, end, duration),
+                    transform);
 }
 
 ValueTween<glm::vec3>& LocalScale(Transform& transform, glm::vec3 end, float duration) {
     Transform* t = &transform;
-    return Targeted(To<glm::vec3>([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
-                                  end, duration),
+    return Targeted(To<glm::vec3>(
+                        SceneOf(transform), [t] { return t->LocalScale(); },
+                        [t](glm::vec3 v) { t->SetLocalScale(v); }, end, duration),
                     transform);
 }
 
 ValueTween<float>& LocalScaleAxis(Transform& transform, Axis axis, float end, float duration) {
     Transform* t = &transform;
     int i = static_cast<int>(axis);
-    return Targeted(To<float>([t, i] { return t->LocalScale()[i]; },
-                              [t, i](float value) {
-                                  glm::vec3 scale = t->LocalScale();
-                                  scale[i] = value;
-                                  t->SetLocalScale(scale);
-                              },
-                              end, duration),
+    return Targeted(To<float>(
+                        SceneOf(transform), [t, i] { return t->LocalScale()[i]; },
+                        [t, i](float value) {
+                            glm::vec3 scale = t->LocalScale();
+                            scale[i] = value;
+                            t->SetLocalScale(scale);
+                        },
+                        end, duration),
                     transform);
 }
 
-PunchTween& Punch(PunchTween::Getter get, PunchTween::Setter set, glm::vec3 punch, float duration,
-                  int vibrations, float elasticity) {
-    return TweenSystem::Instance().Add(std::make_shared<PunchTween>(std::move(get), std::move(set), punch,
-                                                                    duration, vibrations, elasticity));
+PunchTween& Punch(const Scene& scene, PunchTween::Getter get, PunchTween::Setter set, glm::vec3 punch,
+                  float duration, int vibrations, float elasticity) {
+    return TweenSystem::Of(scene).Add(std::make_shared<PunchTween>(std::move(get), std::move(set), punch,
+                                                                   duration, vibrations, elasticity));
 }
 
 PunchTween& PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrations,
                        float elasticity) {
     Transform* t = &transform;
-    return Targeted(Punch([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, punch,
-                          duration, vibrations, elasticity),
+    return Targeted(Punch(
+                        SceneOf(transform), [t] { return t->LocalScale(); },
+                        [t](glm::vec3 v) { t->SetLocalScale(v); }, punch, duration, vibrations, elasticity),
                     transform);
 }
 
 PunchTween& PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrations,
                           float elasticity) {
     Transform* t = &transform;
-    return Targeted(Punch([t] { return t->LocalPosition(); }, [t](glm::vec3 v) { t->SetLocalPosition(v); },
-                          punch, duration, vibrations, elasticity),
-                    transform);
+    return Targeted(
+        Punch(
+            SceneOf(transform), [t] { return t->LocalPosition(); },
+            [t](glm::vec3 v) { t->SetLocalPosition(v); }, punch, duration, vibrations, elasticity),
+        transform);
 }
 
-TweenSequence& Sequence() {
-    return TweenSystem::Instance().Add(std::make_shared<TweenSequence>());
+TweenSequence& Sequence(const Scene& scene) {
+    return TweenSystem::Of(scene).Add(std::make_shared<TweenSequence>());
 }
 
 void KillAll(Transform& transform, bool complete) {
-    if (TweenSystem::Exists()) TweenSystem::Instance().KillAll(transform, complete);
+    if (TweenSystem* system = TweenSystem::Find(SceneOf(transform))) system->KillAll(transform, complete);
 }
 
 }  // namespace engine::Tweens

@@ -12,17 +12,19 @@
 #include "engine/tween/ValueTween.h"
 
 namespace engine {
+class Scene;
 class Transform;
-}
+}  // namespace engine
 
-// Starting tweens from game code, on TweenSystem::Instance(). Transform tweens target their
-// transform: they die with its object and KillAll finds them.
+// Starting tweens from game code, on the tween system of the scene's world: transform tweens on
+// their transform's, the others on the scene given. Transform tweens target their transform: they
+// die with its object and KillAll finds them.
 namespace engine::Tweens {
 
 template <class T>
-ValueTween<T>& To(typename ValueTween<T>::Getter get, typename ValueTween<T>::Setter set, T end,
-                  float duration) {
-    return TweenSystem::Instance().Add(
+ValueTween<T>& To(const Scene& scene, typename ValueTween<T>::Getter get, typename ValueTween<T>::Setter set,
+                  T end, float duration) {
+    return TweenSystem::Of(scene).Add(
         std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration));
 }
 
@@ -33,14 +35,14 @@ ValueTween<glm::vec3>& LocalScale(Transform& transform, glm::vec3 end, float dur
 // One axis of the local scale; the other two are left as they are at every write.
 ValueTween<float>& LocalScaleAxis(Transform& transform, Axis axis, float end, float duration);
 
-PunchTween& Punch(PunchTween::Getter get, PunchTween::Setter set, glm::vec3 punch, float duration,
-                  int vibrations = 10, float elasticity = 1.0f);
+PunchTween& Punch(const Scene& scene, PunchTween::Getter get, PunchTween::Setter set, glm::vec3 punch,
+                  float duration, int vibrations = 10, float elasticity = 1.0f);
 PunchTween& PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrations = 10,
                        float elasticity = 1.0f);
 PunchTween& PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrations = 10,
                           float elasticity = 1.0f);
 
-TweenSequence& Sequence();
+TweenSequence& Sequence(const Scene& scene);
 
 // Stops every animation on the transform; see TweenSystem::KillAll. Without a system there is
 // nothing to stop.

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,9 +23,12 @@ constexpr std::array<std::string_view, 3> ScreenMatchModeNames = {"MatchWidthOrH
 // Overlay rays start this far in front of the canvas plane so every element lies ahead of them.
 constexpr float OverlayRayStartDepth = 10000.0f;
 
-std::vector<Canvas*>& EnabledList() {
-    static std::vector<Canvas*> enabled;
-    return enabled;
+struct EnabledCanvases {
+    std::vector<Canvas*> list;
+};
+
+std::vector<Canvas*>& EnabledList(World& world) {
+    return world.Registry<EnabledCanvases>().list;
 }
 
 [[noreturn]] void ThrowUnknownMode() {
@@ -39,7 +44,7 @@ float Canvas::ScaleFactor() const {
     RenderMode mode = EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) return 1.0f;
     if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1.0f;
-    glm::vec2 screen = Screen::Size();
+    glm::vec2 screen = GetWorld().GetScreen().Size();
     float widthRatio = screen.x / _referenceResolution.x;
     float heightRatio = screen.y / _referenceResolution.y;
     switch (_screenMatchMode) {
@@ -65,7 +70,7 @@ Camera* Canvas::RenderCamera() const {
         case RenderMode::ScreenSpaceCamera:
             return _worldCamera.Get();
         case RenderMode::WorldSpace:
-            return Camera::Main();
+            return Camera::Main(Object().GetScene());
     }
     ThrowUnknownMode();
 }
@@ -90,7 +95,7 @@ void Canvas::Refresh() {
         rect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
     if (rect.Pivot() != glm::vec2(0.5f)) rect.SetPivot(glm::vec2(0.5f));
     float scale = ScaleFactor();
-    glm::vec2 canvasSize = Screen::Size() / scale;
+    glm::vec2 canvasSize = GetWorld().GetScreen().Size() / scale;
     if (rect.SizeDelta() != canvasSize) {
         rect.SetSizeDelta(canvasSize);
         // Elements anchored to the edges follow at once, not only when next asked where they are.
@@ -101,7 +106,7 @@ void Canvas::Refresh() {
         PlaceInFrontOfCamera(*_worldCamera, canvasSize);
         return;
     }
-    glm::vec2 centre = Screen::Size() * 0.5f;
+    glm::vec2 centre = GetWorld().GetScreen().Size() * 0.5f;
     Place({centre.x, centre.y, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), scale);
 }
 
@@ -126,13 +131,14 @@ void Canvas::Place(glm::vec3 worldPosition, glm::quat worldRotation, float world
 std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) const {
     switch (EffectiveRenderMode()) {
         case RenderMode::ScreenSpaceOverlay:
-            return ScreenPoint{{worldPoint.x, static_cast<float>(Screen::Height()) - worldPoint.y},
-                               OverlayRayStartDepth + worldPoint.z,
-                               false};
+            return ScreenPoint{
+                {worldPoint.x, static_cast<float>(GetWorld().GetScreen().Height()) - worldPoint.y},
+                OverlayRayStartDepth + worldPoint.z,
+                false};
         case RenderMode::ScreenSpaceCamera:
             return _worldCamera->WorldToScreenPoint(worldPoint);
         case RenderMode::WorldSpace: {
-            Camera* main = Camera::Main();
+            Camera* main = Camera::Main(Object().GetScene());
             if (!main) return std::nullopt;
             return main->WorldToScreenPoint(worldPoint);
         }
@@ -143,14 +149,15 @@ std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) cons
 std::optional<Ray> Canvas::ScreenPointToRay(glm::vec2 screenPoint, const Camera* camera) const {
     switch (EffectiveRenderMode()) {
         case RenderMode::ScreenSpaceOverlay: {
-            glm::vec3 origin{screenPoint.x, static_cast<float>(Screen::Height()) - screenPoint.y,
+            glm::vec3 origin{screenPoint.x,
+                             static_cast<float>(GetWorld().GetScreen().Height()) - screenPoint.y,
                              -OverlayRayStartDepth};
             return Ray{origin, {0.0f, 0.0f, 1.0f}};
         }
         case RenderMode::ScreenSpaceCamera:
             return (camera ? camera : _worldCamera.Get())->ScreenPointToRay(screenPoint);
         case RenderMode::WorldSpace: {
-            if (!camera) camera = Camera::Main();
+            if (!camera) camera = Camera::Main(Object().GetScene());
             if (!camera) return std::nullopt;
             return camera->ScreenPointToRay(screenPoint);
         }
@@ -170,16 +177,16 @@ Canvas* Canvas::Of(const SceneObject& object) {
     return outermost;
 }
 
-const std::vector<Canvas*>& Canvas::Enabled() {
-    return EnabledList();
+const std::vector<Canvas*>& Canvas::Enabled(World& world) {
+    return EnabledList(world);
 }
 
 void Canvas::OnEnable() {
-    EnabledList().push_back(this);
+    EnabledList(GetWorld()).push_back(this);
 }
 
 void Canvas::OnDisable() {
-    std::erase(EnabledList(), this);
+    std::erase(EnabledList(GetWorld()), this);
 }
 
 // Fitting waits for Start, so a canvas made in code can still be switched to world space and

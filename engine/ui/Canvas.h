@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class World;
+
 class Camera;
 class RectTransform;
 
@@ -72,7 +74,7 @@ public:
     static Canvas* Of(const SceneObject& object);
 
     // Canvases that are enabled on active objects, in no particular order.
-    static const std::vector<Canvas*>& Enabled();
+    static const std::vector<Canvas*>& Enabled(World& world);
 
     void Awake() override;
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -23,22 +24,19 @@ std::vector<std::uint64_t> WalkPosition(const SceneObject& object) {
     const Transform* t = &object.GetTransform();
     for (; t->Parent(); t = t->Parent()) position.push_back(static_cast<std::uint64_t>(t->SiblingIndex()));
     position.push_back(t->Object().CreationOrder());
-    const auto& scenes = Scene::LoadedScenes();
-    const auto scene = std::find(scenes.begin(), scenes.end(), &object.GetScene());
-    position.push_back(static_cast<std::uint64_t>(scene - scenes.begin()));
     std::reverse(position.begin(), position.end());
     return position;
 }
 }  // namespace
 
-std::vector<Canvas*> UiDrawOrder::Canvases() {
+std::vector<Canvas*> UiDrawOrder::Canvases(World& world) {
     struct Entry {
         Canvas* canvas;
         bool overlay;
         std::vector<std::uint64_t> walkPosition;
     };
     std::vector<Entry> entries;
-    for (Canvas* canvas : Canvas::Enabled())
+    for (Canvas* canvas : Canvas::Enabled(world))
         if (canvas->IsActiveAndEnabled() && canvas->IsRoot())
             entries.push_back({canvas, canvas->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay,
                                WalkPosition(canvas->Object())});

@@ -1,8 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -33,11 +35,11 @@ void UiSystem::LateFrame(float) {
 
 void UiSystem::Render(float) {
     if (!_renderer) return;
-    _renderer->Draw(BuildDrawList(), Screen::Size());
+    _renderer->Draw(BuildDrawList(), LoopWorld()->GetScreen().Size());
 }
 
 void UiSystem::RefreshLayout() {
-    for (Canvas* canvas : UiDrawOrder::Canvases()) {
+    for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) {
         canvas->Refresh();
         UiDrawOrder::VisitElements(*canvas, [](SceneObject& object) {
             if (auto* rect = object.GetComponent<RectTransform>()) rect->SyncPlacement();
@@ -47,7 +49,7 @@ void UiSystem::RefreshLayout() {
 
 SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
     SceneObject* topmost = nullptr;
-    for (Canvas* canvas : UiDrawOrder::Canvases()) {
+    for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) {
         UiDrawOrder::VisitElements(*canvas, [&](SceneObject& object) {
             auto* rect = object.GetComponent<RectTransform>();
             if (!rect || !CatchesPresses(object)) return;
@@ -67,8 +69,8 @@ Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
 }
 
 void UiSystem::HandlePointer() {
-    glm::vec2 pointer = Input::PointerPosition();
-    if (Input::PointerPressedThisFrame()) {
+    glm::vec2 pointer = LoopWorld()->GetInput().PointerPosition();
+    if (LoopWorld()->GetInput().PointerPressedThisFrame()) {
         Button* button = ButtonAt(pointer);
         _pressed = button && button->Interactable() ? button : nullptr;
         if (button && !button->Interactable()) button->RefusePress();
@@ -81,15 +83,15 @@ void UiSystem::HandlePointer() {
         return;
     }
     bool over = ButtonAt(pointer) == pressed;
-    pressed->SetHeld(Input::PointerHeld() && over);
-    if (!Input::PointerReleasedThisFrame()) return;
+    pressed->SetHeld(LoopWorld()->GetInput().PointerHeld() && over);
+    if (!LoopWorld()->GetInput().PointerReleasedThisFrame()) return;
     _pressed = nullptr;
     if (over) pressed->Click();
 }
 
 UiDrawList UiSystem::BuildDrawList() {
     UiDrawList list;
-    for (Canvas* canvas : UiDrawOrder::Canvases()) UiDrawListBuilder::AppendCanvas(*canvas, list);
+    for (Canvas* canvas : UiDrawOrder::Canvases(*LoopWorld())) UiDrawListBuilder::AppendCanvas(*canvas, list);
     return list;
 }
 

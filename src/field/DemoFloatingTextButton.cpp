@@ -3,17 +3,18 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "field/EffectManager.h"
 
 void DemoFloatingTextButton::Start() {
     if (_button)
         _subscriptions.Add(_button->OnClickAsObservable().Subscribe([this](engine::Unit) { EmitNext(); }));
-    _nextAutoEmit = engine::Time::Now();
+    _nextAutoEmit = GetWorld().GetTime().Now();
 }
 
 void DemoFloatingTextButton::Update() {
-    if (_autoEmitSeconds <= 0.0f || engine::Time::Now() < _nextAutoEmit) return;
+    if (_autoEmitSeconds <= 0.0f || GetWorld().GetTime().Now() < _nextAutoEmit) return;
     _nextAutoEmit += _autoEmitSeconds;
     EmitNext();
 }
@@ -21,7 +22,7 @@ void DemoFloatingTextButton::Update() {
 void DemoFloatingTextButton::EmitNext() {
     if (_worldPoints.empty()) return;
     engine::Transform* point = _worldPoints[_nextPoint++ % _worldPoints.size()].Get();
-    EffectManager* effects = EffectManager::I();
+    EffectManager* effects = EffectManager::I(*this);
     if (point && effects) effects->PlayProfitEffectAt(point->Position(), _profit);
 }
 

@@ -11,7 +11,8 @@ constexpr const char* AddRouteEffectPath = "Prefabs/Effects/Add Route Effect";
 }  // namespace
 
 engine::ParticleSystem* EffectManager::Play(const char* path, engine::Transform* parent) {
-    return OrvoResourceCommon::Load<engine::ParticleSystem>(path, AssetLoadType::Builtin).Instantiate(parent);
+    auto prefab = OrvoResourceCommon::Load<engine::ParticleSystem>(path, AssetLoadType::Builtin);
+    return parent ? prefab.Instantiate(parent) : prefab.Instantiate(Object().GetScene());
 }
 
 engine::ParticleSystem* EffectManager::PlayAddWorkerEffect(engine::Transform* parent) {
@@ -33,6 +34,6 @@ void EffectManager::Reflect(engine::FieldVisitor& visitor) {
 }
 
 void EffectManager::PlayProfitEffectAt(glm::vec3 position, int64_t profit) {
-    if (ProfitEffectContainer* texts = ProfitEffectContainer::I())
+    if (ProfitEffectContainer* texts = ProfitEffectContainer::I(*this))
         texts->EmitAt(position, "+$" + NumberUtil::Shorten(static_cast<double>(profit)));
 }

@@ -24,5 +24,6 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    static engine::ParticleSystem* Play(const char* path, engine::Transform* parent);
+    // Under parent, or at the root of this manager's scene.
+    engine::ParticleSystem* Play(const char* path, engine::Transform* parent);
 };

@@ -44,7 +44,7 @@ std::pair<glm::vec3, glm::quat> Field::GetEarnerPositionAndRotation(float t) con
 }
 
 void Field::PlayActivationEffect() {
-    EffectManager* effects = EffectManager::I();
+    EffectManager* effects = EffectManager::I(*this);
     if (!effects) return;
     if (engine::ParticleSystem* effect = effects->PlayAddRouteEffect(&GetTransform()))
         effect->GetTransform().SetPosition(_activationEffectEmissionPoint->Position());

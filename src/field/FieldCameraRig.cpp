@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -41,7 +42,7 @@ void FieldCameraRig::OnDestroy() {
 void FieldCameraRig::BeginGlide(int fieldIndex) {
     const engine::Transform& camera = *_camera;
     _glideFrom = {camera.Position(), camera.Rotation()};
-    _glideStart = engine::Time::FrameTime();
+    _glideStart = GetWorld().GetTime().FrameTime();
     _shownIndex = fieldIndex;
 }
 
@@ -55,7 +56,7 @@ void FieldCameraRig::Update() {
     Pose pose = TargetPose(index);
     if (_glideStart) {
         const float t =
-            _moveDuration > 0.0f ? (engine::Time::FrameTime() - *_glideStart) / _moveDuration : 1.0f;
+            _moveDuration > 0.0f ? (GetWorld().GetTime().FrameTime() - *_glideStart) / _moveDuration : 1.0f;
         if (t < 1.0f) {
             const float eased = engine::Evaluate(_moveEase, std::max(t, 0.0f));
             pose = {glm::mix(_glideFrom.position, pose.position, eased),
@@ -71,7 +72,7 @@ void FieldCameraRig::Update() {
 
 ScreenBand FieldCameraRig::FreeBand() const {
     ScreenBand band;
-    const glm::vec2 screen = engine::Screen::Size();
+    const glm::vec2 screen = GetWorld().GetScreen().Size();
     float scale = 1.0f;
     float top = 0.0f, bottom = screen.y;  // pixels from the top edge
     for (const auto& ref : _hudRects) {
@@ -152,7 +153,7 @@ FieldCameraRig::Pose FieldCameraRig::TargetPose(int fieldIndex) const {
             subject.push_back(centred);
         }
     }
-    const glm::vec2 screen = engine::Screen::Size();
+    const glm::vec2 screen = GetWorld().GetScreen().Size();
     if (std::optional<glm::vec3> fitted = FitCameraToBand(pose.position, pose.rotation, camera->FieldOfView(),
                                                           screen.x / screen.y, subject, FreeBand()))
         pose.position = *fitted;

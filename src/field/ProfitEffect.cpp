@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 
 void ProfitEffect::OnEnable() {
-    _camera = engine::Camera::Main();
+    _camera = engine::Camera::Main(Object().GetScene());
     _rectTransform = Object().GetComponent<engine::RectTransform>();
     _canvas = Object().GetComponentInParent<engine::Canvas>();
     if (!_canvas) return;
@@ -61,7 +61,7 @@ void ProfitEffect::StartAnimation(glm::vec2 canvasPoint) {
     glm::vec3 from(canvasPoint, 0.0f);
     glm::vec3 to(canvasPoint + effectMoveVector, 0.0f);
 
-    engine::TweenSequence& sequence = engine::Tweens::Sequence();
+    engine::TweenSequence& sequence = engine::Tweens::Sequence(Object().GetScene());
     // Every From shows its start value now, so the text never flashes at its old place or size.
     sequence.Insert(
         0.0f,
@@ -70,8 +70,9 @@ void ProfitEffect::StartAnimation(glm::vec2 canvasPoint) {
                               .From(glm::vec3(0.0f))
                               .SetEase(engine::Ease::OutQuad));
     if (engine::Text* label = _text.Get()) {
-        auto& fade = engine::Tweens::To<float>([label] { return label->Alpha(); },
-                                               [label](float alpha) { label->SetAlpha(alpha); }, 0.0f, third);
+        auto& fade = engine::Tweens::To<float>(
+            Object().GetScene(), [label] { return label->Alpha(); },
+            [label](float alpha) { label->SetAlpha(alpha); }, 0.0f, third);
         fade.BindTo(label->Object());
         sequence.Insert(0.0f, fade.From(1.0f).SetDelay(third * 2.0f).SetEase(engine::Ease::Linear));
     }

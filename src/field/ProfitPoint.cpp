@@ -12,14 +12,14 @@ void ProfitPoint::Reflect(engine::FieldVisitor& v) {
     v.Reference("_receiveBoxPosition", _receiveBoxPosition, {.required = true});
     v.Reference("_humanRealistic", _humanRealistic, {.required = true});
     v.Reference("_humanStickman", _humanStickman, {.required = true});
-    Parameters::RequireIn(v);
+    Parameters::RequireIn(v, *this);
     OrvoResourceCommon::RequireIn<engine::SceneObject>(v, "anchor template", *this, AnchorTemplatePath);
 }
 
 void ProfitPoint::Start() {
     _humanRealistic->Object().SetActive(false);
     _humanStickman->Object().SetActive(false);
-    switch (Parameters::I()->_earnerVariant) {
+    switch (Parameters::I(*this)->_earnerVariant) {
         case EarnerVariant::Blue:
         case EarnerVariant::Red:
             _humanRealistic->Object().SetActive(true);
@@ -40,7 +40,7 @@ void ProfitPoint::PutAnchorOn(glm::vec3 position) {
     }
     engine::Transform& anchor = _anchor->GetTransform();
     anchor.SetPosition(position);
-    if (engine::Camera* camera = engine::Camera::Main()) {
+    if (engine::Camera* camera = engine::Camera::Main(Object().GetScene())) {
         glm::vec3 c = camera->GetTransform().Position();
         glm::vec3 away(position.x - c.x, 0.0f, position.z - c.z);
         if (glm::dot(away, away) > 1e-12f) anchor.SetForward(glm::normalize(away));

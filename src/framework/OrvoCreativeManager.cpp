@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -41,10 +42,10 @@ engine::SceneObject* OrvoCreativeManager::CursorGraphic() const {
 }
 
 void OrvoCreativeManager::Update() {
-    if (engine::Input::PointerHeld()) FollowPointer();
-    if (engine::Input::PointerReleasedThisFrame() && _touchPoint) _touchPoint->Object().SetActive(false);
-    if (engine::Input::KeyPressedThisFrame(engine::Key::R))
-        if (engine::Scene* active = engine::Scene::Active()) active->RequestReload(true);
+    if (GetWorld().GetInput().PointerHeld()) FollowPointer();
+    if (GetWorld().GetInput().PointerReleasedThisFrame() && _touchPoint)
+        _touchPoint->Object().SetActive(false);
+    if (GetWorld().GetInput().KeyPressedThisFrame(engine::Key::R)) Object().GetScene().RequestReload(true);
 }
 
 void OrvoCreativeManager::FollowPointer() {
@@ -52,7 +53,7 @@ void OrvoCreativeManager::FollowPointer() {
     engine::RectTransform* canvasRect = _canvasRectTransform.Get();
     if (!point || !canvasRect) return;
     std::optional<glm::vec2> local = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        *canvasRect, engine::Input::PointerPosition(), _canvas->WorldCamera());
+        *canvasRect, GetWorld().GetInput().PointerPosition(), _canvas->WorldCamera());
     if (local) point->SetAnchoredPosition(*local);
     point->Object().SetActive(true);
 }

@@ -3,15 +3,16 @@
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/AppServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
 #include "framework/AttributionClient.h"
 #include "framework/GlobalWord.h"
 
 namespace {
-engine::Task ApplySettingsNextFrame() {
-    co_await engine::NextFrame();
-    engine::AppServices::SetTargetFrameRate(OrvoGameManager::TargetFrameRate);
+engine::Task ApplySettingsNextFrame(engine::World& world) {
+    co_await engine::NextFrame(world);
+    world.GetAppServices().SetTargetFrameRate(OrvoGameManager::TargetFrameRate);
     engine::Log::SetEnabled(false);
 }
 }  // namespace
@@ -31,7 +32,7 @@ void OrvoGameManager::ConnectAttribution() {
 void OrvoGameManager::Start() {
     OrvoSingletonBehaviour::Start();
     ConnectAttribution();
-    ApplySettingsNextFrame();
+    ApplySettingsNextFrame(GetWorld());
 }
 
 void OrvoGameManager::OnApplicationPause(bool paused) {

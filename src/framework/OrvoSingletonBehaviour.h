@@ -9,8 +9,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
-// Base of the scene singletons. I finds the one active instance and caches it; with
+// Base of the scene singletons. I finds the one active instance of the asker's scene and caches it
+// in that scene's world, so two worlds in one process each have their own; with
 // IsDontDestroy set, the first instance survives scene loads and any later copy removes its
 // whole object on creation.
 // What every singleton type shares, so one can tell whether another, of any type, stays.
@@ -38,23 +40,28 @@ protected:
 template <class T>
 class OrvoSingletonBehaviour : public OrvoSingletonBase {
 public:
-    static T* I() {
-        if (T* cached = s_instance.Get()) return cached;
-        s_instance = engine::Scene::FindObjectOfTypeInLoadedScenes<T>();
-        return s_instance.Get();
+    // The instance of the scene, as in `Parameters::I(*this)->_gondolaCapacity` from a component.
+    static T* I(const engine::Scene& scene) {
+        engine::Ref<T>& cached = scene.GetWorld().template Registry<Cache>().instance;
+        if (T* found = cached.Get()) return found;
+        cached = scene.FindObjectOfType<T>();
+        return cached.Get();
     }
+    // The instance of the asker's scene.
+    static T* I(const engine::Component& asker) { return I(asker.Object().GetScene()); }
 
     // For the Reflect of a component that uses the singleton unchecked: a scene or template loaded
     // where none is active is rejected, instead of failing at the first use.
-    static void RequireIn(engine::FieldVisitor& visitor) {
-        if (!I()) visitor.Invalid(engine::ComponentTypeNameOf(typeid(T)), "needs one active in the scene");
+    static void RequireIn(engine::FieldVisitor& visitor, const engine::Component& asker) {
+        if (!I(asker))
+            visitor.Invalid(engine::ComponentTypeNameOf(typeid(T)), "needs one active in the scene");
     }
 
     bool IsDontDestroy = true;
 
     void Awake() override {
         if (!IsDontDestroy) return;
-        if (I() != static_cast<T*>(this)) {
+        if (I(*this) != static_cast<T*>(this)) {
             Object().GetScene().Destroy(Object());
             return;
         }
@@ -62,7 +69,9 @@ public:
     }
     void Start() override {}
 
-    bool RemovesItsObject() const override { return IsDontDestroy && I() != static_cast<const T*>(this); }
+    bool RemovesItsObject() const override {
+        return IsDontDestroy && I(*this) != static_cast<const T*>(this);
+    }
 
     void Reflect(engine::FieldVisitor& visitor) override {
         visitor.Field("IsDontDestroy", IsDontDestroy);
@@ -71,5 +80,7 @@ public:
 
 private:
     // Not cleared when the instance goes away: the Ref reads as none then and I searches again.
-    static inline engine::Ref<T> s_instance;
+    struct Cache {
+        engine::Ref<T> instance;
+    };
 };

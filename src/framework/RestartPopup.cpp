@@ -11,6 +11,6 @@ void RestartPopup::Start() {
 }
 
 void RestartPopup::Restart() {
-    if (engine::Scene* active = engine::Scene::Active()) active->RequestReload(false);
+    Object().GetScene().RequestReload(false);
     Object().SetActive(false);
 }

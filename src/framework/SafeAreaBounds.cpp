@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 void SafeAreaBounds::Awake() {
@@ -14,8 +15,8 @@ void SafeAreaBounds::Awake() {
 void SafeAreaBounds::ApplySafeArea() {
     engine::RectTransform* rect = target.Get();
     if (!rect) return;
-    glm::vec4 area = engine::Screen::SafeArea();  // x, y from the bottom, width, height; pixels
-    glm::vec2 screen = engine::Screen::Size();
+    glm::vec4 area = GetWorld().GetScreen().SafeArea();  // x, y from the bottom, width, height; pixels
+    glm::vec2 screen = GetWorld().GetScreen().Size();
     glm::vec2 boxMin = glm::vec2(area.x, area.y) / screen;
     glm::vec2 boxMax = glm::vec2(area.x + area.z, area.y + area.w + TopAllowancePixels) / screen;
     // Clamped, not replaced: anchors already inside the area keep their place.

@@ -5,6 +5,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,8 +25,8 @@ void SafeAreaPadding::Apply() {
         _designOffsetMin = position - size * pivot;
         _designOffsetMax = position + size * (glm::vec2(1.0f) - pivot);
     }
-    const glm::vec2 screen = engine::Screen::Size();
-    const glm::vec4 area = engine::Screen::SafeArea();  // x, y from the bottom, width, height
+    const glm::vec2 screen = GetWorld().GetScreen().Size();
+    const glm::vec4 area = GetWorld().GetScreen().SafeArea();  // x, y from the bottom, width, height
     const glm::vec2 insetMin(area.x, area.y);
     const glm::vec2 insetMax = screen - glm::vec2(area.x + area.z, area.y + area.w);
     glm::vec2 offsetMin = *_designOffsetMin, offsetMax = *_designOffsetMax;

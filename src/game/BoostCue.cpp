@@ -8,6 +8,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
@@ -18,7 +19,7 @@
 void BoostCue::Start() {
     if (engine::Text* label = _label.Get()) {
         char text[32];
-        std::snprintf(text, sizeof text, "x%g", static_cast<double>(Parameters::I()->_boostMultiplier));
+        std::snprintf(text, sizeof text, "x%g", static_cast<double>(Parameters::I(*this)->_boostMultiplier));
         label->SetText(text);
     }
     if (engine::SceneObject* badge = _badge.Get()) badge->SetActive(_game->IsBoosting());
@@ -33,7 +34,7 @@ void BoostCue::Update() {
     if (!badge) return;
     if (badge->IsActiveSelf() != boosting) badge->SetActive(boosting);
     if (!boosting) return;
-    const float phase = engine::Time::FrameTime() * _beatsPerSecond * 2.0f * std::numbers::pi_v<float>;
+    const float phase = GetWorld().GetTime().FrameTime() * _beatsPerSecond * 2.0f * std::numbers::pi_v<float>;
     const float scale = 1.0f + _beatScale * 0.5f * (1.0f + std::sin(phase));
     badge->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }

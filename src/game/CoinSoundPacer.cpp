@@ -3,16 +3,17 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 // Clock readings are sums of float frame steps: a tenth of a millisecond of slack keeps a fare that
 // comes exactly one interval later from being dropped by rounding.
 constexpr double ClockSlack = 1e-4;
 
-std::optional<float> CoinSoundPacer::NextCoin(double now) {
+std::optional<float> CoinSoundPacer::NextCoin(double now, engine::Random& random) {
     if (_lastCoin && now - *_lastCoin < _settings.minInterval - ClockSlack) return std::nullopt;
     const bool inRun = _lastCoin && now - *_lastCoin < _settings.runGap;
     _step = inRun ? (_step + 1) % (_settings.maxSteps + 1) : 0;
     _lastCoin = now;
-    const float jitter = engine::Random::Range(-_settings.jitterSemitones, _settings.jitterSemitones);
+    const float jitter = random.Range(-_settings.jitterSemitones, _settings.jitterSemitones);
     return std::exp2((static_cast<float>(_step) * _settings.stepSemitones + jitter) / 12.0f);
 }

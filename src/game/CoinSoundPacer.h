@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/core/Random.h"
+
 // Paces the coin sound of fares: a burst of riders paying at once gives a quick rising run of
 // coins, not a wall of noise. A coin comes at most once per `minInterval`; the fares in between are
 // heard in the coin that follows. Each coin of a run is `stepSemitones` above the one before, up to
@@ -22,7 +24,7 @@ public:
 
     // Asked at every fare, with the game clock in seconds. The pitch factor of the coin to play now,
     // or none while the last coin is too recent.
-    std::optional<float> NextCoin(double now);
+    std::optional<float> NextCoin(double now, engine::Random& random);
 
 private:
     Settings _settings;

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/rx/CombineLatest.h"
 #include "engine/rx/DebounceFrame.h"
 #include "field/Field.h"
@@ -28,7 +29,7 @@ void Game::Reflect(engine::FieldVisitor& v) {
     v.ReferenceList("_guestQueues", _guestQueues, {.required = true});
     v.Reference("_exitGuestsController", _exitGuestsController, {.required = true});
     v.Field("_initialMoney", _initialMoney, {.unit = "$"});
-    Parameters::RequireIn(v);
+    Parameters::RequireIn(v, *this);
 }
 
 void Game::Awake() {
@@ -37,7 +38,7 @@ void Game::Awake() {
 }
 
 void Game::Start() {
-    _startedAt = engine::Time::FrameTime();
+    _startedAt = GetWorld().GetTime().FrameTime();
     ActivateField(0, false);
     AddEarner(false);
     Bind();
@@ -52,12 +53,12 @@ void Game::OnDestroy() {
 // behind the frame clock for good after every frame longer than the catch-up limit, so the end of the
 // boost is read on the frame clock there too.
 void Game::Boost() {
-    _lastClickedTime = engine::Time::FrameTime();
+    _lastClickedTime = GetWorld().GetTime().FrameTime();
     _events.boost.Publish(engine::Unit{});
 }
 
 bool Game::IsBoosting() const {
-    return engine::Time::FrameTime() < _lastClickedTime + Parameters::I()->_boostDuration;
+    return GetWorld().GetTime().FrameTime() < _lastClickedTime + Parameters::I(*this)->_boostDuration;
 }
 
 float Game::IncomeWindowSeconds() const {
@@ -68,7 +69,7 @@ float Game::IncomeWindowSeconds() const {
 }
 
 float Game::ProfitSpeed() {
-    return _income.Rate(engine::Time::Now(), IncomeWindowSeconds());
+    return _income.Rate(GetWorld().GetTime().Now(), IncomeWindowSeconds());
 }
 
 bool Game::IsParkComplete() const {
@@ -77,7 +78,7 @@ bool Game::IsParkComplete() const {
 
 void Game::CheckParkComplete() {
     if (_clearedAt >= 0.0 || !IsParkComplete()) return;
-    _clearedAt = engine::Time::FrameTime();
+    _clearedAt = GetWorld().GetTime().FrameTime();
     _events.cleared.Publish(_clearedAt);
 }
 
@@ -99,7 +100,7 @@ void Game::Bind() {
     BindWheelStreams();
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { BoardingStep(); }));
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) {
-        if (engine::Input::PointerPressedThisFrame()) Boost();
+        if (GetWorld().GetInput().PointerPressedThisFrame()) Boost();
     }));
     _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));
     _moneyCountView->SetCount(_model->Money().Value());
@@ -149,7 +150,7 @@ double WrappedTurns(double turns) {
 
 void Game::PhysicsStep() {
     double dt = engine::Time::FixedDeltaTime;
-    if (IsBoosting()) dt *= Parameters::I()->_boostMultiplier;
+    if (IsBoosting()) dt *= Parameters::I(*this)->_boostMultiplier;
     FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
     _currentCycleOffset = WrappedTurns(_currentCycleOffset + wheel.RotationSpeed() / 360.0 * dt);
     wheel.MoveRotation(static_cast<float>(_currentCycleOffset * 360.0), true);
@@ -182,7 +183,7 @@ void Game::OnDepart(int fieldIndex, Gondola& gondola) {
 }
 
 void Game::BoardingStep() {
-    const int capacity = Parameters::I()->_gondolaCapacity;
+    const int capacity = Parameters::I(*this)->_gondolaCapacity;
     // A gondola merged away while it stood in the window has left its arm: riders put on it now
     // would vanish with it, so it is offered no seats.
     std::erase_if(_arrivingGondolas, [](const engine::Ref<Gondola>& g) { return !g; });
@@ -201,7 +202,7 @@ void Game::BoardingStep() {
     if (queues.empty()) return;
     std::vector<int> dealt(queues.size(), 0);
     for (int64_t seat = 0; seat < seats; ++seat)
-        ++dealt[engine::Random::Range(0, static_cast<int>(queues.size()))];
+        ++dealt[GetWorld().GetRandom().Range(0, static_cast<int>(queues.size()))];
     int boarded = 0;
     for (size_t k = 0; k < queues.size(); ++k) boarded += queues[k]->PutGuestsOnGondolaIfExist(dealt[k]);
     for (Gondola* gondola : open) {
@@ -216,7 +217,7 @@ void Game::BoardingStep() {
 void Game::OpenQueues(int expandLevel) {
     for (size_t i = 0; i < _guestQueues.size(); ++i)
         _guestQueues[i]->SetQueueCapacity(
-            static_cast<int>(i) <= expandLevel ? Parameters::I()->_guestQueueLength : 0);
+            static_cast<int>(i) <= expandLevel ? Parameters::I(*this)->_guestQueueLength : 0);
 }
 
 Field* Game::ActivateField(int index, bool withEffect) {
@@ -277,7 +278,7 @@ void Game::RefreshButtonStates() {
 // Money saturates at the ends of int64_t: a park at the top stays there instead of wrapping into debt.
 void Game::CreditFare(int64_t amount) {
     _model->Money().SetValue(SaturatingMath::Add(_model->Money().Value(), amount));
-    _income.Add(engine::Time::Now(), amount);
+    _income.Add(GetWorld().GetTime().Now(), amount);
     _events.payout.Publish({amount, _model->Money().Value()});
 }
 

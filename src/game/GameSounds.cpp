@@ -8,13 +8,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipeReader.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/Parameters.h"
 
 void GameSounds::Awake() {
     _coinPacer = CoinSoundPacer(_coin);
-    engine::AudioSystem* audio = engine::AudioSystem::Current();
+    engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene());
     if (!audio) return;
     // Fields replayed from a recording skip Reflect's side effects: the file is read here then.
     if (std::string error; _parsedPath != _recipesPath && !ReadRecipes(error)) return;
@@ -38,7 +39,7 @@ void GameSounds::Start() {
             case PurchaseKind::Merge:
                 Play(_mergeSound);
                 // The survivor punches when the others have flown in.
-                _landsDue.push_back(engine::Time::FrameTime() + Parameters::I()->_mergeDelay3);
+                _landsDue.push_back(GetWorld().GetTime().FrameTime() + Parameters::I(*this)->_mergeDelay3);
                 break;
             case PurchaseKind::Expand:
                 Play(_expandSound);
@@ -46,7 +47,7 @@ void GameSounds::Start() {
         }
     }));
     BindRefusedPresses();
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current(); audio && !_music.empty())
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()); audio && !_music.empty())
         audio->PlayLoop(_music, _musicGain);
 }
 
@@ -63,22 +64,22 @@ void GameSounds::BindRefusedPresses() {
 
 void GameSounds::Update() {
     PlayDueBoost();
-    const double now = engine::Time::FrameTime();
+    const double now = GetWorld().GetTime().FrameTime();
     const auto due = std::remove_if(_landsDue.begin(), _landsDue.end(), [now](double t) { return t <= now; });
     if (due != _landsDue.end()) Play(_mergeLandSound);
     _landsDue.erase(due, _landsDue.end());
 }
 
 void GameSounds::OnBoost() {
-    _boostFrame = engine::Time::FrameCount();
+    _boostFrame = GetWorld().GetTime().FrameCount();
     _pressRefused = false;
 }
 
 void GameSounds::PlayDueBoost() {
-    if (_boostFrame < 0 || engine::Time::FrameCount() <= _boostFrame) return;
+    if (_boostFrame < 0 || GetWorld().GetTime().FrameCount() <= _boostFrame) return;
     _boostFrame = -1;
     if (_pressRefused || AControlButtonIsHeld()) return;
-    const double now = engine::Time::FrameTime();
+    const double now = GetWorld().GetTime().FrameTime();
     if (now - _lastBoostSound < _boostMinInterval) return;
     _lastBoostSound = now;
     Play(_boostSound);
@@ -93,11 +94,13 @@ bool GameSounds::AControlButtonIsHeld() const {
 }
 
 void GameSounds::OnFare() {
-    if (std::optional<float> pitch = _coinPacer.NextCoin(engine::Time::FrameTime())) Play(_coinSound, *pitch);
+    if (std::optional<float> pitch =
+            _coinPacer.NextCoin(GetWorld().GetTime().FrameTime(), GetWorld().GetRandom()))
+        Play(_coinSound, *pitch);
 }
 
 void GameSounds::OnApplicationPause(bool paused) {
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(paused);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetPaused(paused);
 }
 
 bool GameSounds::ReadRecipes(std::string& error) {
@@ -117,7 +120,8 @@ bool GameSounds::ReadRecipes(std::string& error) {
 
 void GameSounds::Play(const std::string& sound, float pitch) const {
     if (sound.empty()) return;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->Play(sound, 1.0f, pitch);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()))
+        audio->Play(sound, 1.0f, pitch);
 }
 
 void GameSounds::Reflect(engine::FieldVisitor& v) {

@@ -5,11 +5,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 
 void MuteToggle::Awake() {
     _muted = engine::PlayerPrefs::Shared().GetInt(PrefsKey, 0) != 0;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetMuted(_muted);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(_muted);
     Show();
 }
 
@@ -19,14 +20,14 @@ void MuteToggle::Start() {
 }
 
 void MuteToggle::Update() {
-    if (engine::Input::KeyPressedThisFrame(engine::Key::M)) Toggle();
+    if (GetWorld().GetInput().KeyPressedThisFrame(engine::Key::M)) Toggle();
 }
 
 // A store that cannot be written keeps the choice for this launch; the game goes on either way.
 void MuteToggle::SetMuted(bool muted) {
     _muted = muted;
     engine::PlayerPrefs::Shared().SetInt(PrefsKey, muted ? 1 : 0);
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetMuted(muted);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(muted);
     Show();
 }
 

@@ -6,7 +6,7 @@
 #include "framework/OrvoSingletonBehaviour.h"
 #include "game/EarnerVariant.h"
 
-// The scene-wide tuning table. Every system reads it through Parameters::I() at the moment a value
+// The scene-wide tuning table. Every system reads it through Parameters::I(*this) at the moment a value
 // is used, so a change made while the game runs takes effect at its next use. Values of 0 here come
 // with the scene.
 class Parameters : public OrvoSingletonBehaviour<Parameters> {

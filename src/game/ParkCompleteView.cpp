@@ -30,5 +30,5 @@ void ParkCompleteView::Show(double clearedAt) {
     _timeText->SetText("Time " + FormatDuration(clearedAt - _game->StartedAt()));
     _incomeText->SetText("Income $" + NumberUtil::Shorten(static_cast<double>(_game->ProfitSpeed())) +
                          "/sec");
-    if (OrvoPopupManager* popups = OrvoPopupManager::I()) popups->ShowClearPopup();
+    if (OrvoPopupManager* popups = OrvoPopupManager::I(*this)) popups->ShowClearPopup();
 }

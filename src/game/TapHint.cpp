@@ -6,11 +6,12 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Game.h"
 
 void TapHint::Start() {
-    _shownAt = engine::Time::FrameTime() + _delay;
+    _shownAt = GetWorld().GetTime().FrameTime() + _delay;
     if (engine::RectTransform* hand = _hand.Get()) _handRest = hand->AnchoredPosition();
     if (engine::SceneObject* hint = _hint.Get()) hint->SetActive(false);
     _bag.Add(_game->Events().boost.AsObservable().Subscribe([this](engine::Unit) {
@@ -22,7 +23,7 @@ void TapHint::Start() {
 
 void TapHint::Update() {
     engine::SceneObject* hint = _hint.Get();
-    const float now = engine::Time::FrameTime();
+    const float now = GetWorld().GetTime().FrameTime();
     if (_dismissed || !hint || now < _shownAt) return;
     if (!hint->IsActiveSelf()) hint->SetActive(true);
     engine::RectTransform* hand = _hand.Get();

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tasks/Waits.h"
 #include "field/EffectManager.h"
 #include "game/Parameters.h"
@@ -23,10 +24,10 @@ void ExitGuestsController::ExitGondola(int count) {
 }
 
 Guest* ExitGuestsController::MakeWalker() const {
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     Guest* walker = Guest::Instantiate(&GetTransform());
     if (!walker) return nullptr;
-    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    const glm::vec2 spread = GetWorld().GetRandom().InsideUnitCircle();
     engine::Transform& transform = walker->GetTransform();
     transform.SetPosition(_exitPosition->Position() +
                           glm::vec3(spread.x * parameters._guestExitPositionNoiseX, 0.0f,
@@ -36,15 +37,17 @@ Guest* ExitGuestsController::MakeWalker() const {
 }
 
 glm::vec3 ExitGuestsController::DrawGoal() const {
-    const Parameters& parameters = *Parameters::I();
-    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    const Parameters& parameters = *Parameters::I(*this);
+    const glm::vec2 spread = GetWorld().GetRandom().InsideUnitCircle();
     return _destroyPosition->Position() + glm::vec3(spread.x * parameters._guestDestroyPositionNoiseX, 0.0f,
                                                     spread.y * parameters._guestDestroyPositionNoiseZ);
 }
 
 engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self,
                                                     NextFareText next) {
-    co_await engine::WaitSeconds(engine::Random::Value() * Parameters::I()->_guestExitDuration);
+    engine::World& world = self->GetWorld();
+    co_await engine::WaitSeconds(
+        world, world.GetRandom().Value() * Parameters::I(world.GetScene())->_guestExitDuration);
     if (!self) co_return;
     Guest* created = self->MakeWalker();
     if (!created) co_return;  // its template was checked at load; no walker, no fare text
@@ -55,26 +58,29 @@ engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsContro
     engine::Ref<Guest> walker(created);
     ShowFare(self, walker, next);
     auto arrived = [walker] { return !walker || walker->HasReachedDestination(ArrivalRadius); };
-    co_await engine::WaitUntil(arrived);
+    co_await engine::WaitUntil(world, arrived);
     if (Guest* gone = walker.Get()) gone->Object().GetScene().Destroy(gone->Object());
 }
 
 engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker,
                                             NextFareText next) {
-    co_await engine::WaitSeconds(Parameters::I()->_profitEffectDelay);
+    engine::World& world = self->GetWorld();
+    co_await engine::WaitSeconds(world, Parameters::I(world.GetScene())->_profitEffectDelay);
     // Riders due in the same frame resume one after another: each finds the time the one before it
     // took and waits its turn.
-    auto turnCame = [next] { return engine::Time::Now() >= *next; };
-    while (self && !turnCame()) co_await engine::WaitUntil(turnCame);
+    auto turnCame = [clock = &world.GetTime(), next] { return clock->Now() >= *next; };
+    while (self && !turnCame()) co_await engine::WaitUntil(world, turnCame);
     if (!self) co_return;
-    *next = engine::Time::Now() + self->_fareTextSpacing;
-    const int64_t fare = Parameters::I()->_profitPerGuest;
+    *next = world.GetTime().Now() + self->_fareTextSpacing;
+    const int64_t fare = Parameters::I(world.GetScene())->_profitPerGuest;
     if (Guest* shown = walker.Get()) {
         // Straight above the walker's ground point at a fixed height, whatever the ground's height.
         const glm::vec3 p = shown->GetTransform().Position();
         const glm::vec3 textPosition =
-            glm::vec3(p.x, 0.0f, p.z) + glm::vec3(0, 1, 0) * Parameters::I()->_profitEffectEmitY;
-        if (EffectManager* effects = EffectManager::I()) effects->PlayProfitEffectAt(textPosition, fare);
+            glm::vec3(p.x, 0.0f, p.z) +
+            glm::vec3(0, 1, 0) * Parameters::I(world.GetScene())->_profitEffectEmitY;
+        if (EffectManager* effects = EffectManager::I(world.GetScene()))
+            effects->PlayProfitEffectAt(textPosition, fare);
         self->_fareText.Publish(textPosition);
     }
     self->_fareDue.Publish(fare);
@@ -84,6 +90,6 @@ void ExitGuestsController::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_exitPosition", _exitPosition, {.required = true});
     visitor.Reference("_destroyPosition", _destroyPosition, {.required = true});
     visitor.Field("_fareTextSpacing", _fareTextSpacing, {.min = 0, .max = 5, .unit = "s"});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
     Guest::RequireTemplatesIn(visitor, *this);
 }

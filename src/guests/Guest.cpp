@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "framework/OrvoResourceCommon.h"
 #include "game/Parameters.h"
@@ -41,8 +42,14 @@ std::string LookPath(int look) {
 }  // namespace
 
 Guest* Guest::Instantiate(engine::Transform* parent) {
-    const int look = engine::Random::Range(1, LooksCount + 1);
+    if (!parent) return nullptr;
+    const int look = parent->Object().GetScene().GetWorld().GetRandom().Range(1, LooksCount + 1);
     return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(parent);
+}
+
+Guest* Guest::Instantiate(engine::Scene& scene) {
+    const int look = scene.GetWorld().GetRandom().Range(1, LooksCount + 1);
+    return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(scene);
 }
 
 void Guest::RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Component& owner) {
@@ -52,12 +59,12 @@ void Guest::RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Comp
 
 void Guest::Awake() {
     _agent = Object().GetComponent<engine::NavAgent>();
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     _agent->SetSpeed(parameters._guestSpeed);
     _agent->SetAcceleration(parameters._guestAcceleration);
     // The walker turns the body itself; the agent must leave the root's rotation alone.
     _agent->SetAngularSpeed(0.0f);
-    _positionXNoise = engine::Random::InsideUnitSphere().x * parameters._guestQueueXNoise;
+    _positionXNoise = GetWorld().GetRandom().InsideUnitSphere().x * parameters._guestQueueXNoise;
 }
 
 void Guest::SetDestination(glm::vec3 worldPosition, bool withNoise) {
@@ -84,7 +91,7 @@ void Guest::Update() {
     // Standing upright and facing level, the turn below would put the body back where it is.
     if (!walking && std::abs(forward.y) <= LevelTolerance && body.Up().y >= 1.0f - LevelTolerance) return;
     const glm::vec3 wanted = walking ? velocity / std::sqrt(speedSquared) : forward;
-    const float share = MiscUtil::Gradually(engine::Time::DeltaTime(), 0.1f, 0.01f, 0.0f, 1.0f);
+    const float share = MiscUtil::Gradually(GetWorld().GetTime().DeltaTime(), 0.1f, 0.01f, 0.0f, 1.0f);
     // Flattened so the body stays upright on slopes and under a tilted root.
     const glm::vec3 facing = MiscUtil::Y0(SlerpDirection(forward, wanted, share));
     if (glm::dot(facing, facing) > 1e-12f) body.SetForward(glm::normalize(facing));
@@ -92,5 +99,5 @@ void Guest::Update() {
 
 void Guest::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("model", model, {.required = true});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class NavAgent;
+class Scene;
 class Transform;
 }  // namespace engine
 
@@ -23,6 +24,8 @@ public:
     // scale are the caller's.
     // One of the looks, chosen at random; null when the copy cannot be made.
     static Guest* Instantiate(engine::Transform* parent);
+    // At the root of the scene.
+    static Guest* Instantiate(engine::Scene& scene);
     // For the Reflect of a component that makes guests: every look must load and build.
     static void RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Component& owner);
 

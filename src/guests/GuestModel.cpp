@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 void GuestModel::SetIsWalking(bool isWalking) {
     // The walker tells its body every frame; the animator hears only the changes.
@@ -18,11 +19,11 @@ void GuestModel::SetIsEating(bool isEating) {
 void GuestModel::PlayHappyMotion() {
     SetIsWalking(false);
     constexpr int triggers[] = {Happy1Hash, Happy2Hash, Happy3Hash};
-    animator->SetTrigger(triggers[engine::Random::Range(0, 3)]);
+    animator->SetTrigger(triggers[GetWorld().GetRandom().Range(0, 3)]);
 }
 
 void GuestModel::OnEnable() {
-    animator->SetInteger(IdleAnimationNumberHash, engine::Random::Range(1, 3));
+    animator->SetInteger(IdleAnimationNumberHash, GetWorld().GetRandom().Range(1, 3));
 }
 
 void GuestModel::Reflect(engine::FieldVisitor& visitor) {

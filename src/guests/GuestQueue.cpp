@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/rx/ThrottleFirst.h"
 #include "engine/rx/Where.h"
 #include "engine/tasks/Waits.h"
@@ -22,11 +23,11 @@ void GuestQueue::Start() {
 
 void GuestQueue::Bind() {
     // Read once: a change of the interval while the game runs does not reach an opened queue.
-    const float interval = Parameters::I()->_guestGenerationInterval;
+    const float interval = Parameters::I(*this)->_guestGenerationInterval;
     auto hasRoom = engine::Where(OnUpdateAsObservable(), [this](const engine::Unit&) {
         return static_cast<int>(_waitingGuests.size()) < _capacity;
     });
-    auto gameClock = [] { return engine::Time::Now(); };
+    auto gameClock = [clock = &GetWorld().GetTime()] { return clock->Now(); };
     _subscriptions.Add(
         engine::ThrottleFirst(hasRoom, interval, gameClock).Subscribe([this](const engine::Unit&) {
             GenerateGuest();
@@ -36,10 +37,10 @@ void GuestQueue::Bind() {
 }
 
 void GuestQueue::GenerateGuest() {
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     Guest* guest = Guest::Instantiate(&GetTransform());
     if (!guest) return;
-    const glm::vec2 spread = engine::Random::InsideUnitCircle();
+    const glm::vec2 spread = GetWorld().GetRandom().InsideUnitCircle();
     engine::Transform& transform = guest->GetTransform();
     transform.SetPosition(_instantiatePosition->Position() +
                           glm::vec3(spread.x * parameters._guestGeneratePositionNoiseX, 0.0f,
@@ -50,7 +51,8 @@ void GuestQueue::GenerateGuest() {
 
 glm::vec3 GuestQueue::SlotPosition(int index) const {
     return _queueTopPosition->Position() +
-           glm::vec3(0.0f, 0.0f, -1.0f) * (Parameters::I()->_guestQueueInterval * static_cast<float>(index));
+           glm::vec3(0.0f, 0.0f, -1.0f) *
+               (Parameters::I(*this)->_guestQueueInterval * static_cast<float>(index));
 }
 
 void GuestQueue::SendGuestsToSlots() {
@@ -74,9 +76,10 @@ int GuestQueue::PutGuestsOnGondolaIfExist(int count) {
 }
 
 engine::Task GuestQueue::WalkIntoTheRide(engine::Ref<Guest> guest, glm::vec3 entrance) {
+    engine::World& world = guest->GetWorld();
     guest->SetDestination(entrance, false);
     auto arrived = [guest] { return !guest || guest->HasReachedDestination(ArrivalRadius); };
-    co_await engine::WaitUntil(arrived);
+    co_await engine::WaitUntil(world, arrived);
     if (Guest* walker = guest.Get()) walker->Object().GetScene().Destroy(walker->Object());
 }
 
@@ -84,6 +87,6 @@ void GuestQueue::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_instantiatePosition", _instantiatePosition, {.required = true});
     visitor.Reference("_queueTopPosition", _queueTopPosition, {.required = true});
     visitor.Reference("_enterPosition", _enterPosition, {.required = true});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
     Guest::RequireTemplatesIn(visitor, *this);
 }

@@ -2,14 +2,15 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 void GuestTrafficDemo::Start() {
     _queue->SetQueueCapacity(_capacity);
-    _nextBoarding = engine::Time::Now() + _boardInterval;
+    _nextBoarding = GetWorld().GetTime().Now() + _boardInterval;
 }
 
 void GuestTrafficDemo::Update() {
-    const double now = engine::Time::Now();
+    const double now = GetWorld().GetTime().Now();
     if (_boardInterval > 0.0f && now >= _nextBoarding) {
         _nextBoarding = now + _boardInterval;
         const int boarded = _queue->PutGuestsOnGondolaIfExist(_boardCount);

@@ -3,10 +3,11 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/Parameters.h"
 
 void WanderingGuests::Start() {
-    const float scale = Parameters::I()->_guestScale;
+    const float scale = Parameters::I(*this)->_guestScale;
     for (int i = 0; i < _count; ++i) {
         Guest* guest = Guest::Instantiate(&GetTransform());
         if (!guest) return;
@@ -26,8 +27,8 @@ void WanderingGuests::Update() {
 glm::vec3 WanderingGuests::RandomSpot() const {
     const glm::vec3 centre = GetTransform().Position();
     // One draw per statement, so x is drawn before z whatever the compiler.
-    const float x = (engine::Random::Value() - 0.5f) * _areaSize.x;
-    const float z = (engine::Random::Value() - 0.5f) * _areaSize.y;
+    const float x = (GetWorld().GetRandom().Value() - 0.5f) * _areaSize.x;
+    const float z = (GetWorld().GetRandom().Value() - 0.5f) * _areaSize.y;
     return centre + glm::vec3(x, 0.0f, z);
 }
 
@@ -35,6 +36,6 @@ void WanderingGuests::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("_count", _count, {.min = 0, .unit = "guests"});
     visitor.Field("_areaSize", _areaSize, {.unit = "units"});
     visitor.Field("_arrivalRadius", _arrivalRadius, {.min = 0.01, .unit = "units"});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
     Guest::RequireTemplatesIn(visitor, *this);
 }

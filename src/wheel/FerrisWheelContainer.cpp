@@ -48,7 +48,7 @@ void FerrisWheelContainer::Reflect(engine::FieldVisitor& visitor) {
                       {.min = 0, .required = true, .unit = "units"});
     ReflectObservable(visitor, "_weightRadius", _weightRadius, {.min = 0, .required = true, .unit = "units"});
     visitor.Field("_rotationSpeed", _rotationSpeed, {.required = true, .unit = "deg/s"});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
     // The wheel is reached through the stand, unchecked; an override may have cleared it.
     if (visitor.AllFieldsRead() && _stand && !_stand->Wheel())
         visitor.Invalid("_stand", "the stand '" + _stand->Object().Name() + "' has no _wheel");
@@ -80,7 +80,7 @@ float FerrisWheelContainer::GetPreferredArmAngleOfIndex(int index) const {
 }
 
 void FerrisWheelContainer::AddGondola(bool withEffect) {
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     const glm::vec4 color =
         _gondolas.empty() ? parameters._initialGondolaColor
                           : MiscUtil::ShiftHue(_gondolas.back()->Color(),
@@ -89,7 +89,7 @@ void FerrisWheelContainer::AddGondola(bool withEffect) {
 }
 
 void FerrisWheelContainer::AddGondola(glm::vec4 color, bool withEffect) {
-    Gondola* gondola = Gondola::Instantiate(nullptr);
+    Gondola* gondola = Gondola::Instantiate(Object().GetScene());
     if (!gondola) return;  // the template was checked at load; a failed copy only costs the purchase
     gondola->SetColor(color);
     ConnectGondola(gondola, withEffect);
@@ -157,7 +157,7 @@ void FerrisWheelContainer::ApplyWeightConfig(const GondolaWeightConfig& config) 
 }
 
 void FerrisWheelContainer::TestBoardingWindow(float previousAngle, float currentAngle) {
-    const float range = Parameters::I()->_gondolaBoardingRangeDegrees;
+    const float range = Parameters::I(*this)->_gondolaBoardingRangeDegrees;
     const float lo = 180.0f - range * 0.5f;
     const float hi = 180.0f + range * 0.5f;
     auto inside = [lo, hi](float angle) { return lo <= angle && angle <= hi; };
@@ -174,7 +174,7 @@ void FerrisWheelContainer::TestBoardingWindow(float previousAngle, float current
 }
 
 void FerrisWheelContainer::TurnArmsToTheirSlots() {
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     for (std::size_t i = 0; i < _gondolas.size(); ++i) {
         GondolaArm* arm = _gondolas[i] ? _gondolas[i]->Arm.Get() : nullptr;
         if (!arm) continue;

@@ -29,6 +29,11 @@ Gondola* Gondola::Instantiate(engine::Transform* parent) {
     return prefab ? prefab.Instantiate(parent) : nullptr;
 }
 
+Gondola* Gondola::Instantiate(engine::Scene& scene) {
+    auto prefab = OrvoResourceCommon::Load<Gondola>(ResourcePath, AssetLoadType::Builtin);
+    return prefab ? prefab.Instantiate(scene) : nullptr;
+}
+
 int Gondola::MaterialColorHash() {
     static const int id = engine::Material::PropertyToId(engine::Material::ColorProperty);
     return id;
@@ -47,7 +52,7 @@ void Gondola::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_hingeJoint", _hingeJoint, {.required = true});
     visitor.Reference("_weight", _weight, {.required = true});
     visitor.ReferenceList("_colorRenderers", _colorRenderers, {.min = 1, .required = true});
-    Parameters::RequireIn(visitor);
+    Parameters::RequireIn(visitor, *this);
 }
 
 void Gondola::OnDestroy() {
@@ -112,7 +117,7 @@ void Gondola::PlayAddEffect(float delay) {
     engine::Transform& origin = *_scalingMotionOrigin;
     origin.SetLocalScale(glm::vec3(0.0f));
     engine::Ref<Gondola> self(this);
-    auto& sequence = engine::Tweens::Sequence();
+    auto& sequence = engine::Tweens::Sequence(Object().GetScene());
     sequence.AppendInterval(delay);
     sequence.AppendCallback([self] {
         if (self) self->GetTransform().SetLocalRotation(NoRotation);
@@ -120,9 +125,8 @@ void Gondola::PlayAddEffect(float delay) {
     sequence.Append(
         engine::Tweens::LocalScale(origin, glm::vec3(1.0f), AddScaleSeconds).SetEase(engine::Ease::Linear));
     sequence.AppendCallback([self] {
-        EffectManager* effects = EffectManager::I();
-        if (self && effects)
-            MoveEffectTo(effects->PlayAddWorkerEffect(nullptr), self->AddEffectEmissionPoint());
+        EffectManager* effects = self ? EffectManager::I(*self) : nullptr;
+        if (effects) MoveEffectTo(effects->PlayAddWorkerEffect(nullptr), self->AddEffectEmissionPoint());
     });
     sequence.Append(engine::Tweens::PunchScale(origin, glm::vec3(AddPunchSize), AddPunchSeconds, 1, 1.0f));
     sequence.BindTo(Object());
@@ -132,12 +136,12 @@ void Gondola::Merge(const std::vector<Gondola*>& others) {
     for (std::size_t k = 0; k < others.size(); ++k) StartFlight(*others[k], static_cast<int>(k));
     // A survivor still growing in from its add animation is first set to full size.
     engine::Tweens::KillAll(*_scalingMotionOrigin, true);
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     engine::Tweens::PunchScale(*_scalingMotionOrigin, glm::vec3(parameters._mergeSize3),
                                parameters._mergeDuration3, 1, 1.0f)
         .SetDelay(parameters._mergeDelay3);
     engine::Ref<Gondola> self(this);
-    auto& effect = engine::Tweens::Sequence();
+    auto& effect = engine::Tweens::Sequence(Object().GetScene());
     effect.AppendInterval(parameters._mergeEffectDelay);
     effect.AppendCallback([self] {
         if (self) self->PlayMergeEffect();
@@ -154,9 +158,9 @@ void Gondola::StartFlight(Gondola& other, int order) {
     const glm::vec3 start = body->WorldCenterOfMass();
     // Animated from here on, not simulated: the body only follows its object.
     body->SetKinematic(true);
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     const float duration = parameters._mergeDuration2;
-    auto& flight = engine::Tweens::Sequence();
+    auto& flight = engine::Tweens::Sequence(Object().GetScene());
     flight.AppendInterval(static_cast<float>(order) * parameters._mergeInterval1);
     flight.Append(
         engine::Tweens::LocalMove(flying, glm::vec3(0.0f), duration).SetEase(parameters._mergeEase2));
@@ -170,7 +174,7 @@ void Gondola::StartFlight(Gondola& other, int order) {
 }
 
 void Gondola::KickOnLanding(glm::vec3 flightStart) {
-    const Parameters& parameters = *Parameters::I();
+    const Parameters& parameters = *Parameters::I(*this);
     if (parameters._mergeDuration2 <= 0.0f) return;
     engine::RigidBody* body = Rigidbody();
     const glm::vec3 center = body->WorldCenterOfMass();
@@ -181,6 +185,6 @@ void Gondola::KickOnLanding(glm::vec3 flightStart) {
 }
 
 void Gondola::PlayMergeEffect() {
-    if (EffectManager* effects = EffectManager::I())
+    if (EffectManager* effects = EffectManager::I(*this))
         MoveEffectTo(effects->PlayMergeEffect(nullptr), AddEffectEmissionPoint());
 }

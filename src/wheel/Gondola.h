@@ -16,12 +16,18 @@
 
 // A gondola: a body hinged to an arm of the wheel, swinging under physics. It carries a colour, a
 // count of riders and a weight that shapes how it hangs.
+namespace engine {
+class Scene;
+}
+
 class Gondola : public engine::Component {
 public:
     static constexpr const char* ResourcePath = "Prefabs/Gondola";
 
     // A new gondola from the template under `parent` (the scene root when null); null without a template.
     static Gondola* Instantiate(engine::Transform* parent);
+    // At the root of the scene.
+    static Gondola* Instantiate(engine::Scene& scene);
     static int MaterialColorHash();
     static int MaterialEmissionColorHash();
 

@@ -9,6 +9,11 @@ GondolaArm* GondolaArm::Instantiate(engine::Transform* parent) {
     return prefab ? prefab.Instantiate(parent) : nullptr;
 }
 
+GondolaArm* GondolaArm::Instantiate(engine::Scene& scene) {
+    auto prefab = OrvoResourceCommon::Load<GondolaArm>(ResourcePath, AssetLoadType::Builtin);
+    return prefab ? prefab.Instantiate(scene) : nullptr;
+}
+
 void GondolaArm::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_scalingMotionOrigin", _scalingMotionOrigin, {.required = true});
     visitor.Reference("_rigidbodyForJoint", _rigidbodyForJoint, {.required = true});

@@ -7,12 +7,18 @@
 // The link between a wheel and one gondola: a child of the wheel's transform pointing up from the hub
 // at zero rotation, with a kinematic joint body at the rim end and a part that is scaled along the arm
 // to extend or shrink it. The joint body is not under the scaled part, so a gondola never rides it.
+namespace engine {
+class Scene;
+}
+
 class GondolaArm : public engine::Component {
 public:
     static constexpr const char* ResourcePath = "Prefabs/Gondola Arm";
 
     // A new arm from the template under `parent`; null when there is no template.
     static GondolaArm* Instantiate(engine::Transform* parent);
+    // At the root of the scene.
+    static GondolaArm* Instantiate(engine::Scene& scene);
 
     engine::RigidBody* RigidbodyForJoint() const { return _rigidbodyForJoint.Get(); }
     engine::Transform* ScalingMotionOrigin() const { return _scalingMotionOrigin.Get(); }

@@ -4,6 +4,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 void WheelPreviewDriver::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_container", _container, {.required = true});
@@ -17,7 +18,7 @@ void WheelPreviewDriver::Start() {
 }
 
 void WheelPreviewDriver::FixedUpdate() {
-    _angle = std::fmod(_angle + _container->RotationSpeed() * engine::Time::DeltaTime(), 360.0);
+    _angle = std::fmod(_angle + _container->RotationSpeed() * GetWorld().GetTime().DeltaTime(), 360.0);
     if (_angle < 0.0) _angle += 360.0;
     _container->MoveRotation(static_cast<float>(_angle), true);
 }

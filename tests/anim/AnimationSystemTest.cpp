@@ -65,14 +65,10 @@ TEST_F(AnimationSystemTest, FiguresArePosedOnlyForDrawnFramesAndThenAsIfTheyHadB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene = std::make_unique<engine::Scene>();
-        loop = std::make_unique<engine::FrameLoop>(*scene);
-        engine::Scene aside;  // not run by any loop: its figure is posed by hand as the reference
-        std::unique_ptr<engine::AnimationSystem> system;
-        if (c.withSystem) {
-            system = std::make_unique<engine::AnimationSystem>();
-            loop->AddSystem(*system);
-        }
+        NewWorld();
+        engine::World asideWorld;  // not run by any loop: its figure is posed by hand as the reference
+        engine::Scene& aside = asideWorld.GetScene();
+        if (c.withSystem) world->AddSystem(std::make_unique<engine::AnimationSystem>(*world));
         loop->SetRenderingEnabled(c.drawing);
         Animator& played = Load(*scene);
         Animator& reference = Load(aside);
@@ -89,8 +85,6 @@ TEST_F(AnimationSystemTest, FiguresArePosedOnlyForDrawnFramesAndThenAsIfTheyHadB
         if (!c.posedLikeTheReference) {
             EXPECT_EQ(LeftLeg(played).LocalRotation(), restRotation);
         }
-        loop.reset();
-        scene.reset();
     }
 }
 }  // namespace

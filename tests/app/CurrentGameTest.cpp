@@ -21,7 +21,7 @@ protected:
         ReloadBuildsTheSameGame();
         current = std::make_unique<CurrentGame>(*scene);
         report.Attach(*current->Get());
-        bot = std::make_unique<Bot>(BotKind::Greedy, *current->Get(), ui);
+        bot = std::make_unique<Bot>(BotKind::Greedy, *current->Get(), *ui);
     }
 
     // One frame of the program: the bot's input, the frame, then following the game.
@@ -87,7 +87,7 @@ TEST_F(CurrentGameTest, ReportCoversTheRunButTheEconomyOfTheLastGameOnly) {
     PlayFrames(3);
     scene->RequestReload(false);
     PlayFrames(1);
-    const double restartedAt = engine::Time::FrameTime();
+    const double restartedAt = clock().FrameTime();
     PlayFrames(89);
     const nlohmann::json written = WrittenReport();
     EXPECT_EQ(written["frames"], 93) << "frames of the whole run";

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavMeshSerializer.h"
@@ -77,7 +77,7 @@ TEST(NavBakeTool, ShippedScenesCarryBakesThatStillMatchTheirGround) {
         settings.headless = true;
         settings.needsDisplay = false;
         engine::Application app(settings);
-        AddEngineSystems(app);
+        engine::AddEngineSystems(app);
         engine::SceneLoader::LoadSceneFile(app.GetScene(), scene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(scene));

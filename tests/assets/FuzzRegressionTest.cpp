@@ -67,7 +67,6 @@ nlohmann::json ReadCase(const std::string& file) {
 class FuzzRegression : public testing::TestWithParam<FuzzCase> {
 protected:
     FuzzRegression() { RegisterGameComponents(); }
-    ~FuzzRegression() override { engine::Time::Reset(); }
 };
 }  // namespace
 

@@ -30,7 +30,7 @@ class MarkerSeeker : public engine::Component {
 public:
     bool sawMarker = false;
     void Reflect(engine::FieldVisitor&) override {
-        sawMarker = engine::Scene::FindObjectOfTypeInLoadedScenes<Marker>() != nullptr;
+        sawMarker = Object().GetScene().FindObjectOfType<Marker>() != nullptr;
     }
 };
 

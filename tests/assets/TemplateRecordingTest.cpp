@@ -124,9 +124,9 @@ TEST_F(TemplateRecordingTest, EveryShippedTemplateCopiedAgainComesOutAsItsFileMa
         // A template of its own, so its first copy here is the one built from the file.
         engine::Template fresh(path, std::make_shared<const nlohmann::json>(engine::SceneLoader::ReadJsonFile(
                                          engine::Resources::FilePath(path, ".prefab.json"))));
-        const nlohmann::json fromFile = Describe(fresh.Instantiate(nullptr));
+        const nlohmann::json fromFile = Describe(fresh.Instantiate(*scene, nullptr));
         recorded += fresh.BuildsFromRecording();
-        const nlohmann::json fromRecording = Describe(fresh.Instantiate(nullptr));
+        const nlohmann::json fromRecording = Describe(fresh.Instantiate(*scene, nullptr));
         // The differences only: a whole copy is thousands of values.
         const nlohmann::json differences = nlohmann::json::diff(fromFile, fromRecording);
         EXPECT_TRUE(differences.empty()) << differences.dump();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
 #include "engine/rx/Subscription.h"
 #include "support/FakeAudioOutput.h"
 
@@ -24,20 +25,21 @@ struct AudioSystemTest : testing::Test {
     AudioSystemTest() {
         auto fake = std::make_unique<FakeAudioOutput>();
         output = fake.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(fake));
+        audio = &world.AddSystem(std::make_unique<engine::AudioSystem>(std::move(fake)));
         audio->AddSounds({Beep("beep"), Beep("music", true)});
         subscription = audio->OnPlayAsObservable().Subscribe(
             [this](const engine::PlayedSound& s) { played.push_back(s.name); });
     }
     FakeAudioOutput* output;
-    std::unique_ptr<engine::AudioSystem> audio;
+    engine::World world;
+    engine::AudioSystem* audio = nullptr;
     engine::Subscription subscription;
     std::vector<std::string> played;
 };
 }  // namespace
 
 TEST_F(AudioSystemTest, StartsAtTheFirstPressOrKeyAndNotBefore) {
-    EXPECT_EQ(engine::AudioSystem::Current(), audio.get());
+    EXPECT_EQ(engine::AudioSystem::Of(world.GetScene()), audio);
     audio->PlayLoop("music");
     audio->Play("beep");  // before the first touch: dropped, not saved up
     EXPECT_FALSE(audio->Filter(Event(engine::InputEventKind::PointerMove)));

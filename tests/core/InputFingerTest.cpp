@@ -3,24 +3,24 @@
 #include "engine/core/Input.h"
 
 TEST(InputFingers, ThirdFingerDownIsAThreeFingerTapForThatFrameOnly) {
+    engine::Input input;
     using engine::Input;
-    Input::Reset();
-    Input::FingerDown(10);
-    Input::FingerDown(11);
-    EXPECT_FALSE(Input::FingerCountReachedThisFrame(3));
-    Input::FingerDown(12);
-    EXPECT_TRUE(Input::FingerCountReachedThisFrame(3));
-    EXPECT_EQ(Input::FingersDown(), 3);
-    Input::BeginFrame();
-    EXPECT_FALSE(Input::FingerCountReachedThisFrame(3));
+    input.FingerDown(10);
+    input.FingerDown(11);
+    EXPECT_FALSE(input.FingerCountReachedThisFrame(3));
+    input.FingerDown(12);
+    EXPECT_TRUE(input.FingerCountReachedThisFrame(3));
+    EXPECT_EQ(input.FingersDown(), 3);
+    input.BeginFrame();
+    EXPECT_FALSE(input.FingerCountReachedThisFrame(3));
     // A finger lifted and put back makes three again: a second tap.
-    Input::FingerUp(12);
-    Input::FingerUp(12);
-    EXPECT_EQ(Input::FingersDown(), 2);
-    Input::FingerDown(13);
-    EXPECT_TRUE(Input::FingerCountReachedThisFrame(3));
-    Input::Reset();
-    EXPECT_EQ(Input::FingersDown(), 0);
+    input.FingerUp(12);
+    input.FingerUp(12);
+    EXPECT_EQ(input.FingersDown(), 2);
+    input.FingerDown(13);
+    EXPECT_TRUE(input.FingerCountReachedThisFrame(3));
+    input.Reset();
+    EXPECT_EQ(input.FingersDown(), 0);
 }
 
 namespace {
@@ -34,6 +34,7 @@ engine::InputEvent Finger(engine::InputEventKind kind, int64_t finger, float x) 
 }  // namespace
 
 TEST(InputFingers, PrimaryPointerIsTheFirstFingerDownUntilItLifts) {
+    engine::Input input;
     using engine::Input;
     using Kind = engine::InputEventKind;
     struct Step {
@@ -58,16 +59,14 @@ TEST(InputFingers, PrimaryPointerIsTheFirstFingerDownUntilItLifts) {
         {"a new finger down", Kind::FingerDown, 4, 40, true, true, false, 40},
         {"it lifts", Kind::FingerUp, 4, 41, false, false, true, 41},
     };
-    Input::Reset();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        Input::BeginFrame();
-        Input::Feed(Finger(step.kind, step.finger, step.x));
-        EXPECT_EQ(Input::PointerPressedThisFrame(), step.pressed);
-        EXPECT_EQ(Input::PointerHeld(), step.held);
-        EXPECT_EQ(Input::PointerReleasedThisFrame(), step.released);
-        EXPECT_EQ(Input::PointerPosition().x, step.pointerX);
+        input.BeginFrame();
+        input.Feed(Finger(step.kind, step.finger, step.x));
+        EXPECT_EQ(input.PointerPressedThisFrame(), step.pressed);
+        EXPECT_EQ(input.PointerHeld(), step.held);
+        EXPECT_EQ(input.PointerReleasedThisFrame(), step.released);
+        EXPECT_EQ(input.PointerPosition().x, step.pointerX);
     }
-    EXPECT_EQ(Input::FingersDown(), 0);
-    Input::Reset();
+    EXPECT_EQ(input.FingersDown(), 0);
 }

@@ -8,12 +8,12 @@ using engine::Random;
 
 namespace {
 // The first point of the unit cube (or square) that lies in the ball, drawn x first, then y, then z.
-std::vector<float> FirstPointInsideFromValues(int axes) {
+std::vector<float> FirstPointInsideFromValues(Random& random, int axes) {
     for (;;) {
         std::vector<float> p;
         float lengthSquared = 0.0f;
         for (int axis = 0; axis < axes; ++axis) {
-            p.push_back(Random::Value() * 2.0f - 1.0f);
+            p.push_back(random.Value() * 2.0f - 1.0f);
             lengthSquared += p.back() * p.back();
         }
         if (lengthSquared <= 1.0f) return p;
@@ -24,14 +24,15 @@ std::vector<float> FirstPointInsideFromValues(int axes) {
 // A seed must give the same game whichever compiler built it, so the draws of one point happen in
 // a fixed order rather than in whatever order a compiler evaluates a constructor's arguments.
 TEST(Random, PointsInTheUnitCircleAndSphereDrawTheirAxesInOrder) {
+    Random random;
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         SCOPED_TRACE(seed);
-        Random::Seed(seed);
-        const std::vector<float> circle = FirstPointInsideFromValues(2);
-        const std::vector<float> sphere = FirstPointInsideFromValues(3);
-        Random::Seed(seed);
-        const glm::vec2 c = Random::InsideUnitCircle();
-        const glm::vec3 s = Random::InsideUnitSphere();
+        random.Seed(seed);
+        const std::vector<float> circle = FirstPointInsideFromValues(random, 2);
+        const std::vector<float> sphere = FirstPointInsideFromValues(random, 3);
+        random.Seed(seed);
+        const glm::vec2 c = random.InsideUnitCircle();
+        const glm::vec3 s = random.InsideUnitSphere();
         EXPECT_EQ(c.x, circle[0]);
         EXPECT_EQ(c.y, circle[1]);
         EXPECT_EQ(s.x, sphere[0]);

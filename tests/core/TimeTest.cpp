@@ -6,6 +6,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/Waits.h"
@@ -17,27 +18,26 @@ using engine::Time;
 class TimeTest : public testing::TestWithParam<double> {
 protected:
     TimeTest() {
-        Time::Reset();
-        Time::StartAt(GetParam());
+        world.GetTime().StartAt(GetParam());
         loop.AddSystem(tasks);
     }
-    ~TimeTest() override { Time::Reset(); }
 
-    engine::Scene scene;
-    engine::FrameLoop loop{scene};
     engine::TaskScheduler tasks;
+    engine::World world;
+    engine::Scene& scene = world.GetScene();
+    engine::FrameLoop& loop = world.Loop();
 };
 
 // Notes the clock in every physics step.
 class StepClock : public engine::Component {
 public:
-    void FixedUpdate() override { stepTimes.push_back(Time::Now()); }
+    void FixedUpdate() override { stepTimes.push_back(GetWorld().GetTime().Now()); }
     std::vector<double> stepTimes;
 };
 
-engine::Task WaitThenNote(float seconds, std::vector<double>& resumedAt) {
-    co_await engine::WaitSeconds(seconds);
-    resumedAt.push_back(Time::Now());
+engine::Task WaitThenNote(engine::World& world, float seconds, std::vector<double>& resumedAt) {
+    co_await engine::WaitSeconds(world, seconds);
+    resumedAt.push_back(world.GetTime().Now());
 }
 }  // namespace
 
@@ -48,11 +48,11 @@ TEST_P(TimeTest, SixtyFramesOfASixtiethAreOneSecondAndFiftySteps) {
     for (int frame = 1; frame <= 600; ++frame) {
         loop.RunFrame(1.0 / 60.0);
         steps += loop.FixedStepsLastFrame();
-        ASSERT_EQ(Time::FrameTicks() - Time::TicksOf(start), frame * (Time::TicksPerSecond / 60));
+        ASSERT_EQ(world.GetTime().FrameTicks() - Time::TicksOf(start), frame * (Time::TicksPerSecond / 60));
     }
-    EXPECT_DOUBLE_EQ(Time::FrameTime(), start + 10.0);
+    EXPECT_DOUBLE_EQ(world.GetTime().FrameTime(), start + 10.0);
     EXPECT_EQ(steps, 500);
-    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.GetTime().DeltaTime(), 1.0f / 60.0f);
     ASSERT_EQ(clock.stepTimes.size(), 500u);
     for (size_t i = 0; i < clock.stepTimes.size(); ++i)
         ASSERT_NEAR(clock.stepTimes[i] - start, 0.02 * static_cast<double>(i + 1), 1e-9) << "step " << i;
@@ -68,15 +68,15 @@ TEST_P(TimeTest, FramesOfAnyLengthAddUpOnTheClock) {
             loop.RunFrame(frame);
             sum += frame;
         }
-    EXPECT_NEAR(Time::FrameTime() - start, sum, 600 * 0.5 / Time::TicksPerSecond);
-    EXPECT_GT(Time::FrameTime(), start + sum - 1e-3) << "the clock did not stall";
+    EXPECT_NEAR(world.GetTime().FrameTime() - start, sum, 600 * 0.5 / Time::TicksPerSecond);
+    EXPECT_GT(world.GetTime().FrameTime(), start + sum - 1e-3) << "the clock did not stall";
 }
 
 TEST_P(TimeTest, WaitOfSecondsResumesOnTheFrameThatReachesItsEnd) {
     const double start = GetParam();
     std::vector<double> resumedAt;
-    WaitThenNote(0.35f, resumedAt);
-    WaitThenNote(1.0f, resumedAt);
+    WaitThenNote(world, 0.35f, resumedAt);
+    WaitThenNote(world, 1.0f, resumedAt);
     for (int frame = 0; frame < 120; ++frame) loop.RunFrame(1.0 / 60.0);
     ASSERT_EQ(resumedAt.size(), 2u);
     EXPECT_NEAR(resumedAt[0] - start, 21.0 / 60.0, 1e-9) << "0.35 s is 21 frames";

@@ -13,7 +13,7 @@ namespace {
 class CameraFitTest : public TestWorld {
 protected:
     CameraFitTest() {
-        engine::Screen::SetSize(540, 960);
+        screen().SetSize(540, 960);
         camera = &Make("Camera").AddComponent<engine::Camera>();
         camera->SetFieldOfView(42.0f);
         camera->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(7, 0, 0))));

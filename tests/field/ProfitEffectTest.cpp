@@ -226,7 +226,7 @@ TEST_F(ProfitEffectTest, FareTextIsPlusDollarAndTheShortAmount) {
         const char* shown;
     };
     for (const Case& c : {Case{1500, "+$1.50K"}, Case{0, "+$0"}, Case{2680000, "+$2.68M"}}) {
-        EffectManager::I()->PlayProfitEffectAt({0, 1, 0}, c.profit);
+        EffectManager::I(*scene)->PlayProfitEffectAt({0, 1, 0}, c.profit);
         ProfitEffect* text = Texts().back();
         EXPECT_EQ(text->Label()->GetText(), c.shown);
         EXPECT_EQ(text->Label()->GetText(), "+$" + NumberUtil::Shorten(static_cast<double>(c.profit)));

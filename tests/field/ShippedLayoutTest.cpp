@@ -47,8 +47,8 @@ constexpr float EdgeMargin = 8.0f;  // px
 class ShippedLayoutTest : public GameWorld, public testing::WithParamInterface<Shape> {
 protected:
     void Load(const Shape& shape) {
-        engine::Screen::SetSize(shape.width, shape.height);
-        engine::Screen::SetSafeAreaInsets(shape.topInset, 0, 0, 0);
+        screen().SetSize(shape.width, shape.height);
+        screen().SetSafeAreaInsets(shape.topInset, 0, 0, 0);
         std::ifstream in(FERRIS_ASSET_DIR "/scenes/Main.scene.json");
         const nlohmann::json document = nlohmann::json::parse(in);
         for (const auto& built : engine::SceneLoader::BuildWithIds(*scene, document, "Main.scene.json"))
@@ -80,7 +80,7 @@ protected:
         const engine::Transform& transform = wheel.GetTransform();
         const float rim = Wheel::OriginalRadius * transform.LossyScale().x * 1.04f;
         const float gondolaDrop = 3.05f * game->ActiveField()->FerrisWheel()->GetTransform().LossyScale().x;
-        const engine::Camera& camera = *engine::Camera::Main();
+        const engine::Camera& camera = *engine::Camera::Main(*scene);
         PixelRect r{1e9f, 1e9f, -1e9f, -1e9f};
         for (int i = 0; i < 72; ++i) {
             const float angle = glm::two_pi<float>() * i / 72.0f;
@@ -103,18 +103,9 @@ protected:
 
     // A fresh scene for the next shape, in the order the fixture takes its own down.
     void TearDownScene() {
-        loop.reset();
-        scene.reset();
         objects.clear();
-        engine::Time::Reset();
-        scene = std::make_unique<engine::Scene>();
-        loop = std::make_unique<engine::FrameLoop>(*scene);
-        nav = std::make_unique<engine::NavSystem>(*scene);
-        loop->AddSystem(tweens);
-        loop->AddSystem(*nav);
-        loop->AddSystem(tasks);
-        loop->AddSystem(physics);
-        loop->AddSystem(ui);
+        NewWorld();
+        BindSystems();
     }
 
     std::map<int, engine::SceneObject*> objects;
@@ -167,7 +158,7 @@ TEST_F(ShippedExpandTest, TheNewWheelAppearsInViewAndClearOfTheHudWhileTheCamera
             game->Model().Money().SetValue(game->Model().RequiredMoneyToExpand().Value());
             RunFrames(2);
             const PixelRect expand = RectOf(ButtonIds[2]);
-            const glm::vec3 before = engine::Camera::Main()->GetTransform().Position();
+            const glm::vec3 before = engine::Camera::Main(*scene)->GetTransform().Position();
             Press({(expand.left + expand.right) / 2, (expand.top + expand.bottom) / 2});
             RunFrames(1);  // the release, which clicks
             ASSERT_EQ(game->ActiveFieldIndex(), level);
@@ -180,12 +171,12 @@ TEST_F(ShippedExpandTest, TheNewWheelAppearsInViewAndClearOfTheHudWhileTheCamera
                     EXPECT_FALSE(rect.Overlaps(wheel))
                         << "at " << sample * 0.1f << " s: " << rect << " over " << wheel;
                 const glm::vec2 effect =
-                    engine::Camera::Main()
+                    engine::Camera::Main(*scene)
                         ->WorldToScreenPoint(game->ActiveField()->ActivationEffectEmissionPoint()->Position())
                         .position;
                 EXPECT_GT(effect.y, RectOf(IncomePanelId).bottom) << "at " << sample * 0.1f << " s";
                 EXPECT_LT(effect.y, RectOf(ButtonIds[1]).top) << "at " << sample * 0.1f << " s";
-                const glm::vec3 now = engine::Camera::Main()->GetTransform().Position();
+                const glm::vec3 now = engine::Camera::Main(*scene)->GetTransform().Position();
                 longestStep = std::max(longestStep, glm::length(now - previous));
                 previous = now;
                 RunSeconds(0.1f);
@@ -290,12 +281,12 @@ TEST_F(ShippedStandTest, GuestsWalkAroundTheStandsLegsFeetAndBoothOnEveryField) 
 // The buttons' press punch scales them for a moment; the view must not breathe with it.
 TEST_F(ShippedExpandTest, PressingAButtonDoesNotMoveTheCamera) {
     Load({540, 960, 0});
-    const glm::vec3 before = engine::Camera::Main()->GetTransform().Position();
+    const glm::vec3 before = engine::Camera::Main(*scene)->GetTransform().Position();
     const PixelRect add = RectOf(ButtonIds[0]);
     Press({(add.left + add.right) / 2, (add.top + add.bottom) / 2});
     for (int frame = 0; frame < 12; ++frame) {
         RunFrames(1);
-        EXPECT_EQ(engine::Camera::Main()->GetTransform().Position(), before) << "frame " << frame;
+        EXPECT_EQ(engine::Camera::Main(*scene)->GetTransform().Position(), before) << "frame " << frame;
     }
     EXPECT_EQ(ActiveWheel().GondolasCount(), 2) << "the press was a purchase";
 }

@@ -66,7 +66,6 @@ nlohmann::json OverlayScene(const OverlaySetup& setup) {
 class OrvoCreativeManagerTest : public UiTestWorld {
 protected:
     OrvoCreativeManagerTest() { RegisterGameComponents(); }
-    ~OrvoCreativeManagerTest() override { Input::Reset(); }
 
     void Load(const OverlaySetup& setup) {
         scene->SetLoader([this, setup](engine::Scene& target) {
@@ -134,19 +133,19 @@ TEST_F(OrvoCreativeManagerTest, TouchPointFollowsThePressedPointerAndHidesOnRele
                                    {.touchUI = "YellowPencil", .renderMode = "ScreenSpaceCamera"}};
     for (const OverlaySetup& setup : setups) {
         Load(setup);
-        Input::PointerDown({100, 700});
+        input().PointerDown({100, 700});
         RunFrames(1);
         EXPECT_TRUE(touchPoint->IsActiveSelf()) << setup.touchUI;
         EXPECT_TRUE(Near(TouchPointOnScreen(), {100, 700}, 0.05f))
             << setup.touchUI << " " << setup.renderMode;
-        Input::PointerMove({420, 130});
+        input().PointerMove({420, 130});
         RunFrames(1);
         EXPECT_TRUE(Near(TouchPointOnScreen(), {420, 130}, 0.05f))
             << setup.touchUI << " " << setup.renderMode;
-        Input::PointerUp({420, 130});
+        input().PointerUp({420, 130});
         RunFrames(1);
         EXPECT_FALSE(touchPoint->IsActiveSelf()) << setup.touchUI;
-        Input::PointerMove({10, 10});
+        input().PointerMove({10, 10});
         RunFrames(1);
         EXPECT_FALSE(touchPoint->IsActiveSelf()) << "a pointer that is not pressed is not shown";
         if (setup.touchUI == "None") {
@@ -167,10 +166,10 @@ TEST_F(OrvoCreativeManagerTest, CursorUnderTheFingerDoesNotSwallowTheButtonPress
     engine::Subscription subscription =
         button.Object().AddComponent<engine::Button>().OnClickAsObservable().Subscribe(
             [&](engine::Unit) { ++clicks; });
-    Input::PointerDown({270, 480});
+    input().PointerDown({270, 480});
     RunFrames(1);
     ASSERT_TRUE(hand->IsActiveInHierarchy());
-    Input::PointerUp({270, 480});
+    input().PointerUp({270, 480});
     RunFrames(1);
     EXPECT_EQ(clicks, 1);
     loop->RemoveSystem(ui);
@@ -178,7 +177,7 @@ TEST_F(OrvoCreativeManagerTest, CursorUnderTheFingerDoesNotSwallowTheButtonPress
 
 TEST_F(OrvoCreativeManagerTest, KeyRReloadsTheSceneInTheBackground) {
     Load({.touchUI = "Hand"});
-    Input::KeyDown(engine::Key::R);
+    input().KeyDown(engine::Key::R);
     RunFrames(1);
     EXPECT_EQ(loads, 0) << "the game keeps running while the scene loads";
     RunFrames(1);

@@ -25,7 +25,7 @@ protected:
     OrvoGameManagerTest() {
         g_connections = 0;
         AttributionClient::Install(std::make_unique<CountingClient>());
-        engine::AppServices::SetTargetFrameRate(0);
+        world->GetAppServices().SetTargetFrameRate(0);
         // Any earlier game in this process switched the log off at its start.
         engine::Log::SetEnabled(true);
         loop->AddSystem(tasks);
@@ -33,7 +33,7 @@ protected:
     ~OrvoGameManagerTest() override {
         AttributionClient::Install(nullptr);
         engine::Log::SetEnabled(true);
-        engine::AppServices::SetTargetFrameRate(0);
+        world->GetAppServices().SetTargetFrameRate(0);
     }
     engine::TaskScheduler tasks;
 };
@@ -42,10 +42,11 @@ protected:
 TEST_F(OrvoGameManagerTest, CapsTheFrameRateAndSilencesTheLogOneFrameAfterStart) {
     Make("manager").AddComponent<OrvoGameManager>();
     RunFrames(1);
-    EXPECT_EQ(engine::AppServices::TargetFrameRate(), 0) << "still the engine's default in the first frame";
+    EXPECT_EQ(world->GetAppServices().TargetFrameRate(), 0)
+        << "still the engine's default in the first frame";
     EXPECT_TRUE(engine::Log::IsEnabled());
     RunFrames(1);
-    EXPECT_EQ(engine::AppServices::TargetFrameRate(), 60);
+    EXPECT_EQ(world->GetAppServices().TargetFrameRate(), 60);
     EXPECT_FALSE(engine::Log::IsEnabled());
 }
 

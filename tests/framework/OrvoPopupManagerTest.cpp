@@ -96,6 +96,6 @@ TEST_F(OrvoPopupManagerTest, PopupButtonReloadsTheSceneAtOnceAndHidesThePopup) {
         EXPECT_FALSE(level) << "the level starts again";
         ASSERT_TRUE(popup) << "kept with its manager";
         EXPECT_FALSE(popup->IsActiveSelf()) << "and still hidden after the reload";
-        EXPECT_EQ(OrvoPopupManager::I(), manager) << "the reloaded copy gave way";
+        EXPECT_EQ(OrvoPopupManager::I(*scene), manager) << "the reloaded copy gave way";
     }
 }

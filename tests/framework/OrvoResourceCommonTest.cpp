@@ -67,10 +67,7 @@ protected:
                                   std::filesystem::copy_options::recursive);
         engine::Resources::SetRoot(_root);
     }
-    ~GameTemplates() override {
-        engine::Resources::SetRoot(FERRIS_ASSET_DIR);
-        engine::Time::Reset();
-    }
+    ~GameTemplates() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
 
     void Break(const BrokenTemplate& c) const {
         const std::string path = _root + "/Prefabs/" + c.file + ".prefab.json";

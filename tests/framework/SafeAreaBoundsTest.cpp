@@ -18,7 +18,7 @@ struct SafeAreaCase {
 
 class SafeAreaBoundsTest : public UiTestWorld {
 protected:
-    ~SafeAreaBoundsTest() override { engine::Screen::SetSafeAreaInsets(0, 0, 0, 0); }
+    ~SafeAreaBoundsTest() override { screen().SetSafeAreaInsets(0, 0, 0, 0); }
 };
 
 constexpr float H = 960.0f, W = 540.0f;
@@ -48,7 +48,7 @@ TEST_F(SafeAreaBoundsTest, ClampsTheAnchorsIntoTheSafeAreaRaisedBy50PixelsAtTheT
          {(W - 54) / W, 0.5f}},
     };
     for (const SafeAreaCase& c : cases) {
-        engine::Screen::SetSafeAreaInsets(c.insets.top, c.insets.bottom, c.insets.left, c.insets.right);
+        screen().SetSafeAreaInsets(c.insets.top, c.insets.bottom, c.insets.left, c.insets.right);
         engine::Canvas& canvas = MakeCanvas();
         auto& rect = MakeElement(canvas.Object(), {.anchorMin = c.anchorMin, .anchorMax = c.anchorMax});
         auto& bounds = rect.Object().AddComponent<SafeAreaBounds>();
@@ -59,11 +59,11 @@ TEST_F(SafeAreaBoundsTest, ClampsTheAnchorsIntoTheSafeAreaRaisedBy50PixelsAtTheT
 }
 
 TEST_F(SafeAreaBoundsTest, FitsOnceOnCreationAndNotAgainWhenTheScreenChanges) {
-    engine::Screen::SetSafeAreaInsets(100, 0, 0, 0);
+    screen().SetSafeAreaInsets(100, 0, 0, 0);
     engine::Canvas& canvas = MakeCanvas();
     auto& rect = MakeElement(canvas.Object(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}});
     rect.Object().AddComponent<SafeAreaBounds>();
-    engine::Screen::SetSafeAreaInsets(300, 0, 0, 0);
+    screen().SetSafeAreaInsets(300, 0, 0, 0);
     RunFrames(2);
     EXPECT_TRUE(Near(rect.AnchorMax(), {1, (H - 50) / H}, 1e-5f));
 }

@@ -8,7 +8,7 @@
 namespace {
 class SafeAreaPaddingTest : public UiTestWorld {
 protected:
-    ~SafeAreaPaddingTest() override { engine::Screen::SetSafeAreaInsets(0, 0, 0, 0); }
+    ~SafeAreaPaddingTest() override { screen().SetSafeAreaInsets(0, 0, 0, 0); }
 
     // A HUD layer over the whole screen, fitted as the shipped scene fits it.
     engine::RectTransform& MakeHudLayer() {
@@ -42,7 +42,7 @@ TEST_F(SafeAreaPaddingTest, EdgesBorderingAnInsetStayEightPixelsInsideItAndTheOt
         {"home bar and a side inset", 0, 34, 20, 0, {28, 42, 540, 960}},
     };
     for (const PaddingCase& c : cases) {
-        engine::Screen::SetSafeAreaInsets(c.top, c.bottom, c.left, c.right);
+        screen().SetSafeAreaInsets(c.top, c.bottom, c.left, c.right);
         engine::RectTransform& rect = MakeHudLayer();
         RunFrames(1);
         const glm::vec4 edges = Edges(rect);
@@ -53,12 +53,12 @@ TEST_F(SafeAreaPaddingTest, EdgesBorderingAnInsetStayEightPixelsInsideItAndTheOt
 }
 
 TEST_F(SafeAreaPaddingTest, FollowsTheScreenAndReturnsToTheDesignWhenTheNotchGoes) {
-    engine::Screen::SetSafeAreaInsets(100, 0, 0, 0);
+    screen().SetSafeAreaInsets(100, 0, 0, 0);
     engine::RectTransform& rect = MakeHudLayer();
     RunFrames(1);
     EXPECT_NEAR(Edges(rect).w, 960 - 108, 1e-2f);
     // Turned so the notch is gone: the bounds' fit stays (it is made once), the padding lets go.
-    engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    screen().SetSafeAreaInsets(0, 0, 0, 0);
     RunFrames(1);
     EXPECT_NEAR(Edges(rect).w, 960 - 50, 1e-2f);
 }

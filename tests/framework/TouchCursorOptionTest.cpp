@@ -14,10 +14,10 @@ class TouchCursorOptionTest : public MainSceneWorld {
 protected:
     // Holds the pointer down over the wheel for a few frames; true when the hand showed meanwhile.
     bool HandShownWhilePressed() {
-        engine::Input::PointerDown(ScreenMiddle());
+        input().PointerDown(ScreenMiddle());
         RunFrames(3);
         const bool shown = Named("Hand")->IsActiveInHierarchy();
-        engine::Input::PointerUp(ScreenMiddle());
+        input().PointerUp(ScreenMiddle());
         RunFrames(1);
         return shown;
     }

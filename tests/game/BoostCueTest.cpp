@@ -29,7 +29,7 @@ protected:
 
 TEST_F(BoostCueTest, TheBadgeShowsTheFactorExactlyWhileABoostRuns) {
     Game& game = LoadMainScene();
-    ASSERT_EQ(Parameters::I()->_boostMultiplier, 2.0f) << "the shipped boost doubles the wheel";
+    ASSERT_EQ(Parameters::I(*scene)->_boostMultiplier, 2.0f) << "the shipped boost doubles the wheel";
     EXPECT_EQ(Named("Factor")->GetComponent<engine::Text>()->GetText(), "x2");
     for (int frame = 0; frame < 120; ++frame) {
         ASSERT_FALSE(BadgeShown()) << frame;

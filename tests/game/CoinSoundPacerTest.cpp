@@ -22,14 +22,16 @@ CoinSoundPacer::Settings Exact() {
 }  // namespace
 
 TEST(CoinSoundPacer, ABurstOfFaresGivesOneCoinPerInterval) {
+    engine::Random random;
     CoinSoundPacer pacer(Exact());
     int coins = 0;
     // Forty riders paying within one second, one every 25 ms.
-    for (int i = 0; i < 40; ++i) coins += pacer.NextCoin(i * 0.025).has_value();
+    for (int i = 0; i < 40; ++i) coins += pacer.NextCoin(i * 0.025, random).has_value();
     EXPECT_EQ(coins, 10);
 }
 
 TEST(CoinSoundPacer, CoinsOfARunRiseAndStartLowAgainAfterTheTopOrAPause) {
+    engine::Random random;
     CoinSoundPacer pacer(Exact());
     const std::pair<double, float> fares[] = {
         {0.0, 0}, {0.1, 2}, {0.2, 4}, {0.3, 6},  // up to maxSteps
@@ -37,7 +39,7 @@ TEST(CoinSoundPacer, CoinsOfARunRiseAndStartLowAgainAfterTheTopOrAPause) {
         {0.5, 2}, {1.2, 0},  // a pause longer than runGap ends the run
     };
     for (const auto& [time, semitones] : fares) {
-        std::optional<float> pitch = pacer.NextCoin(time);
+        std::optional<float> pitch = pacer.NextCoin(time, random);
         ASSERT_TRUE(pitch) << time;
         EXPECT_NEAR(Semitones(*pitch), semitones, 1e-4f) << time;
     }
@@ -47,10 +49,11 @@ TEST(CoinSoundPacer, JitterStaysWithinItsBoundAndFollowsTheSeed) {
     CoinSoundPacer::Settings settings = Exact();
     settings.jitterSemitones = 0.5f;
     auto run = [&] {
-        engine::Random::Seed(7);
+        engine::Random random;
+        random.Seed(7);
         CoinSoundPacer pacer(settings);
         std::vector<float> pitches;
-        for (int i = 0; i < 50; ++i) pitches.push_back(*pacer.NextCoin(i * 1.0));  // each its own run
+        for (int i = 0; i < 50; ++i) pitches.push_back(*pacer.NextCoin(i * 1.0, random));  // each its own run
         return pitches;
     };
     const std::vector<float> first = run();

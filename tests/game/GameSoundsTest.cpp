@@ -55,7 +55,7 @@ TEST_F(GameSoundsTest, PurchasesHaveTheirSoundsAndTheMergeLandsWhenTheSurvivorPu
     PressButton(*buttons.MergeButton());
     EXPECT_EQ(PlayedCount("merge"), 1);
     EXPECT_EQ(PlayedCount("merge land"), 0);
-    RunSeconds(Parameters::I()->_mergeDelay3 - 0.1f);
+    RunSeconds(Parameters::I(*scene)->_mergeDelay3 - 0.1f);
     EXPECT_EQ(PlayedCount("merge land"), 0);
     RunSeconds(0.2f);
     EXPECT_EQ(PlayedCount("merge land"), 1);
@@ -99,9 +99,10 @@ TEST_F(GameSoundsTest, ABurstOfFaresIsAPacedRisingRunOfCoins) {
 }
 
 TEST_F(GameSoundsTest, WithoutASoundSystemTheRecipesAreStillCheckedAndTheGamePlays) {
-    audio.reset();
+    world->RemoveSystem(*audio);
+    audio = nullptr;
     Game& game = LoadMainScene();
-    ASSERT_EQ(engine::AudioSystem::Current(), nullptr);
+    ASSERT_EQ(engine::AudioSystem::Of(*scene), nullptr);
     EXPECT_EQ(scene->FindObjectOfType<GameSounds>()->Recipes().size(), 8u);
     Press(ScreenMiddle());
     game.Events().payout.Publish({120, 1000});

@@ -33,7 +33,7 @@ protected:
     }
     void WatchPayouts() {
         bag.Add(game->Events().payout.AsObservable().Subscribe(
-            [this](const Payout& p) { payouts.emplace_back(engine::Time::Now(), p.amount); }));
+            [this](const Payout& p) { payouts.emplace_back(clock().Now(), p.amount); }));
     }
     int Boarded() const {
         int total = 0;
@@ -108,7 +108,7 @@ TEST_F(GameTest, BoostHoldsFromTheLastPressUpToButNotIncludingItsEnd) {
     Game& game = StartGame({.firstFrameSeconds = Frame});
     EXPECT_FALSE(game.IsBoosting()) << "off at launch";
     RunFrames(7, Frame);
-    const float t = engine::Time::Now() + Frame;
+    const float t = clock().Now() + Frame;
     struct Step {
         float after;  // seconds after t
         bool press;
@@ -122,9 +122,9 @@ TEST_F(GameTest, BoostHoldsFromTheLastPressUpToButNotIncludingItsEnd) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.after);
         const float at = t + step.after;
-        while (engine::Time::Now() < at - (step.press ? Frame : 0.0f)) RunFrames(1, Frame);
+        while (clock().Now() < at - (step.press ? Frame : 0.0f)) RunFrames(1, Frame);
         if (step.press) Press(OpenScreen, Frame);
-        ASSERT_EQ(engine::Time::Now(), at);
+        ASSERT_EQ(clock().Now(), at);
         if (step.press) {
             EXPECT_EQ(game.LastClickedTime(), at);
         }
@@ -165,7 +165,7 @@ TEST_F(GameTest, PressOnAPurchaseButtonBoostsAndStillReachesTheButton) {
     ASSERT_FALSE(game.IsBoosting());
     Press(*onAdd);
     EXPECT_TRUE(game.IsBoosting());
-    EXPECT_EQ(game.LastClickedTime(), engine::Time::Now());
+    EXPECT_EQ(game.LastClickedTime(), clock().Now());
     RunFrames(1);
     EXPECT_EQ(Money(), 50) << "the release over the button bought a gondola";
 }
@@ -197,12 +197,12 @@ TEST_F(GameTest, WithNoGondolaInTheWindowEveryOpenLineKeepsItsGuests) {
     WatchBoardings();
     std::vector<size_t> longest(2, 0);
     // The first gondola reaches the window after 165 degrees, 4.58 s.
-    while (engine::Time::Now() < 4.4f) {
+    while (clock().Now() < 4.4f) {
         RunFrames(1);
         ASSERT_TRUE(game.ArrivingGondolas().empty());
         for (int q = 0; q < 2; ++q) {
             const size_t length = QueueOf(q).WaitingGuests().size();
-            ASSERT_GE(length, longest[q]) << "queue " << q << " released a guest at " << engine::Time::Now();
+            ASSERT_GE(length, longest[q]) << "queue " << q << " released a guest at " << clock().Now();
             longest[q] = length;
         }
     }
@@ -285,7 +285,7 @@ TEST_F(GameTest, MergedGondolaStandingInTheWindowIsOfferedNoSeats) {
     while (merged) {
         EXPECT_EQ(merged->Passengers, 0);
         RunFrames(1);
-        ASSERT_LT(engine::Time::Now(), 10.0f) << "the merged gondola lands in the survivor and goes";
+        ASSERT_LT(clock().Now(), 10.0f) << "the merged gondola lands in the survivor and goes";
     }
     EXPECT_EQ(Boarded(), boardedBefore);
     EXPECT_EQ(survivor.Passengers, survivorLoad);
@@ -379,14 +379,14 @@ TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForOneTurnOfThe
     EXPECT_FLOAT_EQ(game.IncomeWindowSeconds(), 10.0f) << "one turn at 36 degrees per second";
     const double lastPayout = payouts.back().first;
     int mismatches = 0;
-    while (engine::Time::Now() < lastPayout + 11.0f) {
+    while (clock().Now() < lastPayout + 11.0f) {
         RunFrames(1);
         int64_t recent = 0;
         for (const auto& [t, amount] : payouts)
-            if (t > engine::Time::Now() - game.IncomeWindowSeconds()) recent += amount;
+            if (t > clock().Now() - game.IncomeWindowSeconds()) recent += amount;
         const float expected = static_cast<float>(recent) / 10.0f;
         if (game.ProfitSpeed() != expected && mismatches++ == 0)
-            ADD_FAILURE() << "at " << engine::Time::Now() << ": " << game.ProfitSpeed() << " instead of "
+            ADD_FAILURE() << "at " << clock().Now() << ": " << game.ProfitSpeed() << " instead of "
                           << expected;
     }
     EXPECT_EQ(mismatches, 0);
@@ -417,10 +417,10 @@ TEST_F(GameTest, EveryRiderWhoBoardsIsPaidOnceAndTheLedgerBalances) {
     };
     // Buys a gondola whenever it can for 40 s, then closes the lines for more than a full turn so
     // that everyone on board gets off and is paid.
-    while (engine::Time::Now() < 40.0f) {
+    while (clock().Now() < 40.0f) {
         if (Buttons().AddButton()->Interactable()) Buttons().AddButton()->Click();
         RunFrames(1);
-        ASSERT_TRUE(ledgerHolds()) << "at " << engine::Time::Now();
+        ASSERT_TRUE(ledgerHolds()) << "at " << clock().Now();
     }
     for (int q = 0; q < 3; ++q) QueueOf(q).SetQueueCapacity(0);
     RunSeconds(12.0f);

@@ -12,7 +12,7 @@ constexpr glm::vec2 OpenScreen{270.0f, 300.0f};
 class LongRunGameTest : public GameWorld, public testing::WithParamInterface<double> {
 protected:
     Game& StartLate(const GameSpec& spec = {}) {
-        engine::Time::StartAt(GetParam());
+        clock().StartAt(GetParam());
         return StartGame(spec);
     }
 };
@@ -20,7 +20,7 @@ protected:
 
 TEST_P(LongRunGameTest, WheelTurnsAtItsSpeedAndThePhaseStaysWithinOneTurn) {
     Game& game = StartLate({.guestQueueLength = 0});
-    const double startedAt = engine::Time::Now();
+    const double startedAt = clock().Now();
     double turned = 0.0, last = game.CurrentCycleOffset();
     for (int frame = 0; frame < 25 * 60; ++frame) {
         RunFrames(1);
@@ -33,7 +33,7 @@ TEST_P(LongRunGameTest, WheelTurnsAtItsSpeedAndThePhaseStaysWithinOneTurn) {
         last = phase;
     }
     // 36 degrees a second: two and a half turns in 25 s, give or take the step the frames leave.
-    const double seconds = engine::Time::Now() - startedAt;
+    const double seconds = clock().Now() - startedAt;
     EXPECT_NEAR(seconds, 25.0, 1e-9);
     EXPECT_NEAR(turned, 36.0 / 360.0 * 25.0, 36.0 / 360.0 * engine::Time::FixedDeltaTime + 1e-6);
 }
@@ -43,14 +43,14 @@ TEST_P(LongRunGameTest, BoostLastsItsDurationToTheFrame) {
     Game& game = StartLate({.guestQueueLength = 0, .firstFrameSeconds = Frame});
     Press(OpenScreen, Frame);
     const double pressedAt = game.LastClickedTime();
-    EXPECT_EQ(pressedAt, engine::Time::FrameTime());
-    while (engine::Time::FrameTime() < pressedAt + parameters->_boostDuration - Frame) {
-        ASSERT_TRUE(game.IsBoosting()) << "at " << engine::Time::FrameTime() - pressedAt << " s";
+    EXPECT_EQ(pressedAt, clock().FrameTime());
+    while (clock().FrameTime() < pressedAt + parameters->_boostDuration - Frame) {
+        ASSERT_TRUE(game.IsBoosting()) << "at " << clock().FrameTime() - pressedAt << " s";
         RunFrames(1, Frame);
     }
     EXPECT_TRUE(game.IsBoosting());
     RunFrames(1, Frame);
-    EXPECT_EQ(engine::Time::FrameTime() - pressedAt, parameters->_boostDuration);
+    EXPECT_EQ(clock().FrameTime() - pressedAt, parameters->_boostDuration);
     EXPECT_FALSE(game.IsBoosting());
 }
 
@@ -65,14 +65,13 @@ TEST_P(LongRunGameTest, FaresCountInTheProfitSpeedForOneTurnOfTheWheel) {
     Game& game = StartLate({.guestQueueLength = 0});
     double lastPayout = 0.0;
     engine::SubscriptionBag bag;
-    bag.Add(game.Events().payout.AsObservable().Subscribe(
-        [&](const Payout&) { lastPayout = engine::Time::Now(); }));
+    bag.Add(
+        game.Events().payout.AsObservable().Subscribe([&](const Payout&) { lastPayout = clock().Now(); }));
     GondolaAt(0).Passengers = 3;
     ASSERT_TRUE(RunUntil([&] { return game.Income() == 30; }, 10.0f));
     RunUntil([] { return false; }, 1.0f);  // the last fare is in
     ASSERT_EQ(game.Income(), 30);
-    RunUntil([&] { return engine::Time::Now() >= lastPayout + game.IncomeWindowSeconds() - FrameSeconds; },
-             11.0f);
+    RunUntil([&] { return clock().Now() >= lastPayout + game.IncomeWindowSeconds() - FrameSeconds; }, 11.0f);
     EXPECT_GT(game.ProfitSpeed(), 0.0f) << "the last fare is still in the window";
     RunFrames(2);
     EXPECT_EQ(game.ProfitSpeed(), 0.0f) << "a frame past one turn (ten seconds) after it, it has left";

@@ -14,7 +14,7 @@ protected:
     }
     bool Shows(const char* icon) { return Named(icon)->IsActiveInHierarchy(); }
     void PressKeyM() {
-        engine::Input::KeyDown(engine::Key::M);
+        input().KeyDown(engine::Key::M);
         RunFrames(1);
     }
 };

@@ -36,7 +36,7 @@ TEST_F(ParametersTest, StartValuesWithoutSceneValues) {
     EXPECT_EQ(p._guestDestroyPositionNoiseX, 0);
     EXPECT_EQ(p._initialGondolaColor, glm::vec4(0));
     EXPECT_EQ(p._earnerVariant, EarnerVariant::Blue);
-    EXPECT_EQ(Parameters::I(), &p);
+    EXPECT_EQ(Parameters::I(*scene), &p);
 }
 
 TEST_F(ParametersTest, SceneNamesEasingsColoursAndTheVariant) {

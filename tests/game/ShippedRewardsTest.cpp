@@ -31,7 +31,7 @@ protected:
     std::vector<ScreenRect> FareTextRects() const {
         std::vector<ScreenRect> rects;
         for (ProfitEffect* text :
-             ProfitEffectContainer::I()->Object().GetComponentsInChildren<ProfitEffect>()) {
+             ProfitEffectContainer::I(*scene)->Object().GetComponentsInChildren<ProfitEffect>()) {
             if (!text->Label() || text->Label()->Alpha() <= 0.0f) continue;
             auto* rect = text->Object().GetComponent<engine::RectTransform>();
             const engine::Canvas* canvas = engine::Canvas::Of(text->Object());
@@ -75,7 +75,7 @@ TEST_F(ShippedRewardsTest, FareTextsOfOneGondolaCoverEachOtherByAThirdAtMost) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u})
         for (int riders : {4, 12}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(riders) + " riders");
-            engine::Random::Seed(seed);
+            random().Seed(seed);
             scene->FindObjectOfType<ExitGuestsController>()->ExitGondola(riders);
             int texts = 0;
             const float worst = WorstOverlapOver(8.0f, texts);
@@ -118,7 +118,7 @@ TEST_F(ShippedRewardsTest, IncomeLabelHoldsASteadyReadingBetweenArrivals) {
         RunFrames(1);
         low = std::min(low, game->ProfitSpeed());
         high = std::max(high, game->ProfitSpeed());
-        ASSERT_NE(label.GetText(), "$0/sec") << "at " << engine::Time::Now();
+        ASSERT_NE(label.GetText(), "$0/sec") << "at " << clock().Now();
     }
     EXPECT_GT(low, 0.0f);
     EXPECT_GE(low, 0.75f * high) << "readings between " << low << " and " << high;
@@ -133,9 +133,9 @@ TEST_F(ShippedRewardsTest, FullWheelOnEachFieldEarnsAtLeastHalfAsMuchAgainAsTheP
         const float turn = game->IncomeWindowSeconds();
         RunSeconds(1.5f * turn);
         const int64_t before = game->Income();
-        const double start = engine::Time::Now();
+        const double start = clock().Now();
         RunSeconds(3.0f * turn);
-        perSecond[field] = static_cast<double>(game->Income() - before) / (engine::Time::Now() - start);
+        perSecond[field] = static_cast<double>(game->Income() - before) / (clock().Now() - start);
         SetMoney(0);
     }
     for (int field = 1; field < 3; ++field)

@@ -22,7 +22,7 @@ protected:
         controller->_destroyPosition = &Point(root, "Destroy Point", destroyPoint);
         subscriptions.push_back(controller->OnFareDueAsObservable().Subscribe([this](const int64_t& fare) {
             fares.push_back(fare);
-            fareTimes.push_back(engine::Time::Now());
+            fareTimes.push_back(clock().Now());
         }));
         subscriptions.push_back(controller->OnFareTextAsObservable().Subscribe(
             [this](const glm::vec3& at) { texts.push_back(at); }));
@@ -40,7 +40,7 @@ protected:
         for (int frame = 0; frame < static_cast<int>(seconds / FrameSeconds + 0.5f); ++frame) {
             RunFrames(1);
             for (Guest* walker : Walkers())
-                if (seen.insert(walker->LifeToken()).second) createdAt.push_back(engine::Time::Now());
+                if (seen.insert(walker->LifeToken()).second) createdAt.push_back(clock().Now());
         }
     }
 
@@ -60,7 +60,7 @@ protected:
 TEST_F(ExitGuestsControllerTest, FourRidersGiveFourWalkersAndFourFaresWithinTheExitDurationAndTheDelay) {
     Build();
     RunFrames(1);
-    const float start = engine::Time::Now();
+    const float start = clock().Now();
     controller->ExitGondola(4);
     Watch(0.5f + 0.6f + 2 * FrameSeconds);
     ASSERT_EQ(createdAt.size(), 4u);
@@ -87,7 +87,7 @@ TEST_F(ExitGuestsControllerTest, NoRidersMeansNothingAtAll) {
 TEST_F(ExitGuestsControllerTest, RidersOfOneArrivalAppearSpreadOverTheExitDuration) {
     Build();
     RunFrames(1);
-    const float start = engine::Time::Now();
+    const float start = clock().Now();
     controller->ExitGondola(20);
     Watch(1.0f);
     ASSERT_EQ(createdAt.size(), 20u);

@@ -66,11 +66,11 @@ TEST_F(GuestQueueTest, ClosedQueueNeverGenerates) {
 TEST_F(GuestQueueTest, OpenedQueueFillsOneGuestPerIntervalAndStopsAtItsCapacity) {
     RunFrames(1);
     queue->SetQueueCapacity(10);
-    const float openedAt = engine::Time::Now();
+    const float openedAt = clock().Now();
     std::vector<float> generatedAt;
-    while (generatedAt.size() < 10 && engine::Time::Now() < 10.0f) {
+    while (generatedAt.size() < 10 && clock().Now() < 10.0f) {
         RunFrames(1);
-        if (Line().size() > generatedAt.size()) generatedAt.push_back(engine::Time::Now());
+        if (Line().size() > generatedAt.size()) generatedAt.push_back(clock().Now());
         ASSERT_EQ(Line().size(), generatedAt.size()) << "at most one guest per frame";
     }
     ASSERT_EQ(generatedAt.size(), 10u);

@@ -16,7 +16,7 @@ protected:
     GuestTest() { BuildGround(); }
 
     Guest& MakeGuest(glm::vec3 position) {
-        Guest* guest = Guest::Instantiate(nullptr);
+        Guest* guest = Guest::Instantiate(*scene);
         guest->GetTransform().SetPosition(position);
         guest->GetTransform().SetLocalScale(glm::vec3(2.0f));
         return *guest;
@@ -34,7 +34,7 @@ TEST_F(GuestTest, EachLookAndEachIdleVariantComesUpAboutHalfTheTime) {
     int firstIdle = 0;
     constexpr int Guests = 200;
     for (int i = 0; i < Guests; ++i) {
-        Guest* guest = Guest::Instantiate(nullptr);
+        Guest* guest = Guest::Instantiate(*scene);
         ++looks[guest->Object().Name()];
         firstIdle += AnimatorOf(*guest).GetInteger(GuestModel::IdleAnimationNumberHash) == 1;
         EXPECT_EQ(guest->GetTransform().LocalScale(), glm::vec3(1.0f)) << "scale is the creator's";

@@ -61,11 +61,11 @@ TEST_F(BlobShadowTest, LiesOnTheGroundUnderTheCasterAndFadesAndSpreadsAsItRises)
 }
 
 TEST_F(BlobShadowTest, OnlyCastersOnActiveObjectsCast) {
-    const std::size_t before = engine::BlobShadow::Casting().size();
+    const std::size_t before = engine::BlobShadow::Casting(*world).size();
     engine::BlobShadow& caster = MakeCaster({0, 0, 0});
     RunFrames(1);
     auto casting = [&] {
-        const auto& list = engine::BlobShadow::Casting();
+        const auto& list = engine::BlobShadow::Casting(*world);
         return std::find(list.begin(), list.end(), &caster) != list.end();
     };
     EXPECT_TRUE(casting());
@@ -75,5 +75,5 @@ TEST_F(BlobShadowTest, OnlyCastersOnActiveObjectsCast) {
     EXPECT_TRUE(casting());
     scene->Destroy(caster.Object());
     RunFrames(1);
-    EXPECT_EQ(engine::BlobShadow::Casting().size(), before) << "a destroyed caster leaves the list";
+    EXPECT_EQ(engine::BlobShadow::Casting(*world).size(), before) << "a destroyed caster leaves the list";
 }

@@ -7,7 +7,7 @@
 namespace {
 class CameraTest : public TestWorld {
 protected:
-    CameraTest() { engine::Screen::SetSize(540, 960); }
+    CameraTest() { screen().SetSize(540, 960); }
 };
 }  // namespace
 
@@ -16,7 +16,7 @@ TEST_F(CameraTest, LooksAlongItsForwardAxis) {
     object.GetTransform().SetLocalPosition({0, 5, -10});
     object.GetTransform().LookAt({0, 5, 0});
     auto& camera = object.AddComponent<engine::Camera>();
-    EXPECT_EQ(engine::Camera::Main(), &camera);
+    EXPECT_EQ(engine::Camera::Main(*scene), &camera);
 
     engine::ScreenPoint centre = camera.WorldToScreenPoint({0, 5, 0});
     EXPECT_FALSE(centre.behindCamera);

@@ -31,7 +31,7 @@ protected:
         std::string error;
         _gl = GlContext::Create(desc, error);
         if (!_gl) GTEST_SKIP() << "no offscreen GL context: " << error;
-        Screen::SetSize(FrameSize.x, FrameSize.y);
+        screen().SetSize(FrameSize.x, FrameSize.y);
         _ui = std::make_unique<UiSystem>(
             std::make_unique<ImGuiCanvasRenderer>(std::make_unique<ImGuiGlBackend>(_gl->Dialect())));
         loop->AddSystem(*_ui);
@@ -40,7 +40,7 @@ protected:
         if (_ui) loop->RemoveSystem(*_ui);
         _ui.reset();
         _gl.reset();
-        Screen::SetSize(540, 960);
+        screen().SetSize(540, 960);
     }
 
     RectTransform& Element(SceneObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,

@@ -18,8 +18,9 @@ TEST_F(RendererTest, VisibleRenderersKeepTheOrderTheyWereEnabledInWhileManyAreSw
     RunFrames(1);
 
     const std::vector<engine::Renderer*> expected{renderers[0], renderers[7], renderers[5]};
-    EXPECT_EQ(engine::Renderer::Visible(), expected);
+    EXPECT_EQ(engine::Renderer::Visible(*world), expected);
     renderers[7]->Object().SetActive(false);
-    EXPECT_EQ(engine::Renderer::Visible(), (std::vector<engine::Renderer*>{renderers[0], renderers[5]}));
+    EXPECT_EQ(engine::Renderer::Visible(*world),
+              (std::vector<engine::Renderer*>{renderers[0], renderers[5]}));
 }
 }  // namespace

@@ -34,23 +34,14 @@ struct GameSpec {
 
 // A tiny game: the tuning table, effects, a camera, a HUD with the three views, fields whose wheels
 // are "Prefabs/Ferris Wheel" instances turning at 36 degrees per second, one queue per field on a
-// walkable ground, the exit and the controller. The engine systems run in the program's order.
+// walkable ground, the exit and the controller. The engine systems are the program's, in its order.
 class GameWorld : public TestWorld {
 protected:
-    GameWorld() {
+    GameWorld() : TestWorld(WithEngineSystems{}) {
         RegisterGameComponents();
-        engine::Screen::SetSize(540, 960);
-        engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        loop->AddSystem(tweens);
-        loop->AddSystem(*nav);
-        loop->AddSystem(tasks);
-        loop->AddSystem(physics);
-        loop->AddSystem(ui);
-    }
-    // The scene goes before the systems its components are registered with.
-    ~GameWorld() override {
-        loop.reset();
-        scene.reset();
+        screen().SetSize(540, 960);
+        screen().SetSafeAreaInsets(0, 0, 0, 0);
+        BindSystems();
     }
 
     // Loads the scene, builds the nav mesh and runs the first frame, in which the controller starts.
@@ -58,7 +49,7 @@ protected:
         engine::SceneLoader::Build(*scene, Document(spec), "game");
         EXPECT_EQ(nav->Rebuild(), "");
         game = scene->FindObjectOfType<Game>();
-        parameters = Parameters::I();
+        parameters = Parameters::I(*scene);
         exitGuests = scene->FindObjectOfType<ExitGuestsController>();
         RunFrames(1, spec.firstFrameSeconds);
         return *game;
@@ -86,9 +77,9 @@ protected:
     // A press of the primary pointer at a screen point in the next frame; the release follows in the
     // frame after.
     void Press(glm::vec2 screenPoint, float deltaTime = FrameSeconds) {
-        engine::Input::PointerDown(screenPoint);
+        input().PointerDown(screenPoint);
         RunFrames(1, deltaTime);
-        engine::Input::PointerUp(screenPoint);
+        input().PointerUp(screenPoint);
     }
     // The middle of the screen points whose press goes to the button, as a finger would find it.
     std::optional<glm::vec2> PointOn(engine::Button& button) {
@@ -97,7 +88,7 @@ protected:
         for (int y = 0; y < 96; ++y)
             for (int x = 0; x < 54; ++x) {
                 const glm::vec2 point((x + 0.5f) * 10.0f, (y + 0.5f) * 10.0f);
-                if (ui.ButtonAt(point) == &button) {
+                if (ui->ButtonAt(point) == &button) {
                     sum += point;
                     ++hits;
                 }
@@ -116,11 +107,19 @@ protected:
         return done();
     }
 
-    engine::TweenSystem tweens;
-    std::unique_ptr<engine::NavSystem> nav = std::make_unique<engine::NavSystem>(*scene);
-    engine::TaskScheduler tasks;
-    engine::PhysicsSystem physics;
-    engine::UiSystem ui;
+    // The world's systems; NewWorld needs BindSystems after it.
+    void BindSystems() {
+        tweens = &System<engine::TweenSystem>();
+        nav = &System<engine::NavSystem>();
+        tasks = &System<engine::TaskScheduler>();
+        physics = &System<engine::PhysicsSystem>();
+        ui = &System<engine::UiSystem>();
+    }
+    engine::TweenSystem* tweens = nullptr;
+    engine::NavSystem* nav = nullptr;
+    engine::TaskScheduler* tasks = nullptr;
+    engine::PhysicsSystem* physics = nullptr;
+    engine::UiSystem* ui = nullptr;
     Game* game = nullptr;
     Parameters* parameters = nullptr;
     ExitGuestsController* exitGuests = nullptr;

@@ -22,13 +22,13 @@ protected:
         setenv("FERRIS_PARK_DATA", prefsDir.c_str(), 1);
         auto fake = std::make_unique<FakeAudioOutput>();
         output = fake.get();
-        audio = std::make_unique<engine::AudioSystem>(std::move(fake));
+        // Last in the loop, where the program's sound system goes.
+        audio = &world->AddSystem(std::make_unique<engine::AudioSystem>(std::move(fake)));
         playedSubscription = audio->OnPlayAsObservable().Subscribe(
             [this](const engine::PlayedSound& sound) { played.push_back(sound); });
     }
     ~MainSceneWorld() override {
-        loop.reset();
-        scene.reset();
+        world.reset();
         unsetenv("FERRIS_PARK_DATA");
     }
 
@@ -68,7 +68,7 @@ protected:
 
     std::string prefsDir;
     FakeAudioOutput* output = nullptr;
-    std::unique_ptr<engine::AudioSystem> audio;
+    engine::AudioSystem* audio = nullptr;
     std::vector<engine::PlayedSound> played;
     engine::Subscription playedSubscription;
 };

@@ -30,20 +30,10 @@ class ShippedSceneWorld : public TestWorld {
 protected:
     static inline const std::string ScenePath = FERRIS_ASSET_DIR "/scenes/Main.scene.json";
 
-    ShippedSceneWorld() {
+    ShippedSceneWorld() : TestWorld(WithEngineSystems{}) {
         RegisterGameComponents();
-        engine::Screen::SetSize(540, 960);
-        engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
-        loop->AddSystem(tweens);
-        loop->AddSystem(*nav);
-        loop->AddSystem(tasks);
-        loop->AddSystem(physics);
-        loop->AddSystem(animation);
-        loop->AddSystem(ui);
-    }
-    ~ShippedSceneWorld() override {
-        loop.reset();
-        scene.reset();
+        screen().SetSize(540, 960);
+        screen().SetSafeAreaInsets(0, 0, 0, 0);
     }
 
     // Loads the scene with its navigation bake and runs the first frame, in which the game starts.
@@ -107,11 +97,11 @@ protected:
         return tilt;
     }
 
-    engine::TweenSystem tweens;
-    std::unique_ptr<engine::NavSystem> nav = std::make_unique<engine::NavSystem>(*scene);
-    engine::TaskScheduler tasks;
-    engine::PhysicsSystem physics;
-    engine::AnimationSystem animation;
-    engine::UiSystem ui;
+    engine::TweenSystem& tweens = System<engine::TweenSystem>();
+    engine::NavSystem* nav = &System<engine::NavSystem>();
+    engine::TaskScheduler& tasks = System<engine::TaskScheduler>();
+    engine::PhysicsSystem& physics = System<engine::PhysicsSystem>();
+    engine::AnimationSystem& animation = System<engine::AnimationSystem>();
+    engine::UiSystem& ui = System<engine::UiSystem>();
     Game* game = nullptr;
 };

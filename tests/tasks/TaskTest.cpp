@@ -34,17 +34,17 @@ struct Stamp {
     double time = -1;
 };
 
-Task WaitThenStamp(float seconds, Stamp& stamp) {
-    co_await WaitSeconds(seconds);
-    stamp = {Time::FrameCount(), Time::Now()};
+Task WaitThenStamp(engine::World& world, float seconds, Stamp& stamp) {
+    co_await WaitSeconds(world, seconds);
+    stamp = {world.GetTime().FrameCount(), world.GetTime().Now()};
 }
 
-Task Steps(std::vector<std::string>& log) {
+Task Steps(engine::World& world, std::vector<std::string>& log) {
     log.push_back("before");
-    co_await NextFrame();
-    log.push_back("frame " + std::to_string(Time::FrameCount()));
-    co_await NextFrame();
-    log.push_back("frame " + std::to_string(Time::FrameCount()));
+    co_await NextFrame(world);
+    log.push_back("frame " + std::to_string(world.GetTime().FrameCount()));
+    co_await NextFrame(world);
+    log.push_back("frame " + std::to_string(world.GetTime().FrameCount()));
 }
 
 // Sets its flag in its Update of a given frame.
@@ -52,7 +52,7 @@ class Switch : public engine::Component {
 public:
     explicit Switch(long frame) : _frame(frame) {}
     void Update() override {
-        if (Time::FrameCount() == _frame) On = true;
+        if (GetWorld().GetTime().FrameCount() == _frame) On = true;
     }
     bool On = false;
 
@@ -63,8 +63,9 @@ private:
 // A guest walking to the ride: waits for its arrival, then leaves. The guest may be destroyed by
 // someone else meanwhile; the task sees its Ref as none and ends without touching it.
 Task WalkToEntrance(Ref<Switch> guest, std::vector<std::string>& log) {
+    engine::World& world = guest->GetWorld();
     auto arrived = [guest] { return !guest || guest->On; };
-    co_await WaitUntil(arrived);
+    co_await WaitUntil(world, arrived);
     if (!guest) {
         log.push_back("gone");
         co_return;
@@ -80,15 +81,15 @@ struct Guard {
     int& _destroyed;
 };
 
-Task WaitForever(int& destroyed, bool& ranOn) {
+Task WaitForever(engine::World& world, int& destroyed, bool& ranOn) {
     Guard guard(destroyed);
     auto payload = std::make_unique<std::vector<int>>(1000, 7);
-    co_await WaitUntil([] { return false; });
+    co_await WaitUntil(world, [] { return false; });
     ranOn = true;
 }
 template <class Condition>
 concept Waitable = requires(Condition&& condition) {
-    WaitUntil(std::forward<Condition>(condition));
+    WaitUntil(std::declval<engine::World&>(), std::forward<Condition>(condition));
 };
 using OwningCondition = decltype([guest = Ref<SceneObject>()] { return !guest; });
 using BorrowingCondition = decltype([] { return true; });
@@ -101,7 +102,7 @@ static_assert(Waitable<BorrowingCondition>, "a condition owning nothing may be w
 
 TEST_F(TaskTest, RunsSynchronouslyUntilItsFirstWait) {
     std::vector<std::string> log;
-    Steps(log);
+    Steps(*world, log);
     log.push_back("caller goes on");
     EXPECT_EQ(log, (std::vector<std::string>{"before", "caller goes on"}));
     RunFrames(3);
@@ -115,9 +116,9 @@ TEST_F(TaskTest, WaitSecondsResumesOnTheFirstFrameAtOrAfterTheDeadline) {
     };
     // At 120 fps the float sum of sixty frames falls just short of 0.5.
     for (Case c : std::vector<Case>{{1.0f / 60, 30}, {1.0f / 120, 60}, {0.125f, 4}, {0.3f, 2}}) {
-        Time::Reset();
+        clock().Reset();
         Stamp stamp;
-        WaitThenStamp(0.5f, stamp);
+        WaitThenStamp(*world, 0.5f, stamp);
         RunFrames(static_cast<int>(c.expectedFrame) - 1, c.frameSeconds);
         EXPECT_EQ(stamp.frame, -1) << c.frameSeconds << " s frames: resumed too early";
         RunFrames(1, c.frameSeconds);
@@ -129,7 +130,7 @@ TEST_F(TaskTest, WaitSecondsResumesOnTheFirstFrameAtOrAfterTheDeadline) {
 TEST_F(TaskTest, WaitSecondsCountsFromTheMomentOfTheWait) {
     RunFrames(1, 1.0f);
     Stamp stamp;
-    WaitThenStamp(0.5f, stamp);
+    WaitThenStamp(*world, 0.5f, stamp);
     RunFrames(1, 0.25f);
     EXPECT_EQ(stamp.frame, -1);
     RunFrames(1, 0.25f);
@@ -138,7 +139,7 @@ TEST_F(TaskTest, WaitSecondsCountsFromTheMomentOfTheWait) {
 
 TEST_F(TaskTest, ZeroSecondsGoesOnWithoutSuspending) {
     Stamp stamp;
-    WaitThenStamp(0.0f, stamp);
+    WaitThenStamp(*world, 0.0f, stamp);
     EXPECT_EQ(stamp.frame, 0);
     EXPECT_EQ(scheduler->SuspendedCount(), 0u);
 }
@@ -147,13 +148,13 @@ TEST_F(TaskTest, WaitUntilResumesInTheFrameTheConditionHoldsTestingItOncePerFram
     Switch& guest = Make("guest").AddComponent<Switch>(4);
     int tests = 0;
     long resumedIn = -1;
-    [](Switch& s, int& tests, long& resumedIn) -> Task {
-        co_await WaitUntil([&] {
+    [](engine::World& world, Switch& s, int& tests, long& resumedIn) -> Task {
+        co_await WaitUntil(world, [&] {
             ++tests;
             return s.On;
         });
-        resumedIn = Time::FrameCount();
-    }(guest, tests, resumedIn);
+        resumedIn = world.GetTime().FrameCount();
+    }(*world, guest, tests, resumedIn);
     EXPECT_EQ(tests, 1) << "tested at the wait";
     RunFrames(3);
     EXPECT_EQ(tests, 4);
@@ -182,7 +183,7 @@ TEST_F(TaskTest, ATaskWaitingOnADestroyedObjectSeesItGoneAndEndsQuietly) {
 TEST_F(TaskTest, DestroyingTheSchedulerFreesEverySuspendedTaskWithoutRunningItOn) {
     int destroyed = 0;
     bool ranOn = false;
-    for (int i = 0; i < 3; ++i) WaitForever(destroyed, ranOn);
+    for (int i = 0; i < 3; ++i) WaitForever(*world, destroyed, ranOn);
     RunFrames(2);
     EXPECT_EQ(scheduler->SuspendedCount(), 3u);
     EXPECT_EQ(destroyed, 0);
@@ -194,25 +195,24 @@ TEST_F(TaskTest, DestroyingTheSchedulerFreesEverySuspendedTaskWithoutRunningItOn
 
 TEST_F(TaskTest, ATaskResumedInAFrameThatWaitsAgainIsTestedFromTheNextFrame) {
     int tests = 0;
-    [](int& tests) -> Task {
-        co_await NextFrame();
-        co_await WaitUntil([&] {
+    [](engine::World& world, int& tests) -> Task {
+        co_await NextFrame(world);
+        co_await WaitUntil(world, [&] {
             ++tests;
             return false;
         });
-    }(tests);
+    }(*world, tests);
     RunFrames(1);  // resumed here; the second wait is tested once at the wait
     EXPECT_EQ(tests, 1);
     RunFrames(1);
     EXPECT_EQ(tests, 2);
 }
 
-TEST(TaskSchedulerInstance, TheNewestSchedulerTakesTheWaits) {
-    EXPECT_FALSE(engine::TaskScheduler::Exists());
-    engine::TaskScheduler outer;
-    {
-        engine::TaskScheduler inner;
-        EXPECT_EQ(&engine::TaskScheduler::Instance(), &inner);
-    }
-    EXPECT_EQ(&engine::TaskScheduler::Instance(), &outer);
+TEST(TaskSchedulerOf, IsTheSchedulerInTheWorldsLoopAndAWorldWithoutOneRefusesToWait) {
+    engine::World without;
+    EXPECT_THROW(engine::TaskScheduler::Of(without), std::logic_error);
+    engine::World with;
+    engine::TaskScheduler& scheduler = with.AddSystem(std::make_unique<engine::TaskScheduler>());
+    EXPECT_EQ(&engine::TaskScheduler::Of(with), &scheduler);
+    EXPECT_THROW(engine::TaskScheduler::Of(without), std::logic_error);
 }

@@ -86,7 +86,8 @@ TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporar
     EXPECT_NE(written.str().find("\"_boostMultiplier\": 3.0,"), std::string::npos);
     // The saved values are the new baseline: saving again writes nothing.
     EXPECT_EQ(saver.Save(), 0);
-    engine::Scene reloaded;
+    engine::World reloadedWorld;
+    engine::Scene& reloaded = reloadedWorld.GetScene();
     EXPECT_EQ(Values(Load(reloaded, written.str())), Values(parameters));
     std::filesystem::remove(path);
 }
@@ -140,7 +141,8 @@ TEST_F(SceneTuningSaverTest, InstanceWithoutOverridesGetsThemAndReloadsToTheTune
     EXPECT_EQ(written.str(), Replaced(text, "\"Prefabs/Ferris Wheel\"}",
                                       "\"Prefabs/Ferris Wheel\", \"overrides\": {\"FerrisWheelContainer\": "
                                       "{\"_rotationSpeed\": 7.5}}}"));
-    engine::Scene reloaded;
+    engine::World reloadedWorld;
+    engine::Scene& reloaded = reloadedWorld.GetScene();
     auto again = engine::SceneLoader::Build(reloaded, nlohmann::json::parse(written.str()), "test");
     engine::JsonFieldCollector before, after;
     wheel.Reflect(before);

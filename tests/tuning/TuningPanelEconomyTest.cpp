@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "EngineSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -28,11 +28,9 @@ using engine::Key;
 class TuningPanelEconomyTest : public testing::Test {
 protected:
     TuningPanelEconomyTest() : _app(Settings()) {
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(1);
+        _app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
-        AddEngineSystems(_app);
+        engine::AddEngineSystems(_app);
         engine::SceneLoader::LoadSceneFile(_app.GetScene(), FERRIS_ASSET_DIR "/scenes/Main.scene.json");
         _app.FindSystem<engine::NavSystem>()->Rebuild();
         _app.AddSystem(std::make_unique<TuningPanel>(_app.GetScene(), "unused.scene.json", nullptr));
@@ -41,10 +39,7 @@ protected:
         panel->SetOpen(true);
         Frame({});
     }
-    ~TuningPanelEconomyTest() override {
-        engine::Input::Reset();
-        engine::Time::Reset();
-    }
+    ~TuningPanelEconomyTest() override {}
 
     static engine::ApplicationSettings Settings() {
         engine::ApplicationSettings settings;
@@ -54,7 +49,7 @@ protected:
     }
 
     void Frame(const std::vector<InputEvent>& events) {
-        engine::Input::BeginFrame();
+        _app.GetWorld().GetInput().BeginFrame();
         for (const InputEvent& event : events) _app.DeliverInput(event);
         _app.Loop().RunFrame(1.0f / 60.0f);
     }

@@ -34,8 +34,6 @@ constexpr glm::vec2 BelowPanel{270, 900};
 class TuningPanelInputTest : public testing::Test {
 protected:
     TuningPanelInputTest() : _app(Settings()) {
-        engine::Time::Reset();
-        engine::Input::Reset();
         RegisterGameComponents();
         engine::SceneLoader::Build(_app.GetScene(),
                                    nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Parameters",
@@ -48,7 +46,6 @@ protected:
         panel->SetOpen(true);
         Frame({});  // the panel is drawn once before anything is pressed on it
     }
-    ~TuningPanelInputTest() override { engine::Input::Reset(); }
 
     static engine::ApplicationSettings Settings() {
         engine::ApplicationSettings settings;
@@ -72,17 +69,17 @@ protected:
 
     // One frame as the application runs it: the events of the frame, then the frame.
     void Frame(const std::vector<InputEvent>& events) {
-        engine::Input::BeginFrame();
+        _app.GetWorld().GetInput().BeginFrame();
         for (const InputEvent& event : events) _app.DeliverInput(event);
-        gamePressed |= engine::Input::PointerPressedThisFrame();
-        fingersSeen = std::max(fingersSeen, engine::Input::FingersDown());
-        rSeen |= engine::Input::KeyPressedThisFrame(Key::R);
+        gamePressed |= _app.GetWorld().GetInput().PointerPressedThisFrame();
+        fingersSeen = std::max(fingersSeen, _app.GetWorld().GetInput().FingersDown());
+        rSeen |= _app.GetWorld().GetInput().KeyPressedThisFrame(Key::R);
         _app.Loop().RunFrame(1.0f / 60.0f);
     }
 
-    static nlohmann::json Values() {
+    nlohmann::json Values() {
         engine::JsonFieldCollector collector;
-        Parameters::I()->Reflect(collector);
+        Parameters::I(_app.GetScene())->Reflect(collector);
         return collector.Values();
     }
 

@@ -30,11 +30,12 @@ struct FloatingText {
 
     TweenSequence& Emit(glm::vec3 at, glm::vec3 move, float duration) {
         Transform& t = object->GetTransform();
-        TweenSequence& sequence = Tweens::Sequence();
+        TweenSequence& sequence = Tweens::Sequence(object->GetScene());
         sequence.Join(Tweens::LocalMove(t, at + move, duration).From(at).SetEase(Ease::Linear))
             .Join(Tweens::LocalScale(t, glm::vec3(1), duration / 3).From(glm::vec3(0)).SetEase(Ease::OutQuad))
-            .Join(Tweens::To<float>([this] { return alpha; }, [this](float a) { alpha = a; }, 0.0f,
-                                    duration / 3)
+            .Join(Tweens::To<float>(
+                      object->GetScene(), [this] { return alpha; }, [this](float a) { alpha = a; }, 0.0f,
+                      duration / 3)
                       .From(1.0f)
                       .SetDelay(duration / 3 * 2)
                       .SetEase(Ease::Linear));
@@ -81,10 +82,10 @@ TEST_F(TweenSequenceTest, PartsPlayInTimelineOrderWithCallbacksAtTheirMoments) {
     auto stamp = [&](const char* what) {
         return [&, what] {
             log.push_back(what);
-            at.push_back(engine::Time::Now());
+            at.push_back(clock().Now());
         };
     };
-    TweenSequence& sequence = Tweens::Sequence();
+    TweenSequence& sequence = Tweens::Sequence(*scene);
     sequence.AppendInterval(0.2f)
         .AppendCallback(stamp("reset rotation"))
         .Append(Tweens::LocalScale(t, glm::vec3(1), 0.1f)
@@ -109,7 +110,7 @@ TEST_F(TweenSequenceTest, PartsPlayInTimelineOrderWithCallbacksAtTheirMoments) {
 
 TEST_F(TweenSequenceTest, CompletingPlaysTheRestAtOnceAndFiresEveryPendingCallbackInOrder) {
     Transform& t = Make("a").GetTransform();
-    TweenSequence& sequence = Tweens::Sequence();
+    TweenSequence& sequence = Tweens::Sequence(*scene);
     sequence.AppendCallback(Note("start"))
         .Append(Tweens::LocalMove(t, {1, 0, 0}, 1.0f).OnComplete(Note("moved")))
         .AppendCallback(Note("middle"))
@@ -128,7 +129,7 @@ TEST_F(TweenSequenceTest, CompletingPlaysTheRestAtOnceAndFiresEveryPendingCallba
 
 TEST_F(TweenSequenceTest, KillingWithoutCompletionFiresNothingAndFreezesEveryPart) {
     Transform& t = Make("a").GetTransform();
-    TweenSequence& sequence = Tweens::Sequence();
+    TweenSequence& sequence = Tweens::Sequence(*scene);
     sequence.Append(Tweens::LocalMove(t, {2, 0, 0}, 1.0f).SetEase(Ease::Linear))
         .Join(Tweens::LocalScale(t, glm::vec3(3), 1.0f).SetEase(Ease::Linear))
         .AppendCallback(Note("end"));
@@ -144,7 +145,7 @@ TEST_F(TweenSequenceTest, KillingWithoutCompletionFiresNothingAndFreezesEveryPar
 
 TEST_F(TweenSequenceTest, ACallbackThatStopsItsOwnSequenceEndsItThere) {
     Transform& t = Make("a").GetTransform();
-    TweenSequence& sequence = Tweens::Sequence();
+    TweenSequence& sequence = Tweens::Sequence(*scene);
     sequence.AppendInterval(0.1f)
         .AppendCallback([&] { Tweens::KillAll(t, false); })
         .AppendCallback(Note("after"))
@@ -160,7 +161,7 @@ TEST_F(TweenSequenceTest, SequenceDiesWithTheObjectOfAPartStillToPlay) {
     SceneObject& survivor = Make("survivor");
     merged.GetTransform().SetParent(&survivor.GetTransform());
     merged.GetTransform().SetLocalPosition({3, 0, 0});
-    TweenSequence& flight = Tweens::Sequence();
+    TweenSequence& flight = Tweens::Sequence(*scene);
     flight.AppendInterval(0.5f)
         .Append(Tweens::LocalMove(merged.GetTransform(), glm::vec3(0), 0.5f))
         .Join(Tweens::LocalRotate(merged.GetTransform(), glm::quat(1, 0, 0, 0), 0.5f));
@@ -177,11 +178,11 @@ TEST_F(TweenSequenceTest, OnlyFreshTweensCanJoinASequence) {
     Transform& t = Make("a").GetTransform();
     auto& stepped = Tweens::LocalMove(t, {1, 0, 0}, 1.0f);
     RunFrames(1);
-    TweenSequence& sequence = Tweens::Sequence();
+    TweenSequence& sequence = Tweens::Sequence(*scene);
     EXPECT_THROW(sequence.Append(stepped), std::logic_error);
     auto& fresh = Tweens::LocalScale(t, glm::vec3(2), 1.0f);
     sequence.Append(fresh);
-    EXPECT_THROW(Tweens::Sequence().Append(fresh), std::logic_error) << "already in a sequence";
+    EXPECT_THROW(Tweens::Sequence(*scene).Append(fresh), std::logic_error) << "already in a sequence";
     RunFrames(1);
     EXPECT_THROW(sequence.AppendInterval(1.0f), std::logic_error) << "the sequence has started";
 }

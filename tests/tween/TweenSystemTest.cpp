@@ -22,7 +22,7 @@ TEST_F(TweenSystemTest, KillAllStopsEveryAnimationOnThatTransformOnly) {
         Transform& b = Make("b").GetTransform();
         TweenHandle move = Tweens::LocalMove(a, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
         TweenHandle scale = Tweens::LocalScale(a, glm::vec3(5), 1.0f).SetEase(Ease::Linear);
-        auto& sequence = Tweens::Sequence();
+        auto& sequence = Tweens::Sequence(*scene);
         sequence.AppendInterval(0.5f).Append(Tweens::LocalMove(a, {0, 0, 8}, 1.0f));
         TweenHandle inSequence = sequence;
         TweenHandle other = Tweens::LocalMove(b, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
@@ -112,8 +112,9 @@ TEST_F(TweenSystemTest, HandlesStaySafeAfterTheTweenEndsAndAfterTheSystemIsGone)
 
     TweenHandle orphan;
     {
-        engine::TweenSystem inner;  // the newest system takes over
-        orphan = Tweens::LocalMove(t, {5, 0, 0}, 1.0f);
+        engine::World other;  // its tween plays on its own system, and goes with it
+        engine::TweenSystem& inner = other.AddSystem(std::make_unique<engine::TweenSystem>());
+        orphan = Tweens::LocalMove(other.GetScene().CreateObject("b").GetTransform(), {5, 0, 0}, 1.0f);
         EXPECT_EQ(inner.RunningCount(), 1u);
         EXPECT_EQ(tweens.RunningCount(), 0u);
         EXPECT_TRUE(orphan.IsActive());
@@ -122,10 +123,11 @@ TEST_F(TweenSystemTest, HandlesStaySafeAfterTheTweenEndsAndAfterTheSystemIsGone)
     orphan.Kill(true);
     EXPECT_EQ(t.LocalPosition(), glm::vec3(1, 0, 0));
     Tweens::LocalMove(t, {2, 0, 0}, 1.0f);
-    EXPECT_EQ(tweens.RunningCount(), 1u) << "the outer system is current again";
+    EXPECT_EQ(tweens.RunningCount(), 1u) << "on the system of its own world";
 }
 
-TEST(TweenSystemInstance, StartingATweenWithoutASystemIsAnError) {
-    EXPECT_FALSE(engine::TweenSystem::Exists());
-    EXPECT_THROW(Tweens::Sequence(), std::logic_error);
+TEST(TweenSystemOf, StartingATweenInAWorldWithoutASystemIsAnError) {
+    engine::World world;
+    EXPECT_EQ(engine::TweenSystem::Find(world.GetScene()), nullptr);
+    EXPECT_THROW(Tweens::Sequence(world.GetScene()), std::logic_error);
 }

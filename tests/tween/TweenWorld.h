@@ -6,7 +6,5 @@
 // The test world with a fresh tween system in its frame loop.
 class TweenWorld : public TestWorld {
 protected:
-    TweenWorld() { loop->AddSystem(tweens); }
-
-    engine::TweenSystem tweens;
+    engine::TweenSystem& tweens = world->AddSystem(std::make_unique<engine::TweenSystem>());
 };

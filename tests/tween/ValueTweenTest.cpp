@@ -119,12 +119,13 @@ TEST_F(ValueTweenTest, TweenOnADestroyedObjectStopsAndNeverTouchesItAgain) {
     engine::SceneObject& object = Make("text");
     float alpha = 1.0f;
     int writes = 0;
-    engine::TweenHandle fade = Tweens::To<float>([&] { return alpha; },
-                                                 [&](float a) {
-                                                     alpha = a;
-                                                     ++writes;
-                                                 },
-                                                 0.0f, 1.0f)
+    engine::TweenHandle fade = Tweens::To<float>(
+                                   *scene, [&] { return alpha; },
+                                   [&](float a) {
+                                       alpha = a;
+                                       ++writes;
+                                   },
+                                   0.0f, 1.0f)
                                    .BindTo(object);
     engine::TweenHandle move = Tweens::LocalMove(object.GetTransform(), {1, 1, 1}, 1.0f);
     RunFrames(3);
@@ -146,8 +147,9 @@ TEST_F(ValueTweenTest, TweenOnADestroyedObjectStopsAndNeverTouchesItAgain) {
 TEST_F(ValueTweenTest, KillingWithCompletionAfterTheTargetIsGoneTouchesNothing) {
     engine::SceneObject& object = Make("a");
     int writes = 0;
-    Tween& tween =
-        Tweens::To<float>([] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f).BindTo(object);
+    Tween& tween = Tweens::To<float>(
+                       *scene, [] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f)
+                       .BindTo(object);
     engine::TweenHandle handle = tween;
     scene->Destroy(object);
     RunFrames(1, 0.0f);  // zero-length frame: the object goes at its end, the tween has not moved

@@ -32,7 +32,7 @@ TEST_F(CanvasTest, ScaleFactorMatchesTheReferenceWidthHeightOrALogBlend) {
     };
     Canvas& canvas = MakeCanvas();
     for (const ScaleCase& c : cases) {
-        engine::Screen::SetSize(c.screen.x, c.screen.y);
+        screen().SetSize(c.screen.x, c.screen.y);
         canvas.SetReferenceResolution(c.reference);
         canvas.SetMatchWidthOrHeight(c.match);
         canvas.Refresh();
@@ -61,7 +61,7 @@ TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceLayoutOnScreenAndShrinkFillsIt) {
     canvas.SetReferenceResolution({1080, 1920});
     canvas.SetMatchWidthOrHeight(0.5f);  // ignored outside the blend mode
     for (const ModeCase& c : cases) {
-        engine::Screen::SetSize(c.screen.x, c.screen.y);
+        screen().SetSize(c.screen.x, c.screen.y);
         canvas.SetScreenMatchMode(c.mode);
         canvas.Refresh();
         EXPECT_NEAR(canvas.ScaleFactor(), c.expectedScale, 1e-5) << c.screen;
@@ -90,14 +90,14 @@ TEST_F(CanvasTest, HudLaysOutTheSameOnTheDesktopWindowAndOnAPhone) {
     auto& button = MakeElement(canvas.Object(), {{1, 0}, {1, 0}, {1, 0}, {-40, 60}, {300, 150}});
     glm::vec2 desktop = glm::vec2(button.WorldCorners()[1]) / ScreenSize;
 
-    engine::Screen::SetSize(1080, 1920);
+    screen().SetSize(1080, 1920);
     canvas.Refresh();
     // The canvas stays 1080x1920 units here, but the resize moved the button's Transform at once.
     EXPECT_EQ(button.GetTransform().LocalPosition(), glm::vec3(540 - 40, -960 + 60, 0));
-    engine::Screen::SetSize(1080, 2340);
+    screen().SetSize(1080, 2340);
     canvas.Refresh();
     EXPECT_NE(button.GetTransform().LocalPosition(), glm::vec3(540 - 40, -960 + 60, 0));
-    engine::Screen::SetSize(1080, 1920);
+    screen().SetSize(1080, 1920);
     canvas.Refresh();
     glm::vec2 phone = glm::vec2(button.WorldCorners()[1]) / glm::vec2(1080, 1920);
     EXPECT_TRUE(Near(phone, desktop, 1e-5f)) << "top-left corner as a fraction of the screen";

@@ -24,7 +24,7 @@ TEST_F(UiDrawOrderTest, CanvasesOfEqualOrderComeInSceneOrderWhateverOrderTheyWer
     underLateHolder.GetTransform().SetParent(&holder.GetTransform());
 
     const std::vector<engine::Canvas*> expected{&nested, &underLateHolder, &first, &second};
-    EXPECT_EQ(engine::UiDrawOrder::Canvases(), expected);
+    EXPECT_EQ(engine::UiDrawOrder::Canvases(*world), expected);
 }
 
 TEST_F(UiDrawOrderTest, OnlyActiveEnabledRootCanvasesAreDrawnAndSortingOrderComesBeforeSceneOrder) {
@@ -41,6 +41,7 @@ TEST_F(UiDrawOrderTest, OnlyActiveEnabledRootCanvasesAreDrawnAndSortingOrderCome
     RunFrames(1);
 
     const std::vector<engine::Canvas*> expected{&front, &back};
-    EXPECT_EQ(engine::UiDrawOrder::Canvases(), expected) << "the inner canvas draws as part of the front one";
+    EXPECT_EQ(engine::UiDrawOrder::Canvases(*world), expected)
+        << "the inner canvas draws as part of the front one";
 }
 }  // namespace

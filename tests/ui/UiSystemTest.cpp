@@ -52,9 +52,9 @@ protected:
     }
 
     void Pointer(Step step, glm::vec2 at) {
-        if (step == Step::Down) Input::PointerDown(at);
-        if (step == Step::Move) Input::PointerMove(at);
-        if (step == Step::Up) Input::PointerUp(at);
+        if (step == Step::Down) input().PointerDown(at);
+        if (step == Step::Move) input().PointerMove(at);
+        if (step == Step::Up) input().PointerUp(at);
         RunFrames(1);
     }
     void Tap(glm::vec2 at) {
@@ -136,8 +136,8 @@ TEST_F(UiSystemTest, ClickNeedsPressAndReleaseOverTheSameButton) {
 TEST_F(UiSystemTest, TapWithinOneFrameIsAClick) {
     engine::Canvas& canvas = MakeCanvas();
     MakeButton(canvas.Object(), {-200, 0}, "left");
-    Input::PointerDown(LeftCentre);
-    Input::PointerUp(LeftCentre);
+    input().PointerDown(LeftCentre);
+    input().PointerUp(LeftCentre);
     RunFrames(1);
     EXPECT_EQ(clicks["left"], 1);
 }

@@ -25,10 +25,10 @@ protected:
     static constexpr glm::vec2 ScreenSize{540.0f, 960.0f};
 
     UiTestWorld() {
-        engine::Screen::SetSize(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y));
-        engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+        screen().SetSize(static_cast<int>(ScreenSize.x), static_cast<int>(ScreenSize.y));
+        screen().SetSafeAreaInsets(0, 0, 0, 0);
     }
-    ~UiTestWorld() override { engine::Screen::SetSize(540, 960); }
+    ~UiTestWorld() override { screen().SetSize(540, 960); }
 
     engine::Canvas& MakeCanvas(engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay,
                                engine::SceneObject* parent = nullptr) {

@@ -171,36 +171,36 @@ TEST_F(GondolaMergeTest, MergingInTheMiddleTurnsTheLaterArmsToTheirNewSlotsInThe
 TEST_F(GondolaMergeTest, SurvivorPunchesAndShowsTheMergeEffectAfterItsDelays) {
     FerrisWheelContainer& wheel = WheelWithGondolas(3);
     Gondola& survivor = *wheel.GetAllGondolas()[0];
-    const std::size_t effects = engine::ParticleSystem::Playing().size();
+    const std::size_t effects = engine::ParticleSystem::Playing(*world).size();
     wheel.MergeGondolas({0, 1, 2});
     RunSeconds(0.55f);
     EXPECT_EQ(survivor.ScalingMotionOrigin()->LocalScale(), glm::vec3(1.0f));
-    EXPECT_EQ(engine::ParticleSystem::Playing().size(), effects);
+    EXPECT_EQ(engine::ParticleSystem::Playing(*world).size(), effects);
     float largest = 0.0f;
     for (int i = 0; i < 10; ++i) {
         RunFrames(1);
         largest = std::max(largest, survivor.ScalingMotionOrigin()->LocalScale().x);
     }
     EXPECT_GT(largest, 1.05f);
-    EXPECT_GT(engine::ParticleSystem::Playing().size(), effects);
+    EXPECT_GT(engine::ParticleSystem::Playing(*world).size(), effects);
     RunSeconds(0.5f);
     EXPECT_EQ(survivor.ScalingMotionOrigin()->LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(GondolaMergeTest, NoMergeEffectWhenTheSurvivorIsGoneFirst) {
     FerrisWheelContainer& wheel = WheelWithGondolas(2);
-    const std::size_t effects = engine::ParticleSystem::Playing().size();
+    const std::size_t effects = engine::ParticleSystem::Playing(*world).size();
     wheel.MergeGondolas({0, 1});
     RunSeconds(0.3f);
     scene->Destroy(wheel.GetAllGondolas()[0]->Object());
     RunSeconds(0.5f);
-    EXPECT_EQ(engine::ParticleSystem::Playing().size(), effects);
+    EXPECT_EQ(engine::ParticleSystem::Playing(*world).size(), effects);
 }
 
 TEST_F(GondolaMergeTest, LandingKicksTheSurvivorByTheFlightsMeanVelocityWithoutSpinningIt) {
     physics.World().SetGravity(glm::vec3(0.0f));
-    Gondola& survivor = *Gondola::Instantiate(nullptr);
-    Gondola& other = *Gondola::Instantiate(nullptr);
+    Gondola& survivor = *Gondola::Instantiate(*scene);
+    Gondola& other = *Gondola::Instantiate(*scene);
     other.GetTransform().SetPosition({4, 1, 0});
     RunFrames(2);
     const glm::vec3 start = other.Rigidbody()->WorldCenterOfMass();

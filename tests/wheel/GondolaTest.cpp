@@ -8,7 +8,9 @@ using engine::Material;
 namespace {
 class GondolaTest : public WheelWorld {
 protected:
-    Gondola& Loose(engine::Transform* parent = nullptr) { return *Gondola::Instantiate(parent); }
+    Gondola& Loose(engine::Transform* parent = nullptr) {
+        return *(parent ? Gondola::Instantiate(parent) : Gondola::Instantiate(*scene));
+    }
 };
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
@@ -106,7 +108,7 @@ TEST_F(GondolaTest, ConnectingJoinsTheArmsJointBodyAndMovesThereDisconnectingLet
 TEST_F(GondolaTest, AddEffectHidesAtOnceGrowsInAfterTheDelayAndEndsAtFullSize) {
     FerrisWheelContainer& wheel = BuildWheel();
     RunFrames(1);
-    const std::size_t effectsBefore = engine::ParticleSystem::Playing().size();
+    const std::size_t effectsBefore = engine::ParticleSystem::Playing(*world).size();
     wheel.AddGondola(true);
     Gondola& gondola = *wheel.GetAllGondolas().front();
     const engine::Transform& cabin = *gondola.ScalingMotionOrigin();
@@ -119,10 +121,10 @@ TEST_F(GondolaTest, AddEffectHidesAtOnceGrowsInAfterTheDelayAndEndsAtFullSize) {
     EXPECT_GT(cabin.LocalScale().x, 0.1f);
     EXPECT_LT(cabin.LocalScale().x, 0.9f);
     EXPECT_LT(TiltDegrees(gondola.GetTransform()), 10.0f) << "reset to hang straight";
-    EXPECT_EQ(engine::ParticleSystem::Playing().size(), effectsBefore);
+    EXPECT_EQ(engine::ParticleSystem::Playing(*world).size(), effectsBefore);
     RunSeconds(0.1f);
-    ASSERT_GT(engine::ParticleSystem::Playing().size(), effectsBefore) << "effect at 0.3 s";
-    const glm::vec3 effect = engine::ParticleSystem::Playing().back()->GetTransform().Position();
+    ASSERT_GT(engine::ParticleSystem::Playing(*world).size(), effectsBefore) << "effect at 0.3 s";
+    const glm::vec3 effect = engine::ParticleSystem::Playing(*world).back()->GetTransform().Position();
     EXPECT_LT(glm::length(effect - gondola.AddEffectEmissionPoint()->Position()), 0.5f);
     float largest = 0.0f;
     for (int i = 0; i < 15; ++i) {
@@ -135,7 +137,7 @@ TEST_F(GondolaTest, AddEffectHidesAtOnceGrowsInAfterTheDelayAndEndsAtFullSize) {
 }
 
 TEST_F(GondolaTest, ArmExtendsFromNothingAndShrinksToNothing) {
-    GondolaArm& arm = *GondolaArm::Instantiate(nullptr);
+    GondolaArm& arm = *GondolaArm::Instantiate(*scene);
     engine::Transform& part = *arm.ScalingMotionOrigin();
     ASSERT_EQ(part.LocalScale().y, 1.0f);
     arm.PlayExtendMotion(0.2f);

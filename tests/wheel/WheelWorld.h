@@ -112,7 +112,7 @@ class WheelTurner : public engine::Component {
 public:
     explicit WheelTurner(FerrisWheelContainer& wheel) : _wheel(&wheel) {}
     void FixedUpdate() override {
-        _angle += _wheel->RotationSpeed() * engine::Time::DeltaTime();
+        _angle += _wheel->RotationSpeed() * GetWorld().GetTime().DeltaTime();
         _wheel->MoveRotation(_angle, true);
     }
 
