@@ -24,12 +24,14 @@ void FrameLoop::AddSystem(FrameSystem& system) {
     if (system._loop) system._loop->RemoveSystem(system);
     system._loop = this;
     _systems.push_back(&system);
+    ++_version;
 }
 
 void FrameLoop::RemoveSystem(FrameSystem& system) {
     if (system._loop != this) return;
     system._loop = nullptr;
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());
+    ++_version;
 }
 
 void FrameLoop::RunFrame(double deltaTime) {

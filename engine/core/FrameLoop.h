@@ -26,6 +26,8 @@ public:
     void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
     const std::vector<FrameSystem*>& Systems() const { return _systems; }
+    // Changes whenever a system joins or leaves; never 0.
+    std::uint64_t Version() const { return _version; }
     void SetRenderingEnabled(bool enabled) { _render = enabled; }
 
     // deltaTime in seconds, counted on the clock in whole ticks (see Time).
@@ -37,6 +39,7 @@ private:
 
     Scene& _scene;
     std::vector<FrameSystem*> _systems;
+    std::uint64_t _version = 1;
     int64_t _fixedAccumulatorTicks = 0;  // frame time not yet stepped, at most MaxCatchUpTicks
     int _fixedStepsLastFrame = 0;
     bool _render = true;

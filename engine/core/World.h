@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,11 +58,21 @@ public:
     void RemoveSystem(FrameSystem& system);
     // The first system of type T in the frame loop (owned here or added to the loop by its owner),
     // or null.
+    // Remembered until the loop's systems change: components ask every frame (animators).
     template <class T>
     T* FindSystem() const {
-        for (FrameSystem* system : _loop->Systems())
-            if (auto* found = dynamic_cast<T*>(system)) return found;
-        return nullptr;
+        const std::size_t index = RegistryIndex<T>();
+        if (index >= _foundSystems.size()) _foundSystems.resize(index + 1);
+        FoundSystem& found = _foundSystems[index];
+        if (found.loopVersion != _loop->Version()) {
+            found = {nullptr, _loop->Version()};
+            for (FrameSystem* system : _loop->Systems())
+                if (auto* typed = dynamic_cast<T*>(system)) {
+                    found.system = typed;
+                    break;
+                }
+        }
+        return static_cast<T*>(found.system);
     }
 
     // A list or cache an engine part keeps per world (the visible renderers, the playing particle
@@ -91,6 +102,11 @@ private:
     Random _random;
     AppServices _appServices;
     std::vector<std::shared_ptr<void>> _registries;
+    struct FoundSystem {
+        void* system = nullptr;  // the T* of FindSystem<T>
+        std::uint64_t loopVersion = 0;  // the loop's version it was found in; 0 never
+    };
+    mutable std::vector<FoundSystem> _foundSystems;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<FrameLoop> _loop;
