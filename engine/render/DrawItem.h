@@ -15,6 +15,9 @@ struct DrawItem {
     glm::mat4 model{1.0f};  // local to world
     glm::vec4 color{1.0f};  // albedo and alpha, lit by the environment
     glm::vec3 emission{0.0f};  // added after lighting, so it glows in shadow too
+    // A plane that the rest stands on (ground, paths): drawn after the other opaque meshes, which
+    // hide much of it, so its hidden pixels fail the depth test instead of being shaded and then covered.
+    bool floor = false;
 };
 
 }  // namespace engine

@@ -29,58 +29,66 @@ void InstanceBatcher::Clear() {
 }
 
 void InstanceBatcher::AddItems(std::span<const DrawItem> items, glm::vec3 cameraPosition) {
-    AddOpaque(items);
+    AddOpaque(items, cameraPosition);
     AddBlended(items, cameraPosition);
 }
 
-void InstanceBatcher::AddOpaque(std::span<const DrawItem> items) {
-    _order.clear();
+void InstanceBatcher::AddOpaque(std::span<const DrawItem> items, glm::vec3 cameraPosition) {
+    _keys.clear();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!IsBlended(items[i])) _order.push_back(i);
-    }
-    std::stable_sort(_order.begin(), _order.end(),
-                     [&](size_t a, size_t b) { return MeshBefore(items[a].mesh, items[b].mesh); });
-    for (size_t i : _order) {
         const DrawItem& item = items[i];
-        if (_groups.empty() || _groups.back().mesh != item.mesh ||
-            _groups.back().blend != BlendMode::Opaque) {
-            _groups.push_back({item.mesh, BlendMode::Opaque, _instances.size(), 0});
-        }
-        _instances.push_back({item.model, item.color, item.emission});
-        _groups.back().count++;
+        if (IsBlended(item)) continue;
+        // Floors all tie at 0, so the stable sorts keep them in the order they came.
+        const float distance = item.floor ? 0.0f : DistanceSquared(item, cameraPosition);
+        _keys.push_back({item.mesh, item.floor, distance, 0.0f, i});
     }
+    std::stable_sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.floor != b.floor) return b.floor;
+        return a.mesh != b.mesh ? MeshBefore(a.mesh, b.mesh) : a.distance < b.distance;
+    });
+    for (size_t run = 0; run < _keys.size();) {
+        size_t end = run;
+        while (end < _keys.size() && _keys[end].mesh == _keys[run].mesh &&
+               _keys[end].floor == _keys[run].floor)
+            ++end;
+        for (size_t k = run; k < end; ++k) _keys[k].groupDistance = _keys[run].distance;
+        run = end;
+    }
+    std::stable_sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.floor != b.floor) return b.floor;
+        return a.groupDistance < b.groupDistance ||
+               (a.groupDistance == b.groupDistance && MeshBefore(a.mesh, b.mesh));
+    });
+    AddSorted(items, BlendMode::Opaque);
 }
 
 void InstanceBatcher::AddBlended(std::span<const DrawItem> items, glm::vec3 cameraPosition) {
-    struct Key {
-        MeshId mesh;
-        float distance;
-        float groupDistance;  // of the group's farthest instance: groups can only be ordered as wholes
-        size_t item;
-    };
-    std::vector<Key> keys;
+    _keys.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (IsBlended(items[i]))
-            keys.push_back({items[i].mesh, DistanceSquared(items[i], cameraPosition), 0.0f, i});
+            _keys.push_back({items[i].mesh, false, DistanceSquared(items[i], cameraPosition), 0.0f, i});
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    std::sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) {
         return a.mesh != b.mesh ? MeshBefore(a.mesh, b.mesh) : a.distance > b.distance;
     });
-    for (size_t run = 0; run < keys.size();) {
+    for (size_t run = 0; run < _keys.size();) {
         size_t end = run;
-        while (end < keys.size() && keys[end].mesh == keys[run].mesh) ++end;
-        for (size_t k = run; k < end; ++k) keys[k].groupDistance = keys[run].distance;
+        while (end < _keys.size() && _keys[end].mesh == _keys[run].mesh) ++end;
+        for (size_t k = run; k < end; ++k) _keys[k].groupDistance = _keys[run].distance;
         run = end;
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    std::stable_sort(_keys.begin(), _keys.end(), [](const SortKey& a, const SortKey& b) {
         return a.groupDistance > b.groupDistance ||
                (a.groupDistance == b.groupDistance && MeshBefore(a.mesh, b.mesh));
     });
-    for (const Key& key : keys) {
+    AddSorted(items, BlendMode::AlphaBlend);
+}
+
+void InstanceBatcher::AddSorted(std::span<const DrawItem> items, BlendMode blend) {
+    for (const SortKey& key : _keys) {
         const DrawItem& item = items[key.item];
-        if (_groups.empty() || _groups.back().mesh != item.mesh ||
-            _groups.back().blend != BlendMode::AlphaBlend) {
-            _groups.push_back({item.mesh, BlendMode::AlphaBlend, _instances.size(), 0});
+        if (_groups.empty() || _groups.back().mesh != item.mesh || _groups.back().blend != blend) {
+            _groups.push_back({item.mesh, blend, _instances.size(), 0});
         }
         _instances.push_back({item.model, item.color, item.emission});
         _groups.back().count++;

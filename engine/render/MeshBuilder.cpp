@@ -50,14 +50,18 @@ MeshData MeshBuilder::Build(const MeshDesc& desc) {
             AddLathe(mesh, SphereProfile(std::max(segments / 2, 2)), segments, desc.size * 0.5f);
             break;
         case MeshShape::Capsule:
-            AddLathe(mesh, CapsuleProfile(desc.size.x * 0.5f, desc.size.y, std::max(segments / 4, 2)),
-                     segments, glm::vec3(1.0f));
+            AddLathe(mesh, CapsuleProfile(desc.size.x * 0.5f, desc.size.y, CapRings(desc)), segments,
+                     glm::vec3(1.0f));
             break;
         case MeshShape::Torus:
             AddTorus(mesh, desc);
             break;
     }
     return mesh;
+}
+
+int MeshBuilder::CapRings(const MeshDesc& desc) {
+    return desc.capRings > 0 ? desc.capRings : std::max(std::max(desc.segments, 3) / 4, 2);
 }
 
 void MeshBuilder::AddBox(MeshData& mesh, glm::vec3 size) {

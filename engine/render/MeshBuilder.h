@@ -13,6 +13,8 @@ namespace engine {
 class MeshBuilder {
 public:
     static MeshData Build(const MeshDesc& desc);
+    // Rings a capsule's end caps are built with.
+    static int CapRings(const MeshDesc& desc);
 
 private:
     // A lathe profile row: ring radius and height, listed from the top of the shape down.

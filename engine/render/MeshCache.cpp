@@ -30,6 +30,7 @@ size_t MeshDescHash::operator()(const MeshDesc& desc) const {
     Mix(seed, hashFloat(desc.size.z));
     Mix(seed, std::hash<int>()(desc.segments));
     Mix(seed, std::hash<int>()(desc.tubeSegments));
+    Mix(seed, std::hash<int>()(desc.capRings));
     Mix(seed, hashFloat(desc.tubeRadius));
     Mix(seed, hashFloat(desc.arcDegrees));
     return seed;

@@ -16,6 +16,8 @@ struct MeshDesc {
     glm::vec3 size{1.0f, 1.0f, 1.0f};
     int segments = 12;  // Round shapes: faces around the axis; Torus: along the built arc
     int tubeSegments = 6;  // Torus: faces around the tube
+    int capRings =
+        0;  // Capsule: rings from each pole to the middle; 0: a quarter of the segments, at least 2
     float tubeRadius = 0.1f;  // Torus
     float arcDegrees = 360.0f;  // Torus: how much of the ring is built, from +X towards +Y
     bool operator==(const MeshDesc&) const = default;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/MeshBuilder.h"
+
 namespace engine {
 
 int MeshDetail::SegmentsFor(float diameterPixels, int authored) {
@@ -15,14 +17,27 @@ int MeshDetail::SegmentsFor(float diameterPixels, int authored) {
     return std::clamp(even, LeastSegments, authored);
 }
 
+int MeshDetail::RingsFor(float arcPixels, int authored) {
+    const float rings = arcPixels / FacePixels;
+    if (!(rings < static_cast<float>(authored))) return authored;
+    return std::clamp(static_cast<int>(std::lround(rings)), 1, authored);
+}
+
 MeshDesc MeshDetail::ForScreen(const MeshDesc& authored, float pixelsPerUnit) {
     MeshDesc detail = authored;
     const glm::vec3 size = authored.size * pixelsPerUnit;
     switch (authored.shape) {
         case MeshShape::Cylinder:
-        case MeshShape::Capsule:
             detail.segments = SegmentsFor(size.x, authored.segments);
             break;
+        case MeshShape::Capsule: {
+            detail.segments = SegmentsFor(size.x, authored.segments);
+            // A cap is a quarter circle from the pole to the middle, a quarter of the way round.
+            const int rings =
+                RingsFor(0.25f * std::numbers::pi_v<float> * size.x, MeshBuilder::CapRings(authored));
+            if (rings < MeshBuilder::CapRings(authored)) detail.capRings = rings;
+            break;
+        }
         case MeshShape::Sphere:
             detail.segments = SegmentsFor(std::max({size.x, size.y, size.z}), authored.segments);
             break;

@@ -21,6 +21,9 @@ public:
 
     // Faces a circle of `diameterPixels` across needs, even, between LeastSegments and `authored`.
     static int SegmentsFor(float diameterPixels, int authored);
+    // Rings a capsule's cap needs along an arc of `arcPixels` from its pole to its middle, between 1
+    // and `authored`: a cap a few pixels long reads the same as a cone.
+    static int RingsFor(float arcPixels, int authored);
 };
 
 }  // namespace engine

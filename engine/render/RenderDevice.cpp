@@ -85,7 +85,9 @@ void RenderDevice::SelectVisible(glm::ivec2 viewportSize, const RenderCamera& ca
         const float pixelsPerUnit =
             nearest > 1e-4f ? pixelsAtUnitDepth * scale / nearest : std::numeric_limits<float>::infinity();
         DrawItem& drawn = _visible.emplace_back(item);
-        drawn.mesh = _meshes.Get(MeshDetail::ForScreen(_meshes.Desc(item.mesh), pixelsPerUnit));
+        const MeshDesc& authored = _meshes.Desc(item.mesh);
+        drawn.mesh = _meshes.Get(MeshDetail::ForScreen(authored, pixelsPerUnit));
+        drawn.floor = authored.shape == MeshShape::Plane;
     }
 }
 

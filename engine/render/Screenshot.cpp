@@ -1,32 +1,9 @@
 #include "engine/render/Screenshot.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/render/GlApi.h"
-
-namespace {
-// stb's own deflate is the slow part of writing a game frame; the PNGs go through zlib at its fastest
-// level instead (the first frame of the main scene: 90 KB, against 70 KB at zlib's default level).
-// The buffer is malloc'd: stb frees it.
-unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (!out) return nullptr;
-    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
-    return out;
-}
-}  // namespace
-
-#define STBIW_ZLIB_COMPRESS ZlibCompress
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "engine/render/PngEncoder.h"
 
 namespace engine {
 
@@ -34,14 +11,16 @@ Image Screenshot::Capture(glm::ivec2 size) {
     Image image;
     image.width = std::max(size.x, 0);
     image.height = std::max(size.y, 0);
-    size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    std::vector<std::uint8_t> bottomUp(rowBytes * image.height);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    image.pixels.resize(rowBytes * image.height);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.pixels.resize(bottomUp.size());
-    for (int row = 0; row < image.height; ++row) {
-        std::copy_n(&bottomUp[(image.height - 1 - row) * rowBytes], rowBytes, &image.pixels[row * rowBytes]);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // Turned top-down in place: a second frame-sized buffer would only raise the peak memory.
+    for (int row = 0; row < image.height / 2; ++row) {
+        auto top = image.pixels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes);
+        auto bottom = image.pixels.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - row) * rowBytes);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(rowBytes), bottom);
     }
     return image;
 }
@@ -49,13 +28,8 @@ Image Screenshot::Capture(glm::ivec2 size) {
 Status Screenshot::WritePng(const Image& image, const std::string& path, DurableFile::WriteCall write) {
     if (image.width <= 0 || image.height <= 0)
         return Status::Fail(path + ": cannot be written (an empty frame)");
-    std::string png;
-    auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(),
-                               image.width * 4) == 0)
-        return Status::Fail(path + ": cannot be written (the PNG could not be encoded)");
+    const std::string png = PngEncoder::Encode(image);
+    if (png.empty()) return Status::Fail(path + ": cannot be written (the PNG could not be encoded)");
     return WriteFileDurably(path, png, write);
 }
 

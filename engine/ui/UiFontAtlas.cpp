@@ -23,11 +23,12 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 }  // namespace
 
 UiFontAtlas::UiFontAtlas(ImFontAtlas& atlas, const std::string& fontDirectory) : _atlas(atlas) {
+    // The texture is as tall as its glyphs need, not the next power of two: up to half of it would be
+    // empty rows kept in memory three times over (ImGui's two copies and the GL texture).
+    _atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     _regular = ReadFile(fontDirectory + "/DejaVuSans.ttf");
     _bold = ReadFile(fontDirectory + "/DejaVuSans-Bold.ttf");
     if (_bold.empty()) _bold = _regular;
-    _wanted = {{FirstBakeSize, false, 0}, {FirstBakeSize, true, 0}};
-    RebuildIfWanted();
 }
 
 float UiFontAtlas::BakeBucket(float pixelSize) {
@@ -56,6 +57,10 @@ void UiFontAtlas::Want(float pixelSize, bool bold) {
 
 bool UiFontAtlas::RebuildIfWanted() {
     ++_frame;
+    // Nothing is baked before the first frame says what it shows; a first frame without text still
+    // gets fonts, since ImGui draws nothing without a built atlas.
+    if (_baked.empty() && _wanted.empty())
+        _wanted = {{FirstBakeSize, false, _frame}, {FirstBakeSize, true, _frame}};
     if (_wanted.empty()) return false;
     size_t keep = _wanted.size() >= MaxBakedFonts ? 0 : MaxBakedFonts - _wanted.size();
     DropLeastRecentlyUsed(keep);
@@ -77,6 +82,9 @@ void UiFontAtlas::Rebuild() {
     _atlas.Clear();
     for (Face& face : _baked) face.font = AddFace(face.size, face.bold);
     _atlas.Build();
+    // ImGui keeps a copy of the TrueType file per face (about 0.7 MB each) that only a build reads;
+    // the next rebuild adds the faces again from our own bytes.
+    _atlas.ClearInputData();
 }
 
 ImFont* UiFontAtlas::AddFace(float size, bool bold) {

@@ -11,7 +11,8 @@ namespace engine {
 // The fonts the UI draws with, rasterised at the pixel sizes the screen actually shows, so text
 // stays crisp at phone resolutions. Sizes are rounded to buckets (whole pixels for small text, 6%
 // steps above), and the atlas keeps the most recently used of them. The TrueType faces are read
-// once at start; without them ImGui's own font stands in.
+// once at start, and nothing is baked until the first frame says which sizes it draws; without the
+// faces ImGui's own font stands in.
 class UiFontAtlas {
 public:
     // Where the build put the DejaVu faces: Debian's fonts on the desktop, the packaged copy on the web.

@@ -11,6 +11,7 @@ namespace {
 const MeshId Crate{1, 0};
 const MeshId Post{1, 1};
 const MeshId Glass{1, 2};
+const MeshId Path{1, 3};
 
 DrawItem At(MeshId mesh, float z, float alpha = 1.0f) {
     return {mesh, glm::translate(glm::mat4(1.0f), {0, 0, z}), {1, 1, 1, alpha}, glm::vec3(0.0f)};
@@ -20,20 +21,49 @@ float ZOf(const MeshInstance& instance) {
     return instance.model[3].z;
 }
 
-TEST(InstanceBatcher, OpaqueItemsOfOneMeshFormOneGroupInTheirOwnOrder) {
+DrawItem Floor(MeshId mesh, float z) {
+    DrawItem item = At(mesh, z);
+    item.floor = true;
+    return item;
+}
+
+std::vector<float> ZsOf(const InstanceBatcher& batcher, const InstanceGroup& group) {
+    std::vector<float> zs;
+    for (int i = 0; i < group.count; ++i) zs.push_back(ZOf(batcher.Instances()[group.first + i]));
+    return zs;
+}
+
+TEST(InstanceBatcher, OpaqueItemsOfOneMeshFormOneGroupNearestFirstAndTheGroupWithTheNearestComesFirst) {
     InstanceBatcher batcher;
-    std::vector<DrawItem> items{At(Post, 1), At(Crate, 2), At(Post, 3), At(Crate, 4), At(Crate, 5)};
-    batcher.AddItems(items, glm::vec3(0.0f));
-    ASSERT_EQ(batcher.Groups().size(), 2u);
+    // The camera stands at z = 10: the crate at 9 is the nearest item, the posts' nearest is at 7.
+    std::vector<DrawItem> items{At(Post, 1), At(Crate, 2), At(Post, 7), At(Crate, 9), At(Crate, 5)};
+    batcher.AddItems(items, {0, 0, 10});
+    const auto& groups = batcher.Groups();
+    ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(batcher.Instances().size(), 5u);
-    for (const InstanceGroup& group : batcher.Groups()) {
-        EXPECT_EQ(group.blend, BlendMode::Opaque);
-        std::vector<float> zs;
-        for (int i = 0; i < group.count; ++i) zs.push_back(ZOf(batcher.Instances()[group.first + i]));
-        std::vector<float> expected =
-            group.mesh == Crate ? std::vector<float>{2, 4, 5} : std::vector<float>{1, 3};
-        EXPECT_EQ(zs, expected);
-    }
+    EXPECT_EQ(groups[0].mesh, Crate);
+    EXPECT_EQ(ZsOf(batcher, groups[0]), (std::vector<float>{9, 5, 2}));
+    EXPECT_EQ(groups[1].mesh, Post);
+    EXPECT_EQ(ZsOf(batcher, groups[1]), (std::vector<float>{7, 1}));
+    for (const InstanceGroup& group : groups) EXPECT_EQ(group.blend, BlendMode::Opaque);
+}
+
+TEST(InstanceBatcher, FloorsComeAfterTheOtherOpaqueItemsInTheOrderTheyCame) {
+    InstanceBatcher batcher;
+    // Overlapping floor layers keep their order whatever their distance, so depth ties between them
+    // resolve as they always did.
+    std::vector<DrawItem> items{Floor(Path, 9),      At(Post, -20),  Floor(Path, 1),
+                                At(Glass, -3, 0.5f), Floor(Path, 5), At(Crate, -30)};
+    batcher.AddItems(items, {0, 0, 10});
+    const auto& groups = batcher.Groups();
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].mesh, Post);
+    EXPECT_EQ(groups[1].mesh, Crate);
+    EXPECT_EQ(ZsOf(batcher, groups[1]), (std::vector<float>{-30}));
+    EXPECT_EQ(groups[2].mesh, Path);
+    EXPECT_EQ(groups[2].blend, BlendMode::Opaque);
+    EXPECT_EQ(ZsOf(batcher, groups[2]), (std::vector<float>{9, 1, 5}));
+    EXPECT_EQ(groups[3].blend, BlendMode::AlphaBlend);
 }
 
 TEST(InstanceBatcher, BlendedItemsComeAfterOpaqueOnesFarthestFirst) {

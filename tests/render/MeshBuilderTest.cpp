@@ -78,6 +78,11 @@ TEST(MeshBuilder, EveryTriangleCarriesTheUnitNormalOfItsCounterClockwiseWinding)
     }
 }
 
+MeshDesc ConeCapped(MeshDesc capsule) {
+    capsule.capRings = 1;
+    return capsule;
+}
+
 TEST(MeshBuilder, ClosedShapesAreWatertightFacingOutwardsWithTheVolumeTheirSizeGives) {
     auto prism = [](int n, double r, double h) { return 0.5 * n * r * r * std::sin(2 * Pi / n) * h; };
     const double ball = 4.0 / 3.0 * Pi * 0.125;
@@ -92,6 +97,9 @@ TEST(MeshBuilder, ClosedShapesAreWatertightFacingOutwardsWithTheVolumeTheirSizeG
         {Shape(MeshShape::Sphere, {1, 3, 1}, 8), 0.6 * 3 * ball, 3 * ball},
         {Shape(MeshShape::Capsule, {1, 3, 1}, 12), 0.9 * (ball + prism(12, 0.5, 2)), ball + Pi * 0.25 * 2},
         {Shape(MeshShape::Capsule, {1, 0.5f, 1}, 12), 0.8 * ball, ball},
+        // Caps of one ring are cones: a prism and two pyramids of a third of its base times the radius.
+        {ConeCapped(Shape(MeshShape::Capsule, {1, 3, 1}, 6)), prism(6, 0.5, 2) + 2 * prism(6, 0.5, 0.5) / 3,
+         prism(6, 0.5, 2) + 2 * prism(6, 0.5, 0.5) / 3},
         {Torus(2, 0.25f, 360), 0.7 * 2 * Pi * Pi * 0.0625, 2 * Pi * Pi * 0.0625},
         {Torus(2, 0.25f, 90, 4), 0.6 * 0.5 * Pi * Pi * 0.0625, 0.5 * Pi * Pi * 0.0625},
     };

@@ -39,8 +39,33 @@ TEST(MeshDetail, RoundShapesGetFacesByTheirWidthOnScreenWithinTheAuthoredCount) 
         EXPECT_EQ(detail.segments, c.segments) << c.what;
         MeshDesc rest = detail;
         rest.segments = c.authored.segments;
-        EXPECT_EQ(rest, c.authored) << c.what << ": only the segments may change";
+        rest.capRings = c.authored.capRings;
+        EXPECT_EQ(rest, c.authored) << c.what << ": only the segments (and a capsule's caps) may change";
     }
+}
+
+TEST(MeshDetail, CapsuleCapsGetRingsByTheirLengthOnScreenWithinTheAuthoredCount) {
+    struct Case {
+        const char* what;
+        int authoredSegments;
+        float diameterPixels;
+        int capRings;  // 0: as authored
+    } cases[] = {
+        // A cap's arc is a quarter of the way round: pi * 3 / 4 = 2.4 px, less than one face.
+        {"guest's arm 3 px across", 8, 3.0f, 1},
+        // pi * 10 / 4 = 7.9 px: two faces, all the authored 8 segments build.
+        {"10 px across keeps its authored two", 8, 10.0f, 0},
+        // pi * 20 / 4 = 15.7 px: three faces of the authored four.
+        {"20 px across of sixteen segments", 16, 20.0f, 3},
+        {"on the camera plane", 16, std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const Case& c : cases) {
+        const MeshDesc authored = Shape(MeshShape::Capsule, {1, 3, 1}, c.authoredSegments);
+        EXPECT_EQ(MeshDetail::ForScreen(authored, c.diameterPixels).capRings, c.capRings) << c.what;
+    }
+    MeshDesc ringed = Shape(MeshShape::Capsule, {1, 3, 1}, 16);
+    ringed.capRings = 2;
+    EXPECT_EQ(MeshDetail::ForScreen(ringed, 40.0f).capRings, 2) << "authored rings are the most it gets";
 }
 
 TEST(MeshDetail, TorusRingAndTubeAreCountedApartAndPartRingsNeedTheirShareOfFaces) {
