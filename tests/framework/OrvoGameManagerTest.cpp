@@ -9,6 +9,7 @@
 #include "framework/AttributionClient.h"
 #include "framework/GlobalWord.h"
 #include "framework/OrvoGameManager.h"
+#include "support/TestPlayerStore.h"
 #include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
@@ -73,7 +74,7 @@ TEST_F(OrvoGameManagerTest, StageNumberStartsAtOneAndSurvivesARestart) {
     EXPECT_EQ(manager.CurrentStageNum(), 1) << "another installation";
     setenv("FERRIS_PARK_DATA", first.c_str(), 1);
     EXPECT_EQ(manager.CurrentStageNum(), 3) << "read back from the file";
-    unsetenv("FERRIS_PARK_DATA");
+    UseTestPlayerStore();
 }
 
 TEST(GlobalWord, ApiKeyComesFromTheEnvironmentAndMustBeWellFormed) {

@@ -10,6 +10,7 @@
 #include "engine/rx/Subscription.h"
 #include "support/FakeAudioOutput.h"
 #include "support/GameWorld.h"
+#include "support/TestPlayerStore.h"
 #include "support/TestTempDir.h"
 
 // The shipped scene, played in the test's own world with a sound system on an output that plays
@@ -29,7 +30,7 @@ protected:
     }
     ~MainSceneWorld() override {
         world.reset();
-        unsetenv("FERRIS_PARK_DATA");
+        UseTestPlayerStore();
     }
 
     // Loads the scene and runs its first frame. `beforeStart` runs between loading and that frame.
