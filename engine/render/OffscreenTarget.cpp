@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/GlApi.h"
+#include "engine/render/MultisampleResolve.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples) : _size(glm::max(
     int maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(samples, 1, std::max(maxSamples, 1));
+    if (_samples > 1) _resolve = MultisampleResolve::ForCurrentContext();
     Create();
 }
 
@@ -36,19 +38,29 @@ void OffscreenTarget::Resolve() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _draw.framebuffer);
     if (_resolved.framebuffer == 0) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved.framebuffer);
-    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (_resolve) {
+        _resolve->Draw(_draw.color, _samples, _size);
+    } else {
+        glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _draw.framebuffer);
 }
 
-OffscreenTarget::Buffers OffscreenTarget::CreateBuffers(glm::ivec2 size, int samples, bool withDepth) {
+OffscreenTarget::Buffers OffscreenTarget::CreateBuffers(glm::ivec2 size, int samples, bool withDepth,
+                                                        const MultisampleResolve* resolve) {
     Buffers buffers;
     glGenFramebuffers(1, &buffers.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
-    glGenRenderbuffers(1, &buffers.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x, size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.color);
+    if (resolve) {
+        buffers.color = resolve->AttachColorTexture(size, samples);
+    } else {
+        glGenRenderbuffers(1, &buffers.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x,
+                                         size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.color);
+    }
     if (withDepth) {
         glGenRenderbuffers(1, &buffers.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, buffers.depth);
@@ -59,26 +71,30 @@ OffscreenTarget::Buffers OffscreenTarget::CreateBuffers(glm::ivec2 size, int sam
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        DestroyBuffers(buffers);
+        DestroyBuffers(buffers, resolve);
         throw std::runtime_error("offscreen framebuffer incomplete: status " + std::to_string(status));
     }
     return buffers;
 }
 
-void OffscreenTarget::DestroyBuffers(Buffers& buffers) {
+void OffscreenTarget::DestroyBuffers(Buffers& buffers, const MultisampleResolve* resolve) {
     glDeleteRenderbuffers(1, &buffers.depth);
-    glDeleteRenderbuffers(1, &buffers.color);
+    if (resolve) {
+        resolve->DeleteColorTexture(buffers.color);
+    } else {
+        glDeleteRenderbuffers(1, &buffers.color);
+    }
     glDeleteFramebuffers(1, &buffers.framebuffer);
     buffers = {};
 }
 
 void OffscreenTarget::Create() {
-    _draw = CreateBuffers(_size, _samples, true);
+    _draw = CreateBuffers(_size, _samples, true, _resolve.get());
     if (_samples > 1) {
         try {
-            _resolved = CreateBuffers(_size, 1, false);
+            _resolved = CreateBuffers(_size, 1, false, nullptr);
         } catch (...) {
-            DestroyBuffers(_draw);
+            DestroyBuffers(_draw, _resolve.get());
             throw;
         }
     }
@@ -87,8 +103,8 @@ void OffscreenTarget::Create() {
 
 void OffscreenTarget::Destroy() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DestroyBuffers(_resolved);
-    DestroyBuffers(_draw);
+    DestroyBuffers(_resolved, nullptr);
+    DestroyBuffers(_draw, _resolve.get());
 }
 
 }  // namespace engine

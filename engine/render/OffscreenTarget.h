@@ -1,12 +1,16 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <memory>
 
 namespace engine {
 
+class MultisampleResolve;
+
 // A framebuffer object to render into without a window. With samples > 1 it renders multisampled and
-// Resolve() copies the finished frame into a plain buffer that glReadPixels can read. Needs a current
-// GL context for its whole life.
+// Resolve() copies the finished frame into a plain buffer that glReadPixels can read: by a shader of
+// its own on desktop GL (see MultisampleResolve), by glBlitFramebuffer on GL ES. Needs a current GL
+// context for its whole life.
 class OffscreenTarget {
 public:
     OffscreenTarget(glm::ivec2 size, int samples);
@@ -24,11 +28,13 @@ public:
 private:
     struct Buffers {
         unsigned int framebuffer = 0;
-        unsigned int color = 0;
+        unsigned int color = 0;  // a renderbuffer, or the resolve's texture
         unsigned int depth = 0;
     };
-    static Buffers CreateBuffers(glm::ivec2 size, int samples, bool withDepth);
-    static void DestroyBuffers(Buffers& buffers);
+    // Given a resolve, the colour buffer is its texture; destroyed with the same resolve.
+    static Buffers CreateBuffers(glm::ivec2 size, int samples, bool withDepth,
+                                 const MultisampleResolve* resolve);
+    static void DestroyBuffers(Buffers& buffers, const MultisampleResolve* resolve);
     void Create();
     void Destroy();
 
@@ -36,6 +42,7 @@ private:
     int _samples;
     Buffers _draw;
     Buffers _resolved;  // empty unless multisampled
+    std::unique_ptr<MultisampleResolve> _resolve;  // null where the blit resolves
 };
 
 }  // namespace engine

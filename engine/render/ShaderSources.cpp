@@ -82,6 +82,29 @@ void main() {
 )glsl";
 }
 
+std::string_view ShaderSources::FullScreenVertex() {
+    return R"glsl(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::MultisampleResolveFragment() {
+    return R"glsl(
+uniform sampler2DMS uColor;
+uniform int uSamples;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uColor, pixel, i);
+    fragColor = sum / float(uSamples);
+}
+)glsl";
+}
+
 std::string_view ShaderSources::SpriteVertex() {
     return R"glsl(
 layout(location = 0) in vec2 aCorner;

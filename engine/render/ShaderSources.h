@@ -11,6 +11,10 @@ public:
     static std::string_view MeshFragment();
     static std::string_view SkyVertex();
     static std::string_view SkyFragment();
+    // One triangle over the whole target, for passes that work pixel by pixel.
+    static std::string_view FullScreenVertex();
+    // Desktop GLSL only (multisampled samplers).
+    static std::string_view MultisampleResolveFragment();
     static std::string_view SpriteVertex();
     static std::string_view SpriteFragment();
     static std::string_view BlobShadowVertex();
