@@ -11,6 +11,7 @@
 #include "engine/core/SlotMap.h"
 #include "engine/core/Status.h"
 #include "engine/core/World.h"
+#include "support/DeathTests.h"
 
 namespace {
 struct WidgetTag;
@@ -54,7 +55,7 @@ void MakeAResultWithoutValueFromAFineStatus() {
 }  // namespace
 
 TEST(PreconditionDeathTest, ABrokenPreconditionStopsTheProgramNamingTheConditionItsPlaceAndWhy) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     const Violation violations[] = {
         {"a Ref to a deleted object", ReachThroughARefToADeletedObject,
          "a Ref to a deleted or missing object"},
@@ -66,17 +67,18 @@ TEST(PreconditionDeathTest, ABrokenPreconditionStopsTheProgramNamingTheCondition
     };
     for (const Violation& violation : violations) {
         SCOPED_TRACE(violation.name);
-        EXPECT_DEATH(violation.commit(),
-                     std::string("assertion failed: .+ \\(.+\\.h:[0-9]+\\): .*") + violation.says);
+        EXPECT_DEATH_IF_SUPPORTED(
+            violation.commit(), std::string("assertion failed: .+ \\(.+\\.h:[0-9]+\\): .*") + violation.says);
     }
 }
 
 TEST(PreconditionDeathTest, TheLineNamesTheConditionAndTheFileAndLineOfTheCheck) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     const int seats = 3;
-    EXPECT_DEATH(FERRIS_ASSERT(seats > 4, "a gondola seats at least four"),
-                 "assertion failed: seats > 4 \\(.*PreconditionDeathTest\\.cpp:[0-9]+\\): a gondola seats at "
-                 "least four");
+    EXPECT_DEATH_IF_SUPPORTED(
+        FERRIS_ASSERT(seats > 4, "a gondola seats at least four"),
+        "assertion failed: seats > 4 \\(.*PreconditionDeathTest\\.cpp:[0-9]+\\): a gondola seats at "
+        "least four");
 }
 
 TEST(Preconditions, AreNotEvaluatedWhereAssertionsAreCompiledOut) {

@@ -9,6 +9,7 @@
 #include "engine/core/Assert.h"
 #include "field/StackedItems.h"
 #include "game/GameComponents.h"
+#include "support/DeathTests.h"
 #include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
@@ -159,9 +160,10 @@ TEST_F(StackedItemsTest, ChildThatDoesSomethingIsNotLeftForTheGridToRemove) {
 using StackedItemsDeathTest = StackedItemsTest;
 
 TEST_F(StackedItemsDeathTest, AGridPositionOfAGridWithAnEmptyRowStopsThereInsteadOfDividingByZero) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     for (const glm::ivec3 counts : {glm::ivec3(0, 1, 1), glm::ivec3(1, 0, 1), glm::ivec3(1, 1, 0)}) {
         StackedItems& pile = MakePile(counts.x, counts.y, counts.z);
-        EXPECT_DEATH(static_cast<void>(pile.GridPosition(0)), "a grid with an empty row has no positions");
+        EXPECT_DEATH_IF_SUPPORTED(static_cast<void>(pile.GridPosition(0)),
+                                  "a grid with an empty row has no positions");
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Ref.h"
 #include "game/MoneyCountView.h"
+#include "support/DeathTests.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -223,7 +224,7 @@ using GamePurchasesDeathTest = GamePurchasesTest;
 
 // The buttons keep these from happening; a button enabled by mistake stops the game at the purchase.
 TEST_F(GamePurchasesDeathTest, APurchaseThePlayerCannotAffordOrThatIsImpossibleStopsAtThePurchase) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     struct Case {
         const char* name;
         int64_t money;
@@ -241,7 +242,7 @@ TEST_F(GamePurchasesDeathTest, APurchaseThePlayerCannotAffordOrThatIsImpossibleS
     // Each game is made in the child the death test forks, so every case starts afresh.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DEATH(
+        EXPECT_DEATH_IF_SUPPORTED(
             {
                 StartGame({.initialMoney = c.money});
                 ButtonOf(c.kind).SetInteractable(true);

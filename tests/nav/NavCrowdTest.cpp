@@ -6,6 +6,7 @@
 #include "engine/core/Assert.h"
 #include "engine/nav/NavCrowd.h"
 #include "nav/NavTestWorld.h"
+#include "support/DeathTests.h"
 
 using engine::NavAgentHandle;
 using engine::NavCrowd;
@@ -196,15 +197,15 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
 using NavCrowdDeathTest = NavCrowdTest;
 
 TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentStopAtTheCallAlsoAfterItsSlotIsReused) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     const NavAgentHandle first = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
     _crowd.RemoveAgent(first);
     const NavAgentHandle second = _crowd.AddAgent({10.0f, 0.0f, 10.0f});
     ASSERT_EQ(second.index, first.index);
 
-    EXPECT_DEATH(_crowd.Position(first), "stale or null handle");
-    EXPECT_DEATH(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), "stale or null handle");
-    EXPECT_DEATH(_crowd.Velocity(NavAgentHandle{}), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(_crowd.Position(first), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(_crowd.Velocity(NavAgentHandle{}), "stale or null handle");
     EXPECT_TRUE(_crowd.Contains(second));
 }
 

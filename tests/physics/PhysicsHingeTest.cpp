@@ -8,6 +8,7 @@
 #include "engine/core/Assert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/PhysicsTestWorld.h"
+#include "support/DeathTests.h"
 
 using engine::BodyId;
 using engine::HingeId;
@@ -317,7 +318,7 @@ TEST_F(PhysicsHingeTest, HingeAngleIsTheBodysTurnAboutTheAxisSinceItWasConnected
 using PhysicsHingeDeathTest = PhysicsHingeTest;
 
 TEST_F(PhysicsHingeDeathTest, HingesToThemselvesOrToGoneBodiesAndCallsOnGoneHingesStopAtTheCall) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     const BodyId arm = Kinematic();
     const Pendulum pendulum = HangBall(arm);
     const BodyId gone = Kinematic();
@@ -325,11 +326,12 @@ TEST_F(PhysicsHingeDeathTest, HingesToThemselvesOrToGoneBodiesAndCallsOnGoneHing
     const Pendulum destroyed = HangBall(arm);
     world.DestroyHinge(destroyed.hinge);
 
-    EXPECT_DEATH(world.CreateHinge({.body = pendulum.bob, .connectedBody = pendulum.bob}),
-                 "cannot connect a body to itself");
-    EXPECT_DEATH(world.CreateHinge({.body = pendulum.bob, .connectedBody = gone}), "stale or null handle");
-    EXPECT_DEATH(world.SetConnectedBody(pendulum.hinge, gone, {}), "stale or null handle");
-    EXPECT_DEATH(world.ConnectedBody(destroyed.hinge), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(world.CreateHinge({.body = pendulum.bob, .connectedBody = pendulum.bob}),
+                              "cannot connect a body to itself");
+    EXPECT_DEATH_IF_SUPPORTED(world.CreateHinge({.body = pendulum.bob, .connectedBody = gone}),
+                              "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(world.SetConnectedBody(pendulum.hinge, gone, {}), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(world.ConnectedBody(destroyed.hinge), "stale or null handle");
     EXPECT_EQ(world.HingeCount(), 1u) << "the parent process is untouched";
     EXPECT_EQ(world.ConnectedBody(pendulum.hinge), arm);
 }

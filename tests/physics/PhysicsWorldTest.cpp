@@ -6,6 +6,7 @@
 #include "engine/core/Assert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/PhysicsTestWorld.h"
+#include "support/DeathTests.h"
 
 using engine::BodyId;
 using engine::ColliderDesc;
@@ -316,7 +317,7 @@ TEST_F(PhysicsWorldTest, DestroyedBodyIsSeenAsGone) {
 using PhysicsWorldDeathTest = PhysicsWorldTest;
 
 TEST_F(PhysicsWorldDeathTest, CallsWithAGoneBodyOrAgainstABodysKindStopAtTheCall) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     const BodyId gone = Dynamic({Sphere({}, 0.5f)});
     world.DestroyBody(gone);
     Dynamic({Sphere({}, 0.5f)});  // takes the gone body's slot
@@ -324,10 +325,10 @@ TEST_F(PhysicsWorldDeathTest, CallsWithAGoneBodyOrAgainstABodysKindStopAtTheCall
     engine::BodyDesc weightless;
     weightless.mass = 0.0f;
 
-    EXPECT_DEATH(world.GetPose(gone), "stale or null handle");
-    EXPECT_DEATH(world.SetLinearVelocity(gone, {}), "stale or null handle");
-    EXPECT_DEATH(world.GetPose(BodyId{}), "stale or null handle");
-    EXPECT_DEATH(world.CreateBody(weightless), "mass must be above zero");
-    EXPECT_DEATH(world.MoveKinematic(body, {}), "only a kinematic body");
-    EXPECT_DEATH(world.SetCollider(body, 1, Sphere({}, 1.0f)), "no collider at this index");
+    EXPECT_DEATH_IF_SUPPORTED(world.GetPose(gone), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(world.SetLinearVelocity(gone, {}), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(world.GetPose(BodyId{}), "stale or null handle");
+    EXPECT_DEATH_IF_SUPPORTED(world.CreateBody(weightless), "mass must be above zero");
+    EXPECT_DEATH_IF_SUPPORTED(world.MoveKinematic(body, {}), "only a kinematic body");
+    EXPECT_DEATH_IF_SUPPORTED(world.SetCollider(body, 1, Sphere({}, 1.0f)), "no collider at this index");
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/Tweens.h"
+#include "support/DeathTests.h"
 #include "tween/TweenWorld.h"
 
 using engine::Ease;
@@ -178,16 +179,18 @@ TEST_F(TweenSequenceTest, SequenceDiesWithTheObjectOfAPartStillToPlay) {
 using TweenSequenceDeathTest = TweenSequenceTest;
 
 TEST_F(TweenSequenceDeathTest, OnlyFreshTweensCanJoinASequenceAndOnlyBeforeItsFirstStep) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     Transform& t = Make("a").GetTransform();
     auto& stepped = Tweens::LocalMove(t, {1, 0, 0}, 1.0f);
     RunFrames(1);
     TweenSequence& sequence = Tweens::Sequence(*scene);
-    EXPECT_DEATH(sequence.Append(stepped), "only a fresh tween can join a sequence");
+    EXPECT_DEATH_IF_SUPPORTED(sequence.Append(stepped), "only a fresh tween can join a sequence");
     auto& fresh = Tweens::LocalScale(t, glm::vec3(2), 1.0f);
     sequence.Append(fresh);
-    EXPECT_DEATH(Tweens::Sequence(*scene).Append(fresh), "only a fresh tween") << "already in a sequence";
+    EXPECT_DEATH_IF_SUPPORTED(Tweens::Sequence(*scene).Append(fresh), "only a fresh tween")
+        << "already in a sequence";
     RunFrames(1);
-    EXPECT_DEATH(sequence.AppendInterval(1.0f), "before its first step") << "the sequence has started";
-    EXPECT_DEATH(sequence.AppendCallback([] {}), "before its first step");
+    EXPECT_DEATH_IF_SUPPORTED(sequence.AppendInterval(1.0f), "before its first step")
+        << "the sequence has started";
+    EXPECT_DEATH_IF_SUPPORTED(sequence.AppendCallback([] {}), "before its first step");
 }

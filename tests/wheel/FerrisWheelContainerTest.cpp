@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "support/DeathTests.h"
 #include "util/MiscUtil.h"
 #include "wheel/WheelWorld.h"
 
@@ -177,7 +178,7 @@ TEST_F(FerrisWheelContainerTest, AfterAMergeTheNextGondolaTakesTheFreedSlotAndCo
 using FerrisWheelContainerDeathTest = FerrisWheelContainerTest;
 
 TEST_F(FerrisWheelContainerDeathTest, MergeIndicesOutOfRangeOrRepeatedStopAtTheMerge) {
-    if (!engine::AssertionsEnabled) GTEST_SKIP() << "FERRIS_ASSERT is compiled out in this build";
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     FerrisWheelContainer& wheel = WheelWithGondolas(4);
     struct Case {
         std::vector<int> indices;
@@ -188,7 +189,7 @@ TEST_F(FerrisWheelContainerDeathTest, MergeIndicesOutOfRangeOrRepeatedStopAtTheM
         {{-1, 0, 1}, "a merge index names no gondola of the wheel"},
         {{1, 3, 1}, "a gondola cannot be merged into itself"},
     };
-    for (const Case& c : cases) EXPECT_DEATH(wheel.MergeGondolas(c.indices), c.says);
+    for (const Case& c : cases) EXPECT_DEATH_IF_SUPPORTED(wheel.MergeGondolas(c.indices), c.says);
     EXPECT_EQ(wheel.GondolasCount(), 4);
 }
 
