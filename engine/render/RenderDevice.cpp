@@ -85,7 +85,8 @@ void RenderDevice::SelectVisible(glm::ivec2 viewportSize, const RenderCamera& ca
         const float pixelsPerUnit =
             nearest > 1e-4f ? pixelsAtUnitDepth * scale / nearest : std::numeric_limits<float>::infinity();
         DrawItem& drawn = _visible.emplace_back(item);
-        const MeshDesc& authored = _meshes.Desc(item.mesh);
+        // A copy: a new level of detail grows the cache and would move the authored entry.
+        const MeshDesc authored = _meshes.Desc(item.mesh);
         drawn.mesh = _meshes.Get(MeshDetail::ForScreen(authored, pixelsPerUnit));
         drawn.floor = authored.shape == MeshShape::Plane;
     }
