@@ -62,6 +62,16 @@ public:
     const LoadRecording& Recording() const { return _recording; }
     LoadRecording Take() { return std::move(_recording); }
 
+    // Plays `frames` frames with `playFrame`, recording each, and gives the recording.
+    template <class PlayFrame>
+    LoadRecording RecordFrames(int frames, PlayFrame playFrame) {
+        for (int i = 0; i < frames; ++i) {
+            playFrame();
+            RecordFrame();
+        }
+        return Take();
+    }
+
 private:
     LoadRecorder(engine::Application& app, const Game* game) : _app(app), _game(game) {
         const auto& nav = *app.FindSystem<engine::NavSystem>();

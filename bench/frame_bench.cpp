@@ -18,12 +18,7 @@ constexpr int RecordedFrames = 1200;
 
 struct FullLoad {
     FullLoad() {
-        LoadRecorder recorder(scene.app, *scene.game);
-        for (int i = 0; i < RecordedFrames; ++i) {
-            scene.Frame();
-            recorder.RecordFrame();
-        }
-        recording = recorder.Take();
+        recording = LoadRecorder(scene.app, *scene.game).RecordFrames(RecordedFrames, [&] { scene.Frame(); });
         raw = std::make_unique<ReplayFrames<RawReplay>>(recording);
         wrapped = std::make_unique<ReplayFrames<WrappedReplay>>(recording);
     }

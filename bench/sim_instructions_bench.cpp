@@ -20,12 +20,7 @@ constexpr glm::vec2 StressArea{116.0f, 116.0f};
 
 struct FullLoad {
     FullLoad() {
-        LoadRecorder recorder(scene.app, *scene.game);
-        for (int i = 0; i < RecordedFrames; ++i) {
-            scene.Frame();
-            recorder.RecordFrame();
-        }
-        recording = recorder.Take();
+        recording = LoadRecorder(scene.app, *scene.game).RecordFrames(RecordedFrames, [&] { scene.Frame(); });
     }
     MainSceneAtFullLoad scene;
     LoadRecording recording;

@@ -26,12 +26,7 @@ int RoundsFor(int guests) {
 
 struct StressLoad {
     explicit StressLoad(int guestCount) : guests(guestCount), scene(guestCount) {
-        LoadRecorder recorder(scene.app);
-        for (int i = 0; i < RecordedFrames; ++i) {
-            scene.Frame();
-            recorder.RecordFrame();
-        }
-        recording = recorder.Take();
+        recording = LoadRecorder(scene.app).RecordFrames(RecordedFrames, [&] { scene.Frame(); });
         recording.arrivalRadius = WanderersArrivalRadius;
         raw = std::make_unique<ReplayFrames<RawReplay>>(recording);
         wrapped = std::make_unique<ReplayFrames<WrappedReplay>>(recording);
