@@ -55,8 +55,9 @@ void FieldCameraRig::Update() {
     // while gliding.
     Pose pose = TargetPose(index);
     if (_glideStart) {
-        const float t =
-            _moveDuration > 0.0f ? (GetWorld().GetTime().FrameTime() - *_glideStart) / _moveDuration : 1.0f;
+        const float t = _moveDuration > 0.0f
+                            ? static_cast<float>((GetWorld().GetTime().FrameTime() - *_glideStart) / _moveDuration)
+                            : 1.0f;
         if (t < 1.0f) {
             const float eased = engine::Evaluate(_moveEase, std::max(t, 0.0f));
             pose = {glm::mix(_glideFrom.position, pose.position, eased),

@@ -62,7 +62,7 @@ private:
     bool _keepNextFieldInView = false;
 
     int _shownIndex = -1;
-    std::optional<float> _glideStart;  // game clock
+    std::optional<double> _glideStart;  // frame clock
     Pose _glideFrom{};
     engine::SubscriptionBag _bag;
 };
