@@ -49,6 +49,7 @@ public:
     bool CanPurchase(PurchaseKind kind) const;
 
     InGameModel& Model() { return *_model; }
+    const InGameModel& Model() const { return *_model; }
     GameEvents& Events() { return _events; }
     Field* ActiveField() const { return _activeField.Get(); }
     int ActiveFieldIndex() const;

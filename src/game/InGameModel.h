@@ -19,6 +19,10 @@ public:
     engine::ObservableValue<int>& AddLevel() { return _addLevel; }
     engine::ObservableValue<int>& MergeLevel() { return _mergeLevel; }
     engine::ObservableValue<int>& ExpandLevel() { return _expandLevel; }
+    const engine::ObservableValue<int64_t>& Money() const { return _money; }
+    const engine::ObservableValue<int>& AddLevel() const { return _addLevel; }
+    const engine::ObservableValue<int>& MergeLevel() const { return _mergeLevel; }
+    const engine::ObservableValue<int>& ExpandLevel() const { return _expandLevel; }
 
     const engine::ReadOnlyObservableValue<int>& RequiredMoneyToAdd() const { return _requiredMoneyToAdd; }
     const engine::ReadOnlyObservableValue<int>& RequiredMoneyToMerge() const { return _requiredMoneyToMerge; }
