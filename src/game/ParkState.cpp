@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "field/Field.h"
 #include "game/Game.h"
+#include "game/UpgradeTable.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
 
@@ -11,9 +12,8 @@ ParkState CaptureParkState(const Game& game) {
     const InGameModel& model = game.Model();
     ParkState park;
     park.money = model.Money().Value();
-    park.levels = {{std::string(PurchaseKindName(PurchaseKind::Add)), model.AddLevel().Value()},
-                   {std::string(PurchaseKindName(PurchaseKind::Merge)), model.MergeLevel().Value()},
-                   {std::string(PurchaseKindName(PurchaseKind::Expand)), model.ExpandLevel().Value()}};
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        park.levels.push_back({std::string(upgrade.name), model.Level(upgrade.kind).Value()});
     if (const Field* field = game.ActiveField())
         for (const auto& gondola : field->FerrisWheel()->GetAllGondolas())
             if (gondola) park.gondolas.push_back({gondola->Color()});
