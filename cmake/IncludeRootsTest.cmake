@@ -1,5 +1,12 @@
 # The engine must not see the game: compiling with an engine file's own flags, an engine header
-# builds and a game header is not found. ctest runs it as EngineIncludeRoots.
+# builds and a game header is not found; and its includes run down the floors. ctest runs it as
+# EngineIncludeRoots.
 add_test(NAME EngineIncludeRoots
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
     -P ${CMAKE_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake)
+# A tree whose core includes the UI is refused, naming the file and the include.
+add_test(NAME EngineFloorsRefuseAnUpwardInclude
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/data/upward-include
+    -P ${CMAKE_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake)
+set_tests_properties(EngineFloorsRefuseAnUpwardInclude PROPERTIES
+  PASS_REGULAR_EXPRESSION "run up a floor.*engine/core/SeesTheCanvas.h: #include \"engine/ui/Canvas.h\"")

@@ -9,8 +9,8 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/InputFilter.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ImGuiBackend.h"
 #include "engine/tuning/SceneTuningSaver.h"
-#include "engine/ui/ImGuiBackend.h"
 #include "tuning/ImGuiInputQueue.h"
 
 struct ImGuiContext;

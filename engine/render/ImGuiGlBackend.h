@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/GlslDialect.h"
-#include "engine/ui/ImGuiBackend.h"
+#include "engine/render/ImGuiBackend.h"
 
 namespace engine {
 

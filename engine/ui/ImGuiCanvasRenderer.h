@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/render/ImGuiBackend.h"
 #include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/ImGuiBackend.h"
 #include "engine/ui/UiFontAtlas.h"
 
 struct ImGuiContext;

@@ -1,8 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/anim/StateMachineBehaviourRegistry.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EngineComponents.h"
 #include "field/DemoFloatingTextButton.h"
 #include "field/DisableRenderersOnStart.h"
 #include "field/EarnerRoute.h"

@@ -6,7 +6,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/SceneLoader.h"
 #include "support/TestWorld.h"
 

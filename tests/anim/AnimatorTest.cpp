@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/StateMachineBehaviourRegistry.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "support/TestWorld.h"

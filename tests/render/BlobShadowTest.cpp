@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/EngineComponents.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/render/BlobShadow.h"
 #include "support/TestWorld.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "UiTestWorld.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/EulerAngles.h"
 

@@ -4,7 +4,7 @@ struct ImDrawData;
 
 namespace engine {
 
-// What turns ImGui's draw data into pixels; the GL one lives with the renderer. Every call is
+// What turns ImGui's draw data into pixels (the GL one is ImGuiGlBackend). Every call is
 // made with the owning ImGui context current, and the backend dies while it still is.
 class ImGuiBackend {
 public:

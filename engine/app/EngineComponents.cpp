@@ -1,4 +1,4 @@
-#include "engine/assets/EngineComponents.h"
+#include "engine/app/EngineComponents.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
