@@ -126,7 +126,10 @@ int GameSession::Start() {
     _app.GetWorld().GetScreen().SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom,
                                                   options.safeAreaLeft, options.safeAreaRight);
     // Headless runs have no one to listen: no sound system, so no synthesis and no device.
-    engine::AddEngineSystems(app, options.headless ? nullptr : std::make_unique<engine::SdlAudioOutput>());
+    if (const engine::Status systems =
+            engine::AddEngineSystems(app, options.headless ? nullptr : std::make_unique<engine::SdlAudioOutput>());
+        !systems)
+        return FailWithOneLine(systems.Error());
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {

@@ -151,11 +151,14 @@ std::vector<Target> Targets(const json& document,
     return targets;
 }
 
-int WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
+// The count written, or why a value found no place in the file's text.
+engine::Result<int> WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
     const ObjectState after = Capture(*target.object);
     int changes = 0;
+    engine::Status failed;
     auto set = [&](const JsonPath& path, const std::string& key, const json& value) {
-        patch.SetMember(path, key, value);
+        if (!failed) return;
+        failed = patch.SetMember(path, key, value);
         ++changes;
     };
     if (after.position != target.before.position) set(target.placement, "position", after.position);
@@ -166,6 +169,7 @@ int WriteChanges(engine::JsonTextPatch& patch, const Target& target) {
             if (after.colors[r][key] != target.before.colors[r][key])
                 set(target.renderers[r], key, after.colors[r][key]);
     }
+    if (!failed) return failed;
     return changes;
 }
 
@@ -188,7 +192,11 @@ int RunSceneTool(SceneToolKind kind, const std::string& scenePath) {
     ApplyTool(kind, objects);
     engine::JsonTextPatch patch(*text);
     int changes = 0;
-    for (const Target& target : targets) changes += WriteChanges(patch, target);
+    for (const Target& target : targets) {
+        const engine::Result<int> written = WriteChanges(patch, target);
+        if (!written) return FailWithOneLine(scenePath + ": " + written.Error());
+        changes += *written;
+    }
     if (changes > 0)
         if (const engine::Status written = engine::WriteFileDurably(scenePath, patch.Text()); !written)
             return FailWithOneLine(written.Error());

@@ -42,7 +42,7 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
     // A world of its own: its clock, input and random numbers start fresh, whatever else runs.
     engine::Application app(settings);
     app.GetWorld().GetRandom().Seed(1);
-    engine::AddEngineSystems(app);
+    engine::AddEngineSystems(app.GetWorld());  // no display
     Outcome outcome;
     try {
         engine::SceneLoader::Build(app.GetScene(), document, SourceName);

@@ -17,6 +17,6 @@ std::unique_ptr<engine::Application> MakeToolApplication() {
     settings.headless = true;
     settings.needsDisplay = false;
     auto app = std::make_unique<engine::Application>(settings);
-    engine::AddEngineSystems(*app);
+    engine::AddEngineSystems(app->GetWorld());  // no display
     return app;
 }

@@ -36,7 +36,8 @@ public:
             if (const engine::Status opened = app.OpenDisplay(); !opened)
                 throw std::runtime_error("no GL context: " + opened.Error());
         }
-        engine::AddEngineSystems(app);
+        if (const engine::Status systems = engine::AddEngineSystems(app); !systems)
+            throw std::runtime_error(systems.Error());
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scene.json");
         if (const engine::Status rebuilt = app.FindSystem<engine::NavSystem>()->Rebuild(); !rebuilt)

@@ -22,7 +22,7 @@ public:
     explicit StressScene(int guests) : app(Settings()) {
         app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
-        engine::AddEngineSystems(app);
+        engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Stress.scene.json");
         if (const engine::Status rebuilt = app.FindSystem<engine::NavSystem>()->Rebuild(); !rebuilt)

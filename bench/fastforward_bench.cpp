@@ -70,7 +70,7 @@ public:
     GreedyRun() : app(Settings()) {
         app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
-        engine::AddEngineSystems(app);
+        engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(MainScene));

@@ -21,7 +21,7 @@ const std::string MainScene = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scen
 struct LoadedMainScene {
     LoadedMainScene() : app(engine::ApplicationSettings{.headless = true, .needsDisplay = false}) {
         RegisterGameComponents();
-        engine::AddEngineSystems(app);
+        engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
     }
     engine::NavSystem& Nav() { return *app.FindSystem<engine::NavSystem>(); }

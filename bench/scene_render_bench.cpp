@@ -44,7 +44,11 @@ void RenderScene(benchmark::State& state, const char* scene) {
     app.AddSystem(std::make_unique<engine::NavSystem>(app.GetScene()));
     app.AddSystem(std::make_unique<engine::TaskScheduler>());
     app.AddSystem(std::make_unique<engine::PhysicsSystem>());
-    app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl()));
+    if (const engine::Status built = app.AddSystem(std::make_unique<engine::RenderSystem>(*app.Gl())).Built();
+        !built) {
+        state.SkipWithError(built.Error().c_str());
+        return;
+    }
     app.AddSystem(std::make_unique<engine::UiSystem>(std::make_unique<engine::ImGuiCanvasRenderer>(
         std::make_unique<engine::ImGuiGlBackend>(app.Gl()->Dialect()))));
     engine::SceneLoader::LoadSceneFile(app.GetScene(), std::string(FERRIS_ASSET_DIR) + "/scenes/" + scene);

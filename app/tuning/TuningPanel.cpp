@@ -256,16 +256,12 @@ void TuningPanel::Track(engine::Component& component) {
 }
 
 void TuningPanel::Save() {
-    try {
-        const engine::Result<int> written = _saver.Save();
-        if (!written) {
-            _status = "Save failed: " + written.Error();
-            return;
-        }
-        _status = "Saved " + std::to_string(*written) + " changed value(s) to " + _saver.ScenePath();
-    } catch (const std::exception& error) {
-        _status = std::string("Save failed: ") + error.what();
+    const engine::Result<int> written = _saver.Save();
+    if (!written) {
+        _status = "Save failed: " + written.Error();
+        return;
     }
+    _status = "Saved " + std::to_string(*written) + " changed value(s) to " + _saver.ScenePath();
 }
 
 // The tuning table survives scene loads, so its values are read back from the file by hand; the

@@ -12,8 +12,8 @@ namespace {}  // namespace
 
 AnimationSystem::~AnimationSystem() = default;
 
-AnimationSystem* AnimationSystem::Of(const Scene& scene) {
-    return scene.GetWorld().FindSystem<AnimationSystem>();
+AnimationSystem* AnimationSystem::Of(const World& world) {
+    return world.FindSystem<AnimationSystem>();
 }
 
 void AnimationSystem::Render(float) {

@@ -4,7 +4,6 @@
 
 namespace engine {
 
-class Scene;
 class World;
 
 // Writes the animators' poses to their bones just before a frame is drawn. While one is alive,
@@ -18,8 +17,8 @@ public:
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
-    // The system of the scene's world, or null.
-    static AnimationSystem* Of(const Scene& scene);
+    // The system in the world's frame loop, or null.
+    static AnimationSystem* Of(const World& world);
 
     void Render(float alpha) override;
 

@@ -378,7 +378,7 @@ void Animator::OnDisable() {
 
 void Animator::Update() {
     Step(GetWorld().GetTime().DeltaTime());
-    if (!AnimationSystem::Of(Object().GetScene())) WritePose();
+    if (!AnimationSystem::Of(GetWorld())) WritePose();
 }
 
 }  // namespace engine

@@ -42,11 +42,15 @@ void AddEngineSystems(World& world, EngineSystemsSettings settings) {
     if (settings.audio) world.AddSystem(std::make_unique<AudioSystem>(std::move(settings.audio)));
 }
 
-void AddEngineSystems(Application& app, std::unique_ptr<AudioOutput> audio) {
+Status AddEngineSystems(Application& app, std::unique_ptr<AudioOutput> audio) {
     EngineSystemsSettings settings;
     settings.display = app.Gl();
     settings.audio = std::move(audio);
     AddEngineSystems(app.GetWorld(), std::move(settings));
+    const RenderSystem* render = app.GetWorld().FindSystem<RenderSystem>();
+    if (const Status built = render ? render->Built() : Status::Ok(); !built)
+        return Status::Fail("cannot draw on this display: " + built.Error());
+    return Status::Ok();
 }
 
 }  // namespace engine

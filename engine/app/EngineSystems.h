@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ struct EngineSystemsSettings {
 // them. The program, the tests, the benchmarks and the fuzzer all build their worlds with this.
 void AddEngineSystems(World& world, EngineSystemsSettings settings = {});
 // The same for an application's world, drawing on its display if it opened one. Call after the
-// display is opened (or known to be absent).
-void AddEngineSystems(Application& app, std::unique_ptr<AudioOutput> audio = nullptr);
+// display is opened (or known to be absent). Fails when the display cannot run the engine's shaders.
+Status AddEngineSystems(Application& app, std::unique_ptr<AudioOutput> audio = nullptr);
 
 }  // namespace engine

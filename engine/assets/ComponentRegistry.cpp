@@ -1,8 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
-#include <stdexcept>
-
 #include "engine/assets/ReferenceSlot.h"
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -19,8 +18,8 @@ void ComponentRegistry::Add(const std::string& name, std::type_index type,
                             std::function<std::unique_ptr<Component>()> create) {
     auto existing = _byName.find(name);
     if (existing != _byName.end()) {
-        if (existing->second.type == type) return;
-        throw std::logic_error("component name registered twice: " + name);
+        FERRIS_ASSERT(existing->second.type == type, "a component name is registered for two types");
+        return;  // the same type again, or the first of two claims
     }
     _byName.emplace(name, Entry{name, type, std::move(create)});
     _names.emplace(type, name);

@@ -1,25 +1,33 @@
 #include "engine/assets/FieldTapePlayer.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace engine {
 
 void FieldTapePlayer::Visit(std::string_view name, const FieldRef& field, const FieldOptions&) {
     VisitField(
         FieldCases{
-            [&]<class T>(const ValueField<T>& f) { f.value = Take<T>(name); },
-            [&](const ColorField& f) { f.value = Take<glm::vec4>(name); },
-            [&](const EnumField& f) { f.index = Take<int>(name); },
-            [&](const ReferenceField& f) { f.slot.Assign(Object(Take<FieldTape::ObjectRef>(name).object)); },
+            [&]<class T>(const ValueField<T>& f) {
+                if (const T* value = Take<T>(name)) f.value = *value;
+            },
+            [&](const ColorField& f) {
+                if (const glm::vec4* value = Take<glm::vec4>(name)) f.value = *value;
+            },
+            [&](const EnumField& f) {
+                if (const int* index = Take<int>(name)) f.index = *index;
+            },
+            [&](const ReferenceField& f) {
+                if (const auto* ref = Take<FieldTape::ObjectRef>(name)) f.slot.Assign(Object(ref->object));
+            },
             [&](const ReferenceListField& f) {
+                const auto* refs = Take<FieldTape::ObjectRefs>(name);
+                if (!refs) return;
                 f.slot.Clear();
-                for (int index : Take<FieldTape::ObjectRefs>(name).objects) f.slot.Append(Object(index));
+                for (int index : refs->objects) f.slot.Append(Object(index));
             },
             [&](const NestedField& f) {
                 const FieldTape::Groups* groups = TakeGroups(name);
                 if (!groups) return;
-                if (groups->groups.size() != 1) throw Mismatch(name);
+                FERRIS_ASSERT(groups->groups.size() == 1, "a nested field was recorded as a list");
+                if (groups->groups.size() != 1) return;
                 FieldTapePlayer inner(groups->groups.front(), _objects);
                 f.fields(inner);
             },
@@ -37,24 +45,21 @@ void FieldTapePlayer::Visit(std::string_view name, const FieldRef& field, const 
 }
 
 const FieldTape::Groups* FieldTapePlayer::TakeGroups(std::string_view name) {
-    const FieldTape::Value& value = Next(name);
-    if (std::holds_alternative<FieldTape::Absent>(value)) return nullptr;
-    const auto* groups = std::get_if<FieldTape::Groups>(&value);
-    if (!groups) throw Mismatch(name);
+    const FieldTape::Value* value = Next(name);
+    if (!value || std::holds_alternative<FieldTape::Absent>(*value)) return nullptr;
+    const auto* groups = std::get_if<FieldTape::Groups>(value);
+    FERRIS_ASSERT(groups != nullptr, "a Reflect asked for nested fields where it recorded a value");
     return groups;
 }
 
-const FieldTape::Value& FieldTapePlayer::Next(std::string_view name) {
-    if (_next >= _tape.entries.size() || _tape.entries[_next].name != name) throw Mismatch(name);
-    return _tape.entries[_next++].value;
+const FieldTape::Value* FieldTapePlayer::Next(std::string_view name) {
+    const bool inOrder = _next < _tape.entries.size() && _tape.entries[_next].name == name;
+    FERRIS_ASSERT(inOrder, "a Reflect asked for a field out of the order it recorded");
+    return inOrder ? &_tape.entries[_next++].value : nullptr;
 }
 
 SceneObject* FieldTapePlayer::Object(int index) const {
     return index >= 0 && static_cast<size_t>(index) < _objects.size() ? _objects[index] : nullptr;
-}
-
-std::logic_error FieldTapePlayer::Mismatch(std::string_view name) const {
-    return std::logic_error("field tape: \"" + std::string(name) + "\" asked for out of the recorded order");
 }
 
 }  // namespace engine

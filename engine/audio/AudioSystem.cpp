@@ -32,8 +32,8 @@ AudioSystem::~AudioSystem() {
     if (_state == State::Running) _output->Stop();
 }
 
-AudioSystem* AudioSystem::Of(const Scene& scene) {
-    return scene.GetWorld().FindSystem<AudioSystem>();
+AudioSystem* AudioSystem::Of(const World& world) {
+    return world.FindSystem<AudioSystem>();
 }
 
 void AudioSystem::AddSounds(const std::vector<SoundRecipe>& recipes) {

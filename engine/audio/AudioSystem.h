@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Scene;
+class World;
 
 struct PlayedSound {
     std::string name;
@@ -38,8 +38,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The system of the scene's world, or null (no sound at all, as in most tests).
-    static AudioSystem* Of(const Scene& scene);
+    // The system in the world's frame loop, or null (no sound at all, as in most tests).
+    static AudioSystem* Of(const World& world);
 
     // Renders each recipe into a clip kept under its name; a name given again is rendered again.
     void AddSounds(const std::vector<SoundRecipe>& recipes);

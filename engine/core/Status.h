@@ -6,11 +6,26 @@
 
 #include "engine/core/Assert.h"
 
+// How the engine fails: one way per kind of fault.
+//
+// - A runtime failure, something the caller can meet in a correct program (a file that cannot be
+//   written, a GL driver that refuses a shader, a file changed behind the tuning panel's back),
+//   comes back as a Status or a Result<T>: fine, or one line a person can read.
+// - Content that cannot be loaded (a scene, template or sound recipe file) is thrown as LoadError,
+//   whose message names the file, the object, the component and the field. Loading is the only
+//   engine work that throws, and the program's edge (the command line, the scene tools, the panel)
+//   catches it.
+// - A programmer error, a broken precondition of an engine call (a handle or component of another
+//   world, a destroyed object, a call in the wrong phase, a missing system that the call needs),
+//   stops at FERRIS_ASSERT where it is checked. With assertions compiled out the call does the
+//   safest nothing it can, but the program is already wrong.
+//
+// The game may throw where its own rules say so; the engine does not throw anything else.
+
 namespace engine {
 
 // How a fallible call ends: fine, or failed with one line a person can read ("cannot write
-// 'r.json': No such file or directory"). Load errors are the exception: they are thrown as
-// LoadError, which names the file, object, component and field.
+// 'r.json': No such file or directory").
 class [[nodiscard]] Status {
 public:
     Status() = default;  // fine

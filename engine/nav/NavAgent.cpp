@@ -33,7 +33,7 @@ void NavAgent::SetAcceleration(float unitsPerSecondSquared) {
 NavSystem* NavAgent::System() {
     if (NavSystem* system = _system.Get()) return system;
     if (!IsActiveAndEnabled()) return nullptr;
-    NavSystem* system = NavSystem::Of(Object().GetScene());
+    NavSystem* system = NavSystem::Of(GetWorld());
     if (system) system->Register(*this);
     return system;
 }

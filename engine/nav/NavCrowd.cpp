@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
-#include <stdexcept>
 
 #include "engine/core/Assert.h"
 
@@ -123,9 +122,7 @@ std::unique_ptr<dtCrowd, NavCrowd::CrowdDeleter> NavCrowd::CreateDetourCrowd(int
     // which takes a third off the update; placement searches only grow with it.
     const float gridRadius = LargestAgentRadius();
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(capacity, gridRadius, _mesh->DetourMesh())) {
-        throw std::runtime_error("NavCrowd: Detour could not create a crowd");
-    }
+    if (!crowd || !crowd->init(capacity, gridRadius, _mesh->DetourMesh())) return nullptr;
     // Detour's default avoidance samples very finely; this coarser adaptive pattern looks the same
     // for guests at a fraction of the cost.
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
@@ -137,14 +134,16 @@ std::unique_ptr<dtCrowd, NavCrowd::CrowdDeleter> NavCrowd::CreateDetourCrowd(int
     return crowd;
 }
 
-void NavCrowd::Grow() {
+bool NavCrowd::Grow() {
     const int capacity = std::min(_capacity * 2, MaxCapacity);
     std::unique_ptr<dtCrowd, CrowdDeleter> grown = CreateDetourCrowd(capacity);
+    if (!grown) return false;
     _slots.ForEach([&](NavAgentHandle, Slot& slot) {
         slot.crowdIndex = CarryOver(*_crowd->getAgent(slot.crowdIndex), *grown);
     });
     _crowd = std::move(grown);
     _capacity = capacity;
+    return true;
 }
 
 float NavCrowd::LargestAgentRadius() const {
@@ -153,11 +152,8 @@ float NavCrowd::LargestAgentRadius() const {
 
 NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params) {
     const std::optional<NavMeshPoint> start = _mesh->FindNearest(position);
-    if (!start) return {};
-    if (AgentCount() == _capacity) {
-        if (_capacity == MaxCapacity) return {};
-        Grow();
-    }
+    if (!start || !_crowd) return {};
+    if (AgentCount() == _capacity && (_capacity == MaxCapacity || !Grow())) return {};
     const dtCrowdAgentParams detourParams = ToDetour(params, LargestAgentRadius());
     const int crowdIndex = _crowd->addAgent(&start->position.x, &detourParams);
     if (crowdIndex < 0) return {};
@@ -234,7 +230,7 @@ bool NavCrowd::Warp(NavAgentHandle agent, glm::vec3 position) {
 }
 
 void NavCrowd::Update(float dt) {
-    if (dt <= 0.0f) return;
+    if (dt <= 0.0f || !_crowd) return;
     // Detour's avoidance treats the mesh border as a wall to keep a radius from, although the mesh
     // is already shrunk by the radius: near its goal an avoiding agent stops short of a goal on the
     // border and keeps trembling in front of it. Agents therefore avoid only while under way, and

@@ -35,8 +35,8 @@ public:
     ~NavCrowd();
 
     // Places a new agent on the walkable point nearest to `position` (radius as in SetParams).
-    // Returns a default (gone) handle only when the mesh has no walkable point or MaxCapacity
-    // agents exist.
+    // Returns a default (gone) handle only when the mesh has no walkable point, MaxCapacity agents
+    // exist or Detour cannot get the memory for more.
     NavAgentHandle AddAgent(glm::vec3 position, const NavAgentParams& params = {});
     // False when the handle was already gone.
     bool RemoveAgent(NavAgentHandle agent);
@@ -89,14 +89,16 @@ private:
         std::optional<glm::vec3> destination;
     };
 
+    // Null when Detour cannot get the memory for it.
     std::unique_ptr<dtCrowd, CrowdDeleter> CreateDetourCrowd(int capacity) const;
-    void Grow();
+    // Doubles the capacity, carrying the agents over; false, and nothing changes, when it cannot.
+    bool Grow();
     Slot& Checked(NavAgentHandle agent) const { return _slots.Get(agent); }
     const dtCrowdAgent& Agent(NavAgentHandle agent) const;
 
     // Declared before the crowd: the crowd points into the mesh and must die first.
     std::shared_ptr<NavMesh> _mesh;
-    std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;  // null when Detour could not make it: no agents
     SlotMap<Slot, NavAgentTag> _slots;
     int _capacity = 0;
 };

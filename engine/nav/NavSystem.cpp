@@ -24,8 +24,8 @@ NavSystem::~NavSystem() {
     }
 }
 
-NavSystem* NavSystem::Of(const Scene& scene) {
-    return scene.GetWorld().FindSystem<NavSystem>();
+NavSystem* NavSystem::Of(const World& world) {
+    return world.FindSystem<NavSystem>();
 }
 
 Status NavSystem::Rebuild() {

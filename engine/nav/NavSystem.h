@@ -17,6 +17,7 @@ class NavAgent;
 class NavCrowd;
 class NavMesh;
 class Scene;
+class World;
 
 // Navigation for one scene: its mesh and the one crowd that walks it. Rebuild builds the mesh from
 // the scene's NavMeshSurface and NavMeshObstacle components; building takes tens of milliseconds,
@@ -29,8 +30,8 @@ public:
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
 
-    // The system in the frame loop of the scene's world, or null.
-    static NavSystem* Of(const Scene& scene);
+    // The system in the world's frame loop, or null.
+    static NavSystem* Of(const World& world);
 
     // Builds the mesh from the active surfaces and obstacles of the scene (and the inactive obstacles
     // that ask to be included) and puts every agent on

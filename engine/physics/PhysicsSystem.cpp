@@ -24,8 +24,8 @@ PhysicsSystem::PhysicsSystem() = default;
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem* PhysicsSystem::Of(const Scene& scene) {
-    return scene.GetWorld().FindSystem<PhysicsSystem>();
+PhysicsSystem* PhysicsSystem::Of(const engine::World& world) {
+    return world.FindSystem<PhysicsSystem>();
 }
 
 void PhysicsSystem::Register(RigidBody& body) {

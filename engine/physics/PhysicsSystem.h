@@ -11,7 +11,7 @@
 namespace engine {
 
 class RigidBody;
-class Scene;
+class World;
 
 // Owns the physics world and runs it in the frame loop: once per fixed step, after the components'
 // FixedUpdate and after the systems added before it (fixed-step tweens), it syncs the RigidBody
@@ -30,8 +30,8 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    // The system of the scene's world, or null: where its RigidBody components make their bodies.
-    static PhysicsSystem* Of(const Scene& scene);
+    // The system in the world's frame loop, or null: where its RigidBody components make their bodies.
+    static PhysicsSystem* Of(const engine::World& world);
 
     PhysicsWorld& World() { return _world; }
     const PhysicsWorld& World() const { return _world; }

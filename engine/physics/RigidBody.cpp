@@ -98,7 +98,7 @@ void RigidBody::OnDestroy() {
 
 bool RigidBody::EnsureBody() {
     if (HasBody()) return true;
-    PhysicsSystem* system = PhysicsSystem::Of(Object().GetScene());
+    PhysicsSystem* system = PhysicsSystem::Of(GetWorld());
     if (!system) return false;
     _system = system;
     BodyDesc desc;

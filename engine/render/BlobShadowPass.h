@@ -21,6 +21,8 @@ public:
     BlobShadowPass(const BlobShadowPass&) = delete;
     BlobShadowPass& operator=(const BlobShadowPass&) = delete;
 
+    // Fine, or why its program could not be built; a failed pass draws nothing.
+    const Status& Built() const { return _program.Built(); }
     void Draw(std::span<const ShadowDrop> drops, const RenderCamera& camera,
               const RenderEnvironment& environment, FrameStats& stats);
 

@@ -84,11 +84,9 @@ Status GlContext::Open(const GlContextDesc& desc) {
         SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
         return Status::Ok();
     }
-    try {
-        _offscreen = std::make_unique<OffscreenTarget>(desc.size, desc.samples);
-    } catch (const std::runtime_error& e) {
-        return Status::Fail(e.what());
-    }
+    Result<std::unique_ptr<OffscreenTarget>> offscreen = OffscreenTarget::Create(desc.size, desc.samples);
+    if (!offscreen) return offscreen.ToStatus();
+    _offscreen = std::move(*offscreen);
     return Status::Ok();
 }
 
@@ -144,8 +142,8 @@ glm::ivec2 GlContext::WindowSize() const {
     return size;
 }
 
-void GlContext::ResizeOffscreen(glm::ivec2 size) {
-    if (_offscreen) _offscreen->Resize(size);
+Status GlContext::ResizeOffscreen(glm::ivec2 size) {
+    return _offscreen ? _offscreen->Resize(size) : Status::Ok();
 }
 
 void GlContext::MakeCurrent() const {

@@ -43,8 +43,8 @@ public:
     glm::ivec2 DrawableSize() const;
     // The frame SDL reports mouse positions in.
     glm::ivec2 WindowSize() const;
-    // Headless only: the size of the offscreen target in pixels.
-    void ResizeOffscreen(glm::ivec2 size);
+    // Headless only: the size of the offscreen target in pixels. A failed resize keeps the old one.
+    Status ResizeOffscreen(glm::ivec2 size);
 
     // Needed again after another context was made current on this thread.
     void MakeCurrent() const;

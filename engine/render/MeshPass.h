@@ -23,6 +23,8 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
 
     void Upload(const InstanceBatcher& batch);
+    // Fine, or why its program could not be built; a failed pass draws nothing.
+    const Status& Built() const { return _program.Built(); }
     // The batch last uploaded.
     void Draw(const MeshCache& meshes, const InstanceBatcher& batch, Groups which, const RenderCamera& camera,
               const RenderEnvironment& environment, FrameStats& stats);

@@ -8,7 +8,10 @@ namespace engine {
 
 std::unique_ptr<MultisampleResolve> MultisampleResolve::ForCurrentContext() {
     if (!GlIsDesktop() || GlVersion() < 32) return nullptr;
-    return std::unique_ptr<MultisampleResolve>(new MultisampleResolve());
+    std::unique_ptr<MultisampleResolve> resolve(new MultisampleResolve());
+    // A driver that refuses the shader still blits.
+    if (!resolve->_gl.program->Built()) return nullptr;
+    return resolve;
 }
 
 MultisampleResolve::MultisampleResolve() {

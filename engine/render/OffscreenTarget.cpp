@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "engine/render/GlApi.h"
@@ -10,24 +9,35 @@
 
 namespace engine {
 
+Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(glm::ivec2 size, int samples) {
+    std::unique_ptr<OffscreenTarget> target(new OffscreenTarget(size, samples));
+    if (const Status created = target->CreateAll(); !created) return created;
+    return target;
+}
+
 OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples) : _size(glm::max(size, glm::ivec2(1))) {
     int maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(samples, 1, std::max(maxSamples, 1));
     if (_samples > 1) _resolve = MultisampleResolve::ForCurrentContext();
-    Create();
 }
 
 OffscreenTarget::~OffscreenTarget() {
     Destroy();
 }
 
-void OffscreenTarget::Resize(glm::ivec2 size) {
+Status OffscreenTarget::Resize(glm::ivec2 size) {
     size = glm::max(size, glm::ivec2(1));
-    if (size == _size) return;
+    if (size == _size) return Status::Ok();
+    const glm::ivec2 old = _size;
     Destroy();
     _size = size;
-    Create();
+    if (Status created = CreateAll(); !created) {
+        _size = old;
+        if (const Status back = CreateAll(); !back) return back;
+        return created;
+    }
+    return Status::Ok();
 }
 
 void OffscreenTarget::BindForDrawing() const {
@@ -47,8 +57,8 @@ void OffscreenTarget::Resolve() const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _draw.framebuffer);
 }
 
-OffscreenTarget::Buffers OffscreenTarget::CreateBuffers(glm::ivec2 size, int samples, bool withDepth,
-                                                        const MultisampleResolve* resolve) {
+Result<OffscreenTarget::Buffers> OffscreenTarget::CreateBuffers(glm::ivec2 size, int samples, bool withDepth,
+                                                                const MultisampleResolve* resolve) {
     Buffers buffers;
     glGenFramebuffers(1, &buffers.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, buffers.framebuffer);
@@ -72,7 +82,7 @@ OffscreenTarget::Buffers OffscreenTarget::CreateBuffers(glm::ivec2 size, int sam
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         DestroyBuffers(buffers, resolve);
-        throw std::runtime_error("offscreen framebuffer incomplete: status " + std::to_string(status));
+        return Status::Fail("offscreen framebuffer incomplete: status " + std::to_string(status));
     }
     return buffers;
 }
@@ -88,17 +98,20 @@ void OffscreenTarget::DestroyBuffers(Buffers& buffers, const MultisampleResolve*
     buffers = {};
 }
 
-void OffscreenTarget::Create() {
-    _draw = CreateBuffers(_size, _samples, true, _resolve.get());
+Status OffscreenTarget::CreateAll() {
+    Result<Buffers> draw = CreateBuffers(_size, _samples, true, _resolve.get());
+    if (!draw) return draw.ToStatus();
+    _draw = *draw;
     if (_samples > 1) {
-        try {
-            _resolved = CreateBuffers(_size, 1, false, nullptr);
-        } catch (...) {
+        Result<Buffers> resolved = CreateBuffers(_size, 1, false, nullptr);
+        if (!resolved) {
             DestroyBuffers(_draw, _resolve.get());
-            throw;
+            return resolved.ToStatus();
         }
+        _resolved = *resolved;
     }
     BindForDrawing();
+    return Status::Ok();
 }
 
 void OffscreenTarget::Destroy() {

@@ -3,6 +3,8 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 
 class MultisampleResolve;
@@ -13,14 +15,16 @@ class MultisampleResolve;
 // context for its whole life.
 class OffscreenTarget {
 public:
-    OffscreenTarget(glm::ivec2 size, int samples);
+    // Fails when the driver cannot make a complete framebuffer of this size and sampling.
+    static Result<std::unique_ptr<OffscreenTarget>> Create(glm::ivec2 size, int samples);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     glm::ivec2 Size() const { return _size; }
     int Samples() const { return _samples; }
-    void Resize(glm::ivec2 size);
+    // A failed resize leaves the target as it was.
+    Status Resize(glm::ivec2 size);
     void BindForDrawing() const;
     // Leaves the resolved frame bound as the read framebuffer.
     void Resolve() const;
@@ -31,11 +35,12 @@ private:
         unsigned int color = 0;  // a renderbuffer, or the resolve's texture
         unsigned int depth = 0;
     };
+    OffscreenTarget(glm::ivec2 size, int samples);
     // Given a resolve, the colour buffer is its texture; destroyed with the same resolve.
-    static Buffers CreateBuffers(glm::ivec2 size, int samples, bool withDepth,
-                                 const MultisampleResolve* resolve);
+    static Result<Buffers> CreateBuffers(glm::ivec2 size, int samples, bool withDepth,
+                                         const MultisampleResolve* resolve);
     static void DestroyBuffers(Buffers& buffers, const MultisampleResolve* resolve);
-    void Create();
+    Status CreateAll();
     void Destroy();
 
     glm::ivec2 _size;

@@ -28,6 +28,12 @@ RenderDevice::RenderDevice(GlslDialect dialect)
       _spritePass(dialect),
       _shadowPass(dialect) {}
 
+Status RenderDevice::Built() const {
+    for (const Status* built : {&_sky.Built(), &_meshPass.Built(), &_spritePass.Built(), &_shadowPass.Built()})
+        if (!*built) return *built;
+    return Status::Ok();
+}
+
 FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& camera,
                                 const RenderEnvironment& environment, std::span<const DrawItem> items,
                                 std::span<const ParticleBatch> particles,

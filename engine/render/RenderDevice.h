@@ -26,8 +26,10 @@ namespace engine {
 // context current for its whole life and draws into whatever framebuffer is bound.
 class RenderDevice {
 public:
-    // Throws std::runtime_error when a shader does not compile for the dialect.
     explicit RenderDevice(GlslDialect dialect);
+    // Fine, or why a shader did not build for the dialect (the driver's log); a device that failed
+    // draws nothing of what its failed passes draw.
+    Status Built() const;
 
     // The mesh for a description, built the first time it is asked for.
     MeshId Mesh(const MeshDesc& desc) { return _meshes.Get(desc); }

@@ -44,6 +44,10 @@ RenderSystem::RenderSystem(GlContext& gl) : _gl(gl), _device(std::make_unique<Re
 
 RenderSystem::~RenderSystem() = default;
 
+Status RenderSystem::Built() const {
+    return _device->Built();
+}
+
 void RenderSystem::SubmitParticles(ParticleBatch batch) {
     _particles.push_back(std::move(batch));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Status.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/ParticleBatch.h"
@@ -20,6 +21,8 @@ class RenderSystem final : public FrameSystem {
 public:
     explicit RenderSystem(GlContext& gl);
     ~RenderSystem() override;
+    // Fine, or why the device's shaders did not build on this display.
+    Status Built() const;
 
     void Render(float alpha) override;
     const FrameStats& LastFrameStats() const { return _lastStats; }

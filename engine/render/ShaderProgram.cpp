@@ -1,7 +1,5 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <stdexcept>
-
 #include "engine/render/GlApi.h"
 
 namespace engine {
@@ -29,14 +27,21 @@ std::string ShaderProgram::Prefix(GlslDialect dialect) {
 ShaderProgram::ShaderProgram(GlslDialect dialect, std::string_view vertexBody,
                              std::string_view fragmentBody) {
     std::string prefix = Prefix(dialect);
-    unsigned int vertex = Compile(GL_VERTEX_SHADER, prefix + std::string(vertexBody));
-    unsigned int fragment = 0;
-    try {
-        fragment = Compile(GL_FRAGMENT_SHADER, prefix + std::string(fragmentBody));
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
+    const Result<unsigned int> vertex = Compile(GL_VERTEX_SHADER, prefix + std::string(vertexBody));
+    if (!vertex) {
+        _built = vertex.ToStatus();
+        return;
     }
+    const Result<unsigned int> fragment = Compile(GL_FRAGMENT_SHADER, prefix + std::string(fragmentBody));
+    if (!fragment) {
+        glDeleteShader(*vertex);
+        _built = fragment.ToStatus();
+        return;
+    }
+    _built = Link(*vertex, *fragment);
+}
+
+Status ShaderProgram::Link(unsigned int vertex, unsigned int fragment) {
     _program = glCreateProgram();
     glAttachShader(_program, vertex);
     glAttachShader(_program, fragment);
@@ -45,18 +50,18 @@ ShaderProgram::ShaderProgram(GlslDialect dialect, std::string_view vertexBody,
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        std::string log = InfoLog(_program, true);
-        glDeleteProgram(_program);
-        throw std::runtime_error("shader program failed to link: " + log);
-    }
+    if (linked == GL_TRUE) return Status::Ok();
+    std::string log = InfoLog(_program, true);
+    glDeleteProgram(_program);
+    _program = 0;
+    return Status::Fail("shader program failed to link: " + log);
 }
 
 ShaderProgram::~ShaderProgram() {
     glDeleteProgram(_program);
 }
 
-unsigned int ShaderProgram::Compile(unsigned int stage, const std::string& source) {
+Result<unsigned int> ShaderProgram::Compile(unsigned int stage, const std::string& source) {
     unsigned int shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -66,8 +71,8 @@ unsigned int ShaderProgram::Compile(unsigned int stage, const std::string& sourc
     if (compiled != GL_TRUE) {
         std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 " shader failed to compile: " + log);
+        return Status::Fail(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                            " shader failed to compile: " + log);
     }
     return shader;
 }

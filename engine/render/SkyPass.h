@@ -16,6 +16,8 @@ public:
     SkyPass(const SkyPass&) = delete;
     SkyPass& operator=(const SkyPass&) = delete;
 
+    // Fine, or why its program could not be built; a failed pass draws nothing.
+    const Status& Built() const { return _program.Built(); }
     void Draw(const RenderEnvironment& environment, FrameStats& stats) const;
 
 private:

@@ -21,6 +21,8 @@ public:
     SpritePass(const SpritePass&) = delete;
     SpritePass& operator=(const SpritePass&) = delete;
 
+    // Fine, or why its program could not be built; a failed pass draws nothing.
+    const Status& Built() const { return _program.Built(); }
     void Draw(std::span<const ParticleBatch> batches, const RenderCamera& camera,
               const RenderEnvironment& environment, FrameStats& stats);
 

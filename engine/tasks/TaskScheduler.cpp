@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 
 #include "engine/core/World.h"
 
@@ -18,9 +17,8 @@ TaskScheduler::~TaskScheduler() {
     }
 }
 
-TaskScheduler& TaskScheduler::Of(const World& world) {
-    if (TaskScheduler* scheduler = world.FindSystem<TaskScheduler>()) return *scheduler;
-    throw std::logic_error("no TaskScheduler: add one to the world's frame loop");
+TaskScheduler* TaskScheduler::Of(const World& world) {
+    return world.FindSystem<TaskScheduler>();
 }
 
 void TaskScheduler::Suspend(co::coroutine_handle<> task, std::function<bool()> ready) {

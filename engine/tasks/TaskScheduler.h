@@ -20,8 +20,8 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // The scheduler in the world's frame loop, that awaits suspend on. Throws when there is none.
-    static TaskScheduler& Of(const World& world);
+    // The scheduler in the world's frame loop, that awaits suspend on, or null.
+    static TaskScheduler* Of(const World& world);
 
     void LateFrame(float dt) override;
 

@@ -1,27 +1,26 @@
 #include "engine/tuning/JsonTextPatch.h"
 
 #include <cmath>
-#include <stdexcept>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 
-void JsonTextPatch::SetMember(const JsonPath& objectPath, const std::string& key,
-                              const nlohmann::json& value) {
+Status JsonTextPatch::SetMember(const JsonPath& objectPath, const std::string& key,
+                                const nlohmann::json& value) {
     Span object{};
     if (!Locate(objectPath, object)) {
         if (objectPath.empty() || !std::holds_alternative<std::string>(objectPath.back()))
-            throw std::runtime_error("json patch: no object at the path to \"" + key + "\"");
+            return Status::Fail("json patch: no object at the path to \"" + key + "\"");
         JsonPath parent(objectPath.begin(), objectPath.end() - 1);
-        SetMember(parent, std::get<std::string>(objectPath.back()), nlohmann::json::object({{key, value}}));
-        return;
+        return SetMember(parent, std::get<std::string>(objectPath.back()), nlohmann::json::object({{key, value}}));
     }
-    if (_text[object.begin] != '{')
-        throw std::runtime_error("json patch: \"" + key + "\" is not in an object");
+    if (_text[object.begin] != '{') return Status::Fail("json patch: \"" + key + "\" is not in an object");
     const std::string written = ValueText(value);
     Span member{};
     if (FindMember(object, key, member)) {
         _text.replace(member.begin, member.end - member.begin, written);
-        return;
+        return Status::Ok();
     }
     // After the last member, on its line, so a closing bracket on a line of its own stays there.
     const size_t close = object.end - 1;
@@ -32,6 +31,7 @@ void JsonTextPatch::SetMember(const JsonPath& objectPath, const std::string& key
         --at;
     const std::string entry = nlohmann::json(key).dump() + ": " + written;
     _text.insert(at, empty ? entry : ", " + entry);
+    return Status::Ok();
 }
 
 std::string JsonTextPatch::ValueText(const nlohmann::json& value) {
@@ -115,12 +115,14 @@ size_t JsonTextPatch::SkipString(size_t at) const {
         else if (_text[i] == '"')
             return i + 1;
     }
-    throw std::runtime_error("json patch: unterminated string");
+    FERRIS_ASSERT(false, "the patched text is valid JSON: a string runs to its end");
+    return _text.size();
 }
 
 // The text is valid JSON (it parsed before patching), so brackets only need counting outside strings.
 size_t JsonTextPatch::SkipValue(size_t at) const {
-    if (at >= _text.size()) throw std::runtime_error("json patch: value expected");
+    FERRIS_ASSERT(at < _text.size(), "the patched text is valid JSON: a value where one is expected");
+    if (at >= _text.size()) return _text.size();
     if (_text[at] == '"') return SkipString(at);
     if (_text[at] == '{' || _text[at] == '[') {
         int depth = 0;
@@ -133,7 +135,8 @@ size_t JsonTextPatch::SkipValue(size_t at) const {
             else if ((c == '}' || c == ']') && --depth == 0)
                 return i + 1;
         }
-        throw std::runtime_error("json patch: unclosed bracket");
+        FERRIS_ASSERT(false, "the patched text is valid JSON: a bracket runs to its end");
+        return _text.size();
     }
     size_t end = at;
     while (end < _text.size() && std::string_view(",}] \n\r\t").find(_text[end]) == std::string_view::npos)

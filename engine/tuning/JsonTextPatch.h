@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Status.h"
+
 namespace engine {
 
 // One step into a JSON document: a member key or an array index.
@@ -17,12 +19,13 @@ using JsonPath = std::vector<JsonPathStep>;
 // and line layout of everything else stay as they were written.
 class JsonTextPatch {
 public:
+    // The text must be valid JSON (asserted as it is read): parse it first.
     explicit JsonTextPatch(std::string text) : _text(std::move(text)) {}
 
     // Sets member key of the object at objectPath: replaces its value, or appends the member at the
-    // end of the object. Missing objects on the path are created in their parents. Throws
-    // std::runtime_error when the path runs into something that is not an object or array.
-    void SetMember(const JsonPath& objectPath, const std::string& key, const nlohmann::json& value);
+    // end of the object. Missing objects on the path are created in their parents. Fails, changing
+    // nothing, when the path runs into something that is not an object or array.
+    Status SetMember(const JsonPath& objectPath, const std::string& key, const nlohmann::json& value);
 
     const std::string& Text() const { return _text; }
 

@@ -1,11 +1,12 @@
 #include "engine/tuning/SceneTuningSaver.h"
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonDepth.h"
+#include "engine/assets/LoadError.h"
 #include "engine/core/DurableFile.h"
 #include "engine/core/RegularFile.h"
 #include "engine/tuning/JsonFieldCollector.h"
@@ -23,56 +24,59 @@ void SceneTuningSaver::Track(const std::string& objectName, Component& component
         {objectName, ComponentRegistry::Instance().NameOf(component), &component, Collect(component)});
 }
 
-JsonPath SceneTuningSaver::ComponentPath(const nlohmann::json& document, const Tracked& tracked) {
-    const nlohmann::json& objects = document.at("objects");
+Result<JsonPath> SceneTuningSaver::ComponentPath(const nlohmann::json& document, const Tracked& tracked) {
+    static const nlohmann::json none = nlohmann::json::array();
+    const auto found = document.is_object() ? document.find("objects") : document.end();
+    const nlohmann::json& objects = found != document.end() && found->is_array() ? *found : none;
     for (size_t i = 0; i < objects.size(); ++i) {
         const nlohmann::json& object = objects[i];
-        if (object.value("name", "") != tracked.objectName) continue;
-        if (auto components = object.find("components"); components != object.end())
+        if (!object.is_object() || object.value("name", "") != tracked.objectName) continue;
+        if (auto components = object.find("components"); components != object.end() && components->is_array())
             for (size_t j = 0; j < components->size(); ++j)
-                if ((*components)[j].value("type", "") == tracked.typeName)
-                    return {std::string("objects"), i, std::string("components"), j};
+                if ((*components)[j].is_object() && (*components)[j].value("type", "") == tracked.typeName)
+                    return JsonPath{std::string("objects"), i, std::string("components"), j};
         if (object.contains("template"))
-            return {std::string("objects"), i, std::string("overrides"), tracked.typeName};
+            return JsonPath{std::string("objects"), i, std::string("overrides"), tracked.typeName};
     }
-    throw std::runtime_error("no object '" + tracked.objectName + "' with a " + tracked.typeName);
+    return Status::Fail("no object '" + tracked.objectName + "' with a " + tracked.typeName);
 }
 
-std::string SceneTuningSaver::Patched(const std::string& text, int* changedCount) const {
+Result<SceneTuningSaver::Patch> SceneTuningSaver::Patched(const std::string& text) const {
     // Read as the loader reads it: the file may have changed since it was loaded.
-    const nlohmann::json document = ParseJsonText(text, ScenePath());
+    nlohmann::json document;
+    try {
+        document = ParseJsonText(text, ScenePath());
+    } catch (const LoadError& error) {
+        return Status::Fail(error.what());
+    }
     JsonTextPatch patch(text);
     int changed = 0;
     for (const Tracked& tracked : _tracked) {
         Component* component = tracked.component.Get();
         if (!component) continue;
         const nlohmann::json current = Collect(*component);
-        JsonPath path;
+        std::optional<Result<JsonPath>> path;
         for (auto it = current.begin(); it != current.end(); ++it) {
             if (tracked.saved.contains(it.key()) && tracked.saved[it.key()] == it.value()) continue;
-            if (path.empty()) path = ComponentPath(document, tracked);
-            patch.SetMember(path, it.key(), it.value());
+            if (!path) path = ComponentPath(document, tracked);
+            if (!*path) return Status::Fail(ScenePath() + ": " + path->Error());
+            if (const Status set = patch.SetMember(**path, it.key(), it.value()); !set)
+                return Status::Fail(ScenePath() + ": " + set.Error());
             ++changed;
         }
     }
-    if (changedCount) *changedCount = changed;
-    return patch.Text();
+    return Patch{patch.Text(), changed};
 }
 
 Result<int> SceneTuningSaver::Save() {
     const Result<std::string> original = ReadRegularFile(_scenePath);
     if (!original) return original.ToStatus();
-    int changed = 0;
-    std::string text;
-    try {
-        text = Patched(*original, &changed);
-    } catch (const std::runtime_error& error) {  // the file no longer holds what is tracked
-        return Status::Fail(_scenePath + ": " + error.what());
-    }
-    if (Status written = WriteFileDurably(_scenePath, text); !written) return written;
+    const Result<Patch> patched = Patched(*original);
+    if (!patched) return patched.ToStatus();
+    if (Status written = WriteFileDurably(_scenePath, patched->text); !written) return written;
     for (Tracked& tracked : _tracked)
         if (Component* component = tracked.component.Get()) tracked.saved = Collect(*component);
-    return changed;
+    return patched->changed;
 }
 
 }  // namespace engine

@@ -23,9 +23,13 @@ public:
     void Track(const std::string& objectName, Component& component);
     void Clear() { _tracked.clear(); }
 
-    // The scene text with the changed values written in; throws std::runtime_error when a tracked
-    // object is not in the document.
-    std::string Patched(const std::string& text, int* changedCount = nullptr) const;
+    struct Patch {
+        std::string text;  // the scene text with the changed values written in
+        int changed = 0;  // how many values
+    };
+    // Fails, naming the scene file, when the text is not JSON or no longer holds a tracked object
+    // where its values can be written.
+    Result<Patch> Patched(const std::string& text) const;
     // Reads, patches and replaces the file through a temporary beside it, so a crash never leaves a
     // half-written scene. The written values become the saved ones. The count written, or why the
     // file could not be read, patched or replaced.
@@ -41,7 +45,7 @@ private:
         nlohmann::json saved;
     };
     static nlohmann::json Collect(Component& component);
-    static JsonPath ComponentPath(const nlohmann::json& document, const Tracked& tracked);
+    static Result<JsonPath> ComponentPath(const nlohmann::json& document, const Tracked& tracked);
 
     std::string _scenePath;
     std::vector<Tracked> _tracked;

@@ -1,9 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -17,13 +15,8 @@ TweenSystem::TweenSystem() = default;
 
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem& TweenSystem::Of(const Scene& scene) {
-    if (TweenSystem* system = Find(scene)) return *system;
-    throw std::logic_error("no TweenSystem: add one to the frame loop of the scene's world");
-}
-
-TweenSystem* TweenSystem::Find(const Scene& scene) {
-    return scene.GetWorld().FindSystem<TweenSystem>();
+TweenSystem* TweenSystem::Of(const World& world) {
+    return world.FindSystem<TweenSystem>();
 }
 
 void TweenSystem::Advance(TweenUpdate update, float dt) {

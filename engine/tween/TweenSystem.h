@@ -9,8 +9,8 @@
 
 namespace engine {
 
-class Scene;
 class Transform;
+class World;
 
 // Owns and advances every tween: frame-time tweens in LateFrame, fixed-step tweens in FixedStep.
 // A tween made between steps plays from the next step of its clock; one made during a step (in a
@@ -22,10 +22,8 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    // The system of the scene's world, which the Tweens:: functions use. Throws when there is none.
-    static TweenSystem& Of(const Scene& scene);
-    // The same, or null.
-    static TweenSystem* Find(const Scene& scene);
+    // The system in the world's frame loop, which the Tweens:: functions use, or null.
+    static TweenSystem* Of(const World& world);
 
     template <class T>
     T& Add(std::shared_ptr<T> tween) {

@@ -1,10 +1,19 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace engine::Tweens {
+
+TweenSystem& SystemOf(const Scene& scene) {
+    TweenSystem* system = TweenSystem::Of(scene.GetWorld());
+    FERRIS_ASSERT(system != nullptr, "a tween plays on the TweenSystem of its scene's world");
+    return *system;
+}
+
 namespace {
 const Scene& SceneOf(const Transform& transform) {
     return transform.Object().GetScene();
@@ -59,8 +68,8 @@ ValueTween<float>& LocalScaleAxis(Transform& transform, Axis axis, float end, fl
 
 PunchTween& Punch(const Scene& scene, PunchTween::Getter get, PunchTween::Setter set, glm::vec3 punch,
                   float duration, int vibrations, float elasticity) {
-    return TweenSystem::Of(scene).Add(std::make_shared<PunchTween>(std::move(get), std::move(set), punch,
-                                                                   duration, vibrations, elasticity));
+    return SystemOf(scene).Add(std::make_shared<PunchTween>(std::move(get), std::move(set), punch, duration,
+                                                            vibrations, elasticity));
 }
 
 PunchTween& PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrations,
@@ -83,11 +92,12 @@ PunchTween& PunchPosition(Transform& transform, glm::vec3 punch, float duration,
 }
 
 TweenSequence& Sequence(const Scene& scene) {
-    return TweenSystem::Of(scene).Add(std::make_shared<TweenSequence>());
+    return SystemOf(scene).Add(std::make_shared<TweenSequence>());
 }
 
 void KillAll(Transform& transform, bool complete) {
-    if (TweenSystem* system = TweenSystem::Find(SceneOf(transform))) system->KillAll(transform, complete);
+    if (TweenSystem* system = TweenSystem::Of(SceneOf(transform).GetWorld()))
+        system->KillAll(transform, complete);
 }
 
 }  // namespace engine::Tweens

@@ -21,10 +21,13 @@ class Transform;
 // die with its object and KillAll finds them.
 namespace engine::Tweens {
 
+// The tween system of the scene's world; there must be one.
+TweenSystem& SystemOf(const Scene& scene);
+
 template <class T>
 ValueTween<T>& To(const Scene& scene, typename ValueTween<T>::Getter get, typename ValueTween<T>::Setter set,
                   T end, float duration) {
-    return TweenSystem::Of(scene).Add(
+    return SystemOf(scene).Add(
         std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration));
 }
 

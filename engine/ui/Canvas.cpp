@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <glm/common.hpp>
-#include <stdexcept>
 #include <string_view>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -29,10 +29,6 @@ struct EnabledCanvases {
 
 std::vector<Canvas*>& EnabledList(World& world) {
     return world.Registry<EnabledCanvases>().list;
-}
-
-[[noreturn]] void ThrowUnknownMode() {
-    throw std::out_of_range("argument out of range");
 }
 }  // namespace
 
@@ -65,7 +61,7 @@ RectTransform& Canvas::GetRectTransform() {
 }
 
 Camera* Canvas::RenderCamera() const {
-    switch (_renderMode) {
+    switch (EffectiveRenderMode()) {
         case RenderMode::ScreenSpaceOverlay:
             return nullptr;
         case RenderMode::ScreenSpaceCamera:
@@ -73,19 +69,14 @@ Camera* Canvas::RenderCamera() const {
         case RenderMode::WorldSpace:
             return Camera::Main(Object().GetScene());
     }
-    ThrowUnknownMode();
+    return nullptr;
 }
 
 RenderMode Canvas::EffectiveRenderMode() const {
-    switch (_renderMode) {
-        case RenderMode::ScreenSpaceOverlay:
-            return _renderMode;
-        case RenderMode::ScreenSpaceCamera:
-            return _worldCamera ? _renderMode : RenderMode::ScreenSpaceOverlay;
-        case RenderMode::WorldSpace:
-            return _renderMode;
-    }
-    ThrowUnknownMode();
+    FERRIS_ASSERT(IsRenderMode(_renderMode), "a canvas's render mode is one of the three");
+    if (!IsRenderMode(_renderMode)) return RenderMode::ScreenSpaceOverlay;
+    if (_renderMode == RenderMode::ScreenSpaceCamera && !_worldCamera) return RenderMode::ScreenSpaceOverlay;
+    return _renderMode;
 }
 
 void Canvas::Refresh() {
@@ -144,7 +135,7 @@ std::optional<ScreenPoint> Canvas::WorldToScreenPoint(glm::vec3 worldPoint) cons
             return main->WorldToScreenPoint(worldPoint);
         }
     }
-    ThrowUnknownMode();
+    return std::nullopt;
 }
 
 std::optional<Ray> Canvas::ScreenPointToRay(glm::vec2 screenPoint, const Camera* camera) const {
@@ -163,7 +154,7 @@ std::optional<Ray> Canvas::ScreenPointToRay(glm::vec2 screenPoint, const Camera*
             return camera->ScreenPointToRay(screenPoint);
         }
     }
-    ThrowUnknownMode();
+    return std::nullopt;
 }
 
 bool Canvas::IsRoot() const {

@@ -57,7 +57,7 @@ public:
     RectTransform& GetRectTransform();
     // The camera the canvas is seen through: none for an overlay canvas, the canvas's camera in
     // camera mode, the main camera in world space. A camera-mode canvas without a camera behaves
-    // as an overlay. Throws std::out_of_range for a mode outside the three.
+    // as an overlay. The mode must be one of the three (asserted; any other draws as an overlay).
     Camera* RenderCamera() const;
     // The mode the canvas actually draws in, after that fallback.
     RenderMode EffectiveRenderMode() const;

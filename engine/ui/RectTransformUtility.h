@@ -17,8 +17,8 @@ class RectTransform;
 class RectTransformUtility {
 public:
     // The point of the rect's plane under the screen point. None when the ray through the point
-    // misses the plane (parallel to it, or the plane is behind the camera). Throws
-    // std::out_of_range when the rect's canvas has an unknown render mode.
+    // misses the plane (parallel to it, or the plane is behind the camera). The rect's canvas must
+    // have one of the three render modes.
     static std::optional<glm::vec2> ScreenPointToLocalPointInRectangle(RectTransform& rect,
                                                                        glm::vec2 screenPoint,
                                                                        const Camera* camera);

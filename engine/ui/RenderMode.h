@@ -7,4 +7,10 @@ namespace engine {
 // plane placed in the scene by the canvas's transform, seen through the main camera.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
+// Whether a value is one of the three modes (a cast can make others).
+constexpr bool IsRenderMode(RenderMode mode) {
+    return mode == RenderMode::ScreenSpaceOverlay || mode == RenderMode::ScreenSpaceCamera ||
+           mode == RenderMode::WorldSpace;
+}
+
 }  // namespace engine

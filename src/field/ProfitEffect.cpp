@@ -1,6 +1,7 @@
 #include "field/ProfitEffect.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +17,7 @@ void ProfitEffect::OnEnable() {
     _rectTransform = Object().GetComponent<engine::RectTransform>();
     _canvas = Object().GetComponentInParent<engine::Canvas>();
     if (!_canvas) return;
+    if (!engine::IsRenderMode(_canvas->GetRenderMode())) throw std::out_of_range("argument out of range");
     // Overlay: none; camera mode: the canvas's camera; world space: the main camera.
     _canvasRenderCamera = _canvas->RenderCamera();
     _canvasRectTransform = &_canvas->GetRectTransform();

@@ -36,7 +36,8 @@ public:
     engine::Camera* CanvasRenderCamera() const { return _canvasRenderCamera.Get(); }
     bool IsAnimating() const { return _tween.IsActive(); }
 
-    // Throws std::out_of_range when the canvas has a render mode outside the three known ones.
+    // Throws std::out_of_range ("argument out of range") when the canvas has a render mode outside
+    // the three known ones.
     void OnEnable() override;
     void Reflect(engine::FieldVisitor& visitor) override;
 

@@ -16,7 +16,7 @@
 
 void GameSounds::Awake() {
     _coinPacer = CoinSoundPacer(_coin);
-    engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene());
+    engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld());
     if (!audio) return;
     // Fields replayed from a recording skip Reflect's side effects: the file is read here then.
     if (_parsedPath != _recipesPath && !ReadRecipes()) return;
@@ -35,7 +35,7 @@ void GameSounds::Start() {
     _bag.Add(events.purchase.AsObservable().Subscribe(
         [this](const Purchase& purchase) { OnPurchase(purchase.kind); }));
     BindRefusedPresses();
-    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()); audio && !_music.empty())
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld()); audio && !_music.empty())
         audio->PlayLoop(_music, _musicGain);
 }
 
@@ -112,7 +112,7 @@ void GameSounds::OnFare() {
 }
 
 void GameSounds::OnApplicationPause(bool paused) {
-    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetPaused(paused);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld())) audio->SetPaused(paused);
 }
 
 engine::Status GameSounds::ReadRecipes() {
@@ -131,7 +131,7 @@ engine::Status GameSounds::ReadRecipes() {
 
 void GameSounds::Play(const std::string& sound, float pitch) const {
     if (sound.empty()) return;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()))
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld()))
         audio->Play(sound, 1.0f, pitch);
 }
 

@@ -10,7 +10,7 @@
 
 void MuteToggle::Awake() {
     _muted = engine::PlayerPrefs::Shared().GetInt(PrefsKey, 0) != 0;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(_muted);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld())) audio->SetMuted(_muted);
     Show();
 }
 
@@ -27,7 +27,7 @@ void MuteToggle::Update() {
 void MuteToggle::SetMuted(bool muted) {
     _muted = muted;
     engine::PlayerPrefs::Shared().SetInt(PrefsKey, muted ? 1 : 0);
-    if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(muted);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld())) audio->SetMuted(muted);
     Show();
 }
 

@@ -77,7 +77,7 @@ TEST(NavBakeTool, ShippedScenesCarryBakesThatStillMatchTheirGround) {
         settings.headless = true;
         settings.needsDisplay = false;
         engine::Application app(settings);
-        engine::AddEngineSystems(app);
+        engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(), scene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();
         nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(scene));

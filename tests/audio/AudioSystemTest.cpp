@@ -39,7 +39,7 @@ struct AudioSystemTest : testing::Test {
 }  // namespace
 
 TEST_F(AudioSystemTest, StartsAtTheFirstPressOrKeyAndNotBefore) {
-    EXPECT_EQ(engine::AudioSystem::Of(world.GetScene()), audio);
+    EXPECT_EQ(engine::AudioSystem::Of(world), audio);
     audio->PlayLoop("music");
     audio->Play("beep");  // before the first touch: dropped, not saved up
     EXPECT_FALSE(audio->Filter(Event(engine::InputEventKind::PointerMove)));

@@ -135,11 +135,11 @@ TEST_F(WorldTest, EachWorldKeepsItsOwnClockInputAndRandomNumbers) {
 }
 
 TEST_F(WorldTest, ComponentsFindTheSystemsOfTheirOwnWorld) {
-    EXPECT_NE(engine::PhysicsSystem::Of(first.GetScene()), engine::PhysicsSystem::Of(second.GetScene()));
-    EXPECT_EQ(engine::PhysicsSystem::Of(first.GetScene()), first.FindSystem<engine::PhysicsSystem>());
-    EXPECT_EQ(&engine::TweenSystem::Of(second.GetScene()), second.FindSystem<engine::TweenSystem>());
-    EXPECT_EQ(engine::NavSystem::Of(second.GetScene()), second.FindSystem<engine::NavSystem>());
-    EXPECT_EQ(&engine::TaskScheduler::Of(first), first.FindSystem<engine::TaskScheduler>());
+    EXPECT_NE(engine::PhysicsSystem::Of(first), engine::PhysicsSystem::Of(second));
+    EXPECT_EQ(engine::PhysicsSystem::Of(first), first.FindSystem<engine::PhysicsSystem>());
+    EXPECT_EQ(engine::TweenSystem::Of(second), second.FindSystem<engine::TweenSystem>());
+    EXPECT_EQ(engine::NavSystem::Of(second), second.FindSystem<engine::NavSystem>());
+    EXPECT_EQ(engine::TaskScheduler::Of(first), first.FindSystem<engine::TaskScheduler>());
     engine::SceneObject& object = second.GetScene().CreateObject("o");
     EXPECT_EQ(&object.AddComponent<engine::SphereCollider>().GetWorld(), &second);
 }
@@ -149,9 +149,9 @@ TEST_F(WorldTest, ASystemDestroyedBeforeItsWorldIsNoLongerFound) {
     {
         engine::TweenSystem own;
         world.Loop().AddSystem(own);
-        EXPECT_EQ(engine::TweenSystem::Find(world.GetScene()), &own);
+        EXPECT_EQ(engine::TweenSystem::Of(world), &own);
     }
-    EXPECT_EQ(engine::TweenSystem::Find(world.GetScene()), nullptr);
+    EXPECT_EQ(engine::TweenSystem::Of(world), nullptr);
     EXPECT_TRUE(world.Loop().Systems().empty());
 }
 

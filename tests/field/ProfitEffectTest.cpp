@@ -119,7 +119,12 @@ TEST_F(ProfitEffectTest, CanvasRenderCameraFollowsTheCanvasRenderMode) {
 TEST_F(ProfitEffectTest, UnknownRenderModeIsAnOutOfRangeErrorWhenTheTextIsEnabled) {
     engine::Canvas& canvas = MakeCanvas();
     canvas.SetRenderMode(static_cast<RenderMode>(3));
-    EXPECT_THROW(BuildEffectUnder(canvas), std::out_of_range);
+    try {
+        BuildEffectUnder(canvas);
+        ADD_FAILURE() << "no error";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "argument out of range");
+    }
 }
 
 TEST_F(ProfitEffectTest, TextPopsUpDriftsFadesAndIsDestroyedFiveSecondsLater) {

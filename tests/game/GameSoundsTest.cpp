@@ -102,7 +102,7 @@ TEST_F(GameSoundsTest, WithoutASoundSystemTheRecipesAreStillCheckedAndTheGamePla
     world->RemoveSystem(*audio);
     audio = nullptr;
     Game& game = LoadMainScene();
-    ASSERT_EQ(engine::AudioSystem::Of(*scene), nullptr);
+    ASSERT_EQ(engine::AudioSystem::Of(scene->GetWorld()), nullptr);
     EXPECT_EQ(scene->FindObjectOfType<GameSounds>()->Recipes().size(), 8u);
     Press(ScreenMiddle());
     game.Events().payout.Publish({120, 1000});

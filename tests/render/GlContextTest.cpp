@@ -93,7 +93,7 @@ TEST(GlContext, OffscreenTargetFollowsResize) {
     if (!context) GTEST_SKIP() << "no offscreen GL context: " << error;
     EXPECT_TRUE(context->IsHeadless());
     EXPECT_EQ(context->DrawableSize(), glm::ivec2(540, 960));
-    context->ResizeOffscreen({40, 30});
+    EXPECT_EQ(context->ResizeOffscreen({40, 30}).Error(), "");
     EXPECT_EQ(context->DrawableSize(), glm::ivec2(40, 30));
     EXPECT_EQ(context->WindowSize(), glm::ivec2(40, 30));
     RenderDevice device(context->Dialect());

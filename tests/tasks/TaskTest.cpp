@@ -8,6 +8,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/Waits.h"
+#include "support/DeathTests.h"
 #include "support/TestWorld.h"
 
 using engine::NextFrame;
@@ -208,11 +209,22 @@ TEST_F(TaskTest, ATaskResumedInAFrameThatWaitsAgainIsTestedFromTheNextFrame) {
     EXPECT_EQ(tests, 2);
 }
 
-TEST(TaskSchedulerOf, IsTheSchedulerInTheWorldsLoopAndAWorldWithoutOneRefusesToWait) {
+TEST(TaskSchedulerOf, IsTheSchedulerInTheWorldsLoopOrNone) {
     engine::World without;
-    EXPECT_THROW(engine::TaskScheduler::Of(without), std::logic_error);
+    EXPECT_EQ(engine::TaskScheduler::Of(without), nullptr);
     engine::World with;
     engine::TaskScheduler& scheduler = with.AddSystem(std::make_unique<engine::TaskScheduler>());
-    EXPECT_EQ(&engine::TaskScheduler::Of(with), &scheduler);
-    EXPECT_THROW(engine::TaskScheduler::Of(without), std::logic_error);
+    EXPECT_EQ(engine::TaskScheduler::Of(with), &scheduler);
+    EXPECT_EQ(engine::TaskScheduler::Of(without), nullptr);
+}
+
+TEST(TaskSchedulerDeathTest, ATaskThatWaitsInAWorldWithoutASchedulerStopsAtTheWait) {
+    SKIP_UNLESS_PRECONDITIONS_STOP();
+    EXPECT_DEATH_IF_SUPPORTED(
+        {
+            engine::World without;
+            [](engine::World& world) -> engine::Task { co_await WaitUntil(world, [] { return false; }); }(
+                without);
+        },
+        "a task waits on the TaskScheduler of its world");
 }

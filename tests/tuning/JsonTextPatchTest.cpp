@@ -49,12 +49,25 @@ TEST(JsonTextPatch, SetsMembersTouchingOnlyTheirOwnBytes) {
     };
     for (const Case& c : cases) {
         JsonTextPatch patch(c.text);
-        patch.SetMember(c.path, c.key, c.value);
+        EXPECT_EQ(patch.SetMember(c.path, c.key, c.value).Error(), "") << c.what;
         EXPECT_EQ(patch.Text(), c.expected) << c.what;
     }
 }
 
-TEST(JsonTextPatch, PathThroughANonContainerIsRejected) {
-    JsonTextPatch patch("{\"a\": 1}");
-    EXPECT_THROW(patch.SetMember({std::string("a"), size_t{0}}, "k", 1), std::runtime_error);
+TEST(JsonTextPatch, PathThroughANonContainerIsRefusedAndChangesNothing) {
+    const std::string text = "{\"a\": 1, \"b\": [2]}";
+    struct Case {
+        JsonPath path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{std::string("a"), size_t{0}}, "json patch: no object at the path to \"k\""},
+        {{std::string("a")}, "json patch: \"k\" is not in an object"},
+        {{std::string("b"), size_t{3}}, "json patch: no object at the path to \"k\""},
+    };
+    for (const Case& c : cases) {
+        JsonTextPatch patch(text);
+        EXPECT_EQ(patch.SetMember(c.path, "k", 1).Error(), c.says);
+        EXPECT_EQ(patch.Text(), text);
+    }
 }

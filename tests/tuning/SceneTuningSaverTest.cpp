@@ -50,9 +50,10 @@ TEST_F(SceneTuningSaverTest, UnchangedComponentLeavesEveryByteAsWritten) {
     Parameters& parameters = Load(SceneText);
     engine::SceneTuningSaver saver("unused");
     saver.Track("Parameters", parameters);
-    int changed = -1;
-    EXPECT_EQ(saver.Patched(SceneText, &changed), SceneText);
-    EXPECT_EQ(changed, 0);
+    const auto patched = saver.Patched(SceneText);
+    ASSERT_TRUE(patched) << patched.Error();
+    EXPECT_EQ(patched->text, SceneText);
+    EXPECT_EQ(patched->changed, 0);
 }
 
 TEST_F(SceneTuningSaverTest, OnlyChangedValuesAreWrittenInTheirPlaceOrAppended) {
@@ -64,9 +65,10 @@ TEST_F(SceneTuningSaverTest, OnlyChangedValuesAreWrittenInTheirPlaceOrAppended) 
     parameters._gondolaCapacity = 6;  // absent from the file
     std::string expected = Replaced(SceneText, "\"_boostDuration\": 1.5", "\"_boostDuration\": 2.2");
     expected = Replaced(expected, "\"OutBack\"}", "\"InOutQuad\", \"_gondolaCapacity\": 6}");
-    int changed = 0;
-    EXPECT_EQ(saver.Patched(SceneText, &changed), expected);
-    EXPECT_EQ(changed, 3);
+    const auto patched = saver.Patched(SceneText);
+    ASSERT_TRUE(patched) << patched.Error();
+    EXPECT_EQ(patched->text, expected);
+    EXPECT_EQ(patched->changed, 3);
 }
 
 TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporary) {
@@ -94,19 +96,31 @@ TEST_F(SceneTuningSaverTest, SavedFileReloadsToTheTunedValuesAndLeavesNoTemporar
 
 TEST_F(SceneTuningSaverTest, SavingFailsWithALineAndLeavesTheFileWhenItNoLongerHoldsATrackedObject) {
     const std::filesystem::path path = std::filesystem::path(TestTempDir()) / "tuning-gone.scene.json";
-    const std::string edited = Replaced(SceneText, "\"name\": \"Parameters\"", "\"name\": \"Tuning\"");
-    std::ofstream(path, std::ios::binary) << edited;
+    struct Case {
+        const char* name;
+        std::string edited;
+        std::string says;  // after the path and ": "
+    };
+    const Case cases[] = {
+        {"the object renamed", Replaced(SceneText, "\"name\": \"Parameters\"", "\"name\": \"Tuning\""),
+         "no object 'Parameters' with a Parameters"},
+        {"no objects at all", "{\"name\": \"Parameters\"}", "no object 'Parameters' with a Parameters"},
+        {"no longer JSON", SceneText.substr(0, SceneText.size() / 2), "not valid JSON"},
+    };
     Parameters& parameters = Load(SceneText);
     engine::SceneTuningSaver saver(path.string());
     saver.Track("Parameters", parameters);
     parameters._profitPerGuest = 250;
-
-    const engine::Result<int> saved = saver.Save();
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.Error(), path.string() + ": no object 'Parameters' with a Parameters");
-    std::stringstream kept;
-    kept << std::ifstream(path, std::ios::binary).rdbuf();
-    EXPECT_EQ(kept.str(), edited);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.edited;
+        const engine::Result<int> saved = saver.Save();
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.Error().rfind(path.string() + ": " + c.says, 0), 0u) << saved.Error();
+        std::stringstream kept;
+        kept << std::ifstream(path, std::ios::binary).rdbuf();
+        EXPECT_EQ(kept.str(), c.edited);
+    }
     std::filesystem::remove(path);
 }
 
@@ -127,13 +141,13 @@ TEST_F(SceneTuningSaverTest, WheelOfATemplateInstanceIsWrittenIntoItsOverridesLi
     ASSERT_NE(wheel, nullptr);
     engine::SceneTuningSaver saver(path);
     saver.Track(wheel->Object().Name(), *wheel);
-    ASSERT_EQ(saver.Patched(text), text);
+    ASSERT_EQ(saver.Patched(text)->text, text);
 
     wheel->SetWeightRadius(0.9f);
     const std::string expected =
         Replaced(text, "{\"_maxGondolaCount\": 24, \"_rotationSpeed\": 15.2}",
                  "{\"_maxGondolaCount\": 24, \"_rotationSpeed\": 15.2, \"_weightRadius\": 0.9}");
-    EXPECT_EQ(saver.Patched(text), expected);
+    EXPECT_EQ(saver.Patched(text)->text, expected);
 }
 
 TEST_F(SceneTuningSaverTest, InstanceWithoutOverridesGetsThemAndReloadsToTheTunedWheel) {

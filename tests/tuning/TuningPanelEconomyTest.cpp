@@ -30,7 +30,7 @@ protected:
     TuningPanelEconomyTest() : _app(Settings()) {
         _app.GetWorld().GetRandom().Seed(1);
         RegisterGameComponents();
-        engine::AddEngineSystems(_app);
+        engine::AddEngineSystems(_app.GetWorld());
         engine::SceneLoader::LoadSceneFile(_app.GetScene(), FERRIS_ASSET_DIR "/scenes/Main.scene.json");
         EXPECT_EQ(_app.FindSystem<engine::NavSystem>()->Rebuild().Error(), "");
         _app.AddSystem(std::make_unique<TuningPanel>(_app.GetScene(), "unused.scene.json", nullptr));

@@ -4,6 +4,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenUpdate.h"
 #include "engine/tween/Tweens.h"
+#include "support/DeathTests.h"
 #include "tween/TweenWorld.h"
 
 using engine::Ease;
@@ -126,8 +127,9 @@ TEST_F(TweenSystemTest, HandlesStaySafeAfterTheTweenEndsAndAfterTheSystemIsGone)
     EXPECT_EQ(tweens.RunningCount(), 1u) << "on the system of its own world";
 }
 
-TEST(TweenSystemOf, StartingATweenInAWorldWithoutASystemIsAnError) {
+TEST(TweenSystemDeathTest, StartingATweenInAWorldWithoutASystemStopsAtTheStart) {
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     engine::World world;
-    EXPECT_EQ(engine::TweenSystem::Find(world.GetScene()), nullptr);
-    EXPECT_THROW(Tweens::Sequence(world.GetScene()), std::logic_error);
+    EXPECT_EQ(engine::TweenSystem::Of(world), nullptr);
+    EXPECT_DEATH_IF_SUPPORTED(Tweens::Sequence(world.GetScene()), "a tween plays on the TweenSystem");
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "UiTestWorld.h"
 #include "engine/render/Camera.h"
+#include "support/DeathTests.h"
 
 using engine::Canvas;
 using engine::RenderMode;
@@ -183,16 +183,14 @@ TEST_F(CanvasTest, CanvasMadeInCodeCanBecomeAWorldCanvasBeforeItIsFittedToTheScr
     EXPECT_EQ(object.GetTransform().LossyScale(), glm::vec3(1));
 }
 
-TEST_F(CanvasTest, RenderModeOutsideTheThreeIsAnArgumentOutOfRangeError) {
+using CanvasDeathTest = CanvasTest;
+
+TEST_F(CanvasDeathTest, ARenderModeOutsideTheThreeStopsAtTheCanvasCall) {
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     Canvas& canvas = MakeCanvas();
     canvas.SetRenderMode(static_cast<RenderMode>(3));
-    EXPECT_THROW(canvas.RenderCamera(), std::out_of_range);
-    EXPECT_THROW(canvas.Refresh(), std::out_of_range);
-    try {
-        canvas.RenderCamera();
-    } catch (const std::out_of_range& error) {
-        EXPECT_STREQ(error.what(), "argument out of range");
-    }
+    EXPECT_DEATH_IF_SUPPORTED(canvas.RenderCamera(), "render mode is one of the three");
+    EXPECT_DEATH_IF_SUPPORTED(canvas.Refresh(), "render mode is one of the three");
 }
 
 TEST_F(CanvasTest, OnlyTheOutermostCanvasPlacesItsTree) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "UiTestWorld.h"
 #include "engine/core/EulerAngles.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "support/DeathTests.h"
 
 using engine::Canvas;
 using engine::RectTransformUtility;
@@ -100,10 +99,13 @@ TEST_F(RectTransformUtilityTest, RayThatMissesTheCanvasPlaneGivesNoPoint) {
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rect, {270, 480}, &camera));
 }
 
-TEST_F(RectTransformUtilityTest, UnknownRenderModeIsAnArgumentOutOfRangeError) {
+using RectTransformUtilityDeathTest = RectTransformUtilityTest;
+
+TEST_F(RectTransformUtilityDeathTest, AnUnknownRenderModeStopsAtTheConversion) {
+    SKIP_UNLESS_PRECONDITIONS_STOP();
     Canvas& canvas = MakeCanvas();
     auto& child = MakeElement(canvas.Object(), {});
     canvas.SetRenderMode(static_cast<RenderMode>(-1));
-    EXPECT_THROW(RectTransformUtility::ScreenPointToLocalPointInRectangle(child, {10, 10}, nullptr),
-                 std::out_of_range);
+    EXPECT_DEATH_IF_SUPPORTED(RectTransformUtility::ScreenPointToLocalPointInRectangle(child, {10, 10}, nullptr),
+                              "render mode is one of the three");
 }
