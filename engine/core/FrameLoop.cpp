@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@ FrameLoop::~FrameLoop() {
 }
 
 void FrameLoop::AddSystem(FrameSystem& system) {
+    FERRIS_ASSERT(!_inFrame, "systems join a frame loop between frames");
     if (system._loop) system._loop->RemoveSystem(system);
     system._loop = this;
     _systems.push_back(&system);
@@ -29,12 +31,15 @@ void FrameLoop::AddSystem(FrameSystem& system) {
 
 void FrameLoop::RemoveSystem(FrameSystem& system) {
     if (system._loop != this) return;
+    FERRIS_ASSERT(!_inFrame, "systems leave a frame loop between frames");
     system._loop = nullptr;
     _systems.erase(std::remove(_systems.begin(), _systems.end(), &system), _systems.end());
     ++_version;
 }
 
 void FrameLoop::RunFrame(double deltaTime) {
+    FERRIS_ASSERT(!_inFrame, "a frame runs to its end before the next starts");
+    _inFrame = true;
     const int64_t ticks = Time::TicksOf(deltaTime);
     Time& clock = _scene.GetWorld().GetTime();
     clock.BeginFrame(ticks);
@@ -60,6 +65,7 @@ void FrameLoop::RunFrame(double deltaTime) {
         for (FrameSystem* system : _systems) system->Render(alpha);
     }
     _scene.EndFrame();
+    _inFrame = false;
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ public:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
-    // A system runs in one loop at a time.
+    // A system runs in one loop at a time. Systems join and leave between frames (asserted).
     void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
     const std::vector<FrameSystem*>& Systems() const { return _systems; }
@@ -30,7 +30,7 @@ public:
     std::uint64_t Version() const { return _version; }
     void SetRenderingEnabled(bool enabled) { _render = enabled; }
 
-    // deltaTime in seconds, counted on the clock in whole ticks (see Time).
+    // deltaTime in seconds, counted on the clock in whole ticks (see Time). Not from inside a frame.
     void RunFrame(double deltaTime);
     int FixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
@@ -43,6 +43,7 @@ private:
     int64_t _fixedAccumulatorTicks = 0;  // frame time not yet stepped, at most MaxCatchUpTicks
     int _fixedStepsLastFrame = 0;
     bool _render = true;
+    bool _inFrame = false;  // while RunFrame runs
 };
 
 }  // namespace engine

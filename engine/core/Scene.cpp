@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -26,6 +27,7 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    FERRIS_ASSERT(!_tearingDown, "no objects are made while their scene is torn down");
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *_objects.back();
     object._sceneIndex = _objects.size() - 1;
@@ -34,6 +36,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject& Scene::CreateObjectForConstruction(std::string name, Transform* parent) {
+    FERRIS_ASSERT(!_tearingDown, "no objects are made while their scene is torn down");
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *_objects.back();
     object._sceneIndex = _objects.size() - 1;
@@ -96,6 +99,7 @@ void Scene::QueueStart(Component& component) {
 }
 
 void Scene::Destroy(SceneObject& object) {
+    FERRIS_ASSERT(&object._scene == this, "an object is destroyed by its own scene");
     if (object._destroyRequested) return;
     std::vector<SceneObject*> subtree;
     MarkSubtree(object, subtree);
@@ -104,11 +108,13 @@ void Scene::Destroy(SceneObject& object) {
 }
 
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
+    FERRIS_ASSERT(&object._scene == this, "an object is destroyed by its own scene");
     if (delaySeconds <= 0.0f) return Destroy(object);
     _delayedDestroys.push_back({_world.GetTime().Now() + delaySeconds, Ref<SceneObject>(&object)});
 }
 
 void Scene::MarkKeepAcrossLoads(SceneObject& object) {
+    FERRIS_ASSERT(&object._scene == this, "an object is kept across the loads of its own scene");
     Transform* root = &object.GetTransform();
     while (root->Parent()) root = root->Parent();
     root->Object()._keepAcrossLoads = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -15,10 +16,20 @@ namespace engine {
 // its slot for reuse under the next generation; a slot whose generation has run through all its
 // values is retired instead of wrapping round, so no stale handle ever names a newer object.
 // Objects are held by pointer: references to them stay valid while other objects come and go.
+// Each map's serial number, which its handles carry.
+inline std::uint32_t NextSlotMapSerial() {
+    static std::atomic<std::uint32_t> serial{0};
+    return ++serial;
+}
+
 template <class T, class Tag, class Generation = std::uint32_t>
 class SlotMap {
 public:
     using Id = Handle<Tag, Generation>;
+
+    SlotMap() = default;
+    SlotMap(const SlotMap&) = delete;
+    SlotMap& operator=(const SlotMap&) = delete;
 
     Id Insert(std::unique_ptr<T> value) {
         FERRIS_ASSERT(value != nullptr, "a slot map holds objects, not nulls");
@@ -32,12 +43,14 @@ public:
         }
         _slots[index].value = std::move(value);
         ++_size;
-        return Id{index, _slots[index].generation};
+        return Id{index, _slots[index].generation, _serial};
     }
 
-    // Null for a stale or null handle.
+    // Null for a stale or null handle. A handle another map issued is a mistake (asserted; null).
     T* Find(Id id) const {
-        if (id.IsNull() || id.index >= _slots.size()) return nullptr;
+        if (id.IsNull()) return nullptr;
+        FERRIS_ASSERT(id.map == _serial, "a handle of another map (another world's?)");
+        if (id.map != _serial || id.index >= _slots.size()) return nullptr;
         const Slot& slot = _slots[id.index];
         return slot.generation == id.generation ? slot.value.get() : nullptr;
     }
@@ -71,7 +84,7 @@ public:
     template <class Visit>
     void ForEach(Visit&& visit) const {
         for (std::uint32_t i = 0; i < _slots.size(); ++i) {
-            if (_slots[i].value) visit(Id{i, _slots[i].generation}, *_slots[i].value);
+            if (_slots[i].value) visit(Id{i, _slots[i].generation, _serial}, *_slots[i].value);
         }
     }
 
@@ -84,6 +97,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
     std::size_t _size = 0;
+    std::uint32_t _serial = NextSlotMapSerial();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
@@ -173,6 +174,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    FERRIS_ASSERT(!parent || &parent->_owner.GetScene() == &_owner.GetScene(),
+                  "a transform's parent is in its own scene");
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
     bool wasActive = _owner.IsActiveInHierarchy();

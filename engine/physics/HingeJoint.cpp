@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
@@ -34,6 +35,7 @@ void HingeJoint::OnDestroy() {
 }
 
 void HingeJoint::SetConnectedBody(RigidBody* body) {
+    FERRIS_ASSERT(!body || &body->GetWorld() == &GetWorld(), "a hinge connects to a body of its own world");
     _connectedBody = body;
     if (body) {
         Connect();

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -13,6 +14,8 @@ void Button::SetInteractable(bool interactable) {
 }
 
 void Button::SetTargetGraphic(Graphic* graphic) {
+    FERRIS_ASSERT(!graphic || &graphic->GetWorld() == &GetWorld(),
+                  "a button tints a graphic of its own world");
     if (Graphic* old = _targetGraphic.Get()) old->SetStateTint(glm::vec4(1.0f), 0.0f);
     _targetGraphic = graphic;
     ApplyLook();

@@ -33,6 +33,8 @@ std::vector<Canvas*>& EnabledList(World& world) {
 }  // namespace
 
 void Canvas::SetWorldCamera(Camera* camera) {
+    FERRIS_ASSERT(!camera || &camera->GetWorld() == &GetWorld(),
+                  "a canvas is seen through a camera of its own world");
     _worldCamera = camera;
 }
 
@@ -52,7 +54,8 @@ float Canvas::ScaleFactor() const {
         case ScreenMatchMode::MatchWidthOrHeight:
             break;
     }
-    return std::max(floor, std::exp2(glm::mix(std::log2(widthRatio), std::log2(heightRatio), _matchWidthOrHeight)));
+    return std::max(floor,
+                    std::exp2(glm::mix(std::log2(widthRatio), std::log2(heightRatio), _matchWidthOrHeight)));
 }
 
 RectTransform& Canvas::GetRectTransform() {

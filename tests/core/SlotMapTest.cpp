@@ -33,10 +33,11 @@ TEST(SlotMap, ASlotReusedAfterARemovalGetsANewGenerationAndTheOldHandleStaysStal
 
 TEST(SlotMap, DefaultAndOutOfRangeHandlesFindNothing) {
     Things things;
-    things.Insert(std::make_unique<int>(1));
+    Things::Id outOfRange = things.Insert(std::make_unique<int>(1));
+    outOfRange.index = 7;
     EXPECT_TRUE(Things::Id{}.IsNull());
     EXPECT_EQ(things.Find(Things::Id{}), nullptr);
-    EXPECT_EQ(things.Find(Things::Id{7, 1}), nullptr);
+    EXPECT_EQ(things.Find(outOfRange), nullptr);
     EXPECT_EQ(things.Remove(Things::Id{}), nullptr);
 }
 

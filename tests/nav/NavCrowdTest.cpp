@@ -196,7 +196,7 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
 
 using NavCrowdDeathTest = NavCrowdTest;
 
-TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentStopAtTheCallAlsoAfterItsSlotIsReused) {
+TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentOrAnotherCrowdsAgentStopAtTheCallAlsoAfterItsSlotIsReused) {
     SKIP_UNLESS_PRECONDITIONS_STOP();
     const NavAgentHandle first = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
     _crowd.RemoveAgent(first);
@@ -206,6 +206,9 @@ TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentStopAtTheCallAlsoAfterItsSlotIsReus
     EXPECT_DEATH_IF_SUPPORTED(_crowd.Position(first), "stale or null handle");
     EXPECT_DEATH_IF_SUPPORTED(_crowd.SetDestination(first, {0.0f, 0.0f, 10.0f}), "stale or null handle");
     EXPECT_DEATH_IF_SUPPORTED(_crowd.Velocity(NavAgentHandle{}), "stale or null handle");
+    NavCrowd other{_mesh};
+    const NavAgentHandle foreign = other.AddAgent({10.0f, 0.0f, 10.0f});
+    EXPECT_DEATH_IF_SUPPORTED(_crowd.Position(foreign), "a handle of another map");
     EXPECT_TRUE(_crowd.Contains(second));
 }
 

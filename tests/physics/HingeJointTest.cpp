@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
 #include "physics/PhysicsSceneWorld.h"
+#include "support/DeathTests.h"
 
 using engine::HingeJoint;
 using engine::RigidBody;
@@ -109,4 +111,15 @@ TEST_F(HingeJointTest, SwingDampingSettlesATiltedBody) {
         scene->Destroy(pivot.Object());
         scene->Destroy(bob);
     }
+}
+
+using HingeJointDeathTest = HingeJointTest;
+
+TEST_F(HingeJointDeathTest, ConnectingToABodyOfAnotherWorldStopsAtTheConnection) {
+    SKIP_UNLESS_PRECONDITIONS_STOP();
+    engine::World other;
+    RigidBody& theirs = other.GetScene().CreateObject("theirs").AddComponent<RigidBody>();
+    RigidBody& pivot = Pivot("pivot", {0, 5, 0});
+    auto& joint = *Bob(pivot).GetComponent<HingeJoint>();
+    EXPECT_DEATH_IF_SUPPORTED(joint.SetConnectedBody(&theirs), "a hinge connects to a body of its own world");
 }

@@ -316,7 +316,7 @@ TEST_F(PhysicsWorldTest, DestroyedBodyIsSeenAsGone) {
 
 using PhysicsWorldDeathTest = PhysicsWorldTest;
 
-TEST_F(PhysicsWorldDeathTest, CallsWithAGoneBodyOrAgainstABodysKindStopAtTheCall) {
+TEST_F(PhysicsWorldDeathTest, CallsWithAGoneBodyAnotherWorldsBodyOrAgainstABodysKindStopAtTheCall) {
     SKIP_UNLESS_PRECONDITIONS_STOP();
     const BodyId gone = Dynamic({Sphere({}, 0.5f)});
     world.DestroyBody(gone);
@@ -324,6 +324,17 @@ TEST_F(PhysicsWorldDeathTest, CallsWithAGoneBodyOrAgainstABodysKindStopAtTheCall
     const BodyId body = Dynamic({Sphere({}, 0.5f)});
     engine::BodyDesc weightless;
     weightless.mass = 0.0f;
+    engine::PhysicsWorld other;
+    engine::BodyDesc alike;
+    alike.colliders = {Sphere({}, 0.5f)};
+    other.CreateBody(alike);
+    const BodyId foreign = other.CreateBody(alike);
+    ASSERT_EQ(foreign.index, body.index) << "names the slot and generation of a live body here too";
+    ASSERT_EQ(foreign.generation, body.generation);
+
+    EXPECT_DEATH_IF_SUPPORTED(world.GetPose(foreign), "a handle of another map");
+    EXPECT_DEATH_IF_SUPPORTED(world.IsValid(foreign), "a handle of another map");
+    EXPECT_DEATH_IF_SUPPORTED(world.DestroyBody(foreign), "a handle of another map");
 
     EXPECT_DEATH_IF_SUPPORTED(world.GetPose(gone), "stale or null handle");
     EXPECT_DEATH_IF_SUPPORTED(world.SetLinearVelocity(gone, {}), "stale or null handle");

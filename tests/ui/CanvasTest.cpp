@@ -193,6 +193,14 @@ TEST_F(CanvasDeathTest, ARenderModeOutsideTheThreeStopsAtTheCanvasCall) {
     EXPECT_DEATH_IF_SUPPORTED(canvas.Refresh(), "render mode is one of the three");
 }
 
+TEST_F(CanvasDeathTest, ACameraOfAnotherWorldStopsAtTheCanvas) {
+    SKIP_UNLESS_PRECONDITIONS_STOP();
+    engine::World other;
+    auto& theirs = other.GetScene().CreateObject("camera").AddComponent<engine::Camera>();
+    EXPECT_DEATH_IF_SUPPORTED(MakeCanvas(RenderMode::ScreenSpaceCamera).SetWorldCamera(&theirs),
+                              "a canvas is seen through a camera of its own world");
+}
+
 TEST_F(CanvasTest, OnlyTheOutermostCanvasPlacesItsTree) {
     Canvas& outer = MakeCanvas();
     Canvas& inner = MakeCanvas(RenderMode::ScreenSpaceOverlay, &outer.Object());
