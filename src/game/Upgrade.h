@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "game/PurchaseKind.h"
@@ -44,6 +45,9 @@ struct Upgrade {
     std::string_view chartColor;  // an SVG colour
     ChartMarkShape chartShape;
 
-    // The greedy bot presses the enabled button of the lowest rank.
+    // The buying bots press the enabled button of the lowest rank.
     int greedyRank;
+    // The kind this upgrade only makes room for (Merge frees slots for Add), if any: the greedy bot
+    // buys it only while that kind is at its maximum, the saver never, the eager bot whenever it can.
+    std::optional<PurchaseKind> makesRoomFor;
 };

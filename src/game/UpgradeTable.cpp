@@ -41,7 +41,8 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .laterSoundDelay = nullptr,
      .chartColor = "#2f6fdb",
      .chartShape = ChartMarkShape::Circle,
-     .greedyRank = 1},
+     .greedyRank = 1,
+     .makesRoomFor = std::nullopt},
     {.kind = PurchaseKind::Merge,
      .name = "merge",
      .label = "Merge",
@@ -60,7 +61,8 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .laterSoundDelay = [](const Parameters& parameters) { return parameters._mergeDelay3; },
      .chartColor = "#9b3fd1",
      .chartShape = ChartMarkShape::Square,
-     .greedyRank = 2},
+     .greedyRank = 2,
+     .makesRoomFor = PurchaseKind::Add},
     {.kind = PurchaseKind::Expand,
      .name = "expand",
      .label = "Expand",
@@ -78,7 +80,8 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .laterSoundDelay = nullptr,
      .chartColor = "#d6304a",
      .chartShape = ChartMarkShape::Triangle,
-     .greedyRank = 0},
+     .greedyRank = 0,
+     .makesRoomFor = std::nullopt},
 }};
 
 constexpr bool RowsFollowTheKinds() {

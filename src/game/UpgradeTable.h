@@ -11,6 +11,6 @@ class UpgradeTable {
 public:
     static std::span<const Upgrade> Kinds();
     static const Upgrade& Of(PurchaseKind kind);
-    // The kinds in the order the greedy bot tries them.
+    // The kinds in the order the buying bots try them.
     static const std::vector<PurchaseKind>& GreedyOrder();
 };
