@@ -72,7 +72,7 @@ float Game::IncomeWindowSeconds() const {
 }
 
 float Game::ProfitSpeed() {
-    return _income.Rate(GetWorld().GetTime().Now(), IncomeWindowSeconds());
+    return _faresLeaving.Rate(GetWorld().GetTime().Now(), IncomeWindowSeconds());
 }
 
 bool Game::IsParkComplete() const {
@@ -118,6 +118,10 @@ void Game::Bind() {
     BindPurchases();
     _bag.Add(
         _exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
+    _bag.Add(_exitGuestsController->OnGuestsExitedAsObservable().Subscribe([this](int riders) {
+        const int64_t fares = SaturatingMath::Multiply(Parameters::I(*this)->_profitPerGuest, riders);
+        _faresLeaving.Add(GetWorld().GetTime().Now(), fares);
+    }));
 }
 
 // The controller's work in a frame, all of it and in this order. The wheels publish arrivals and

@@ -110,6 +110,9 @@ private:
     engine::EventStream<engine::Unit> _moneyLabelTicks;  // one per frame, from the frame step
     GameEvents _events;
     IncomeMeter _income;
+    // The fares of the riders who got off, at the moment they did: a gondola's riders leave spread over
+    // the exit duration, and a turn's sliding window over their payouts would rise and dip between arrivals.
+    IncomeMeter _faresLeaving;
     double _startedAt = 0.0;
     double _clearedAt = -1.0;
     bool _speedShown = false;
