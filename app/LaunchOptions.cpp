@@ -43,9 +43,11 @@ bool ParseSeed(const std::string& text, uint64_t& value) {
 
 bool ParseBot(std::string text, BotKind& bot) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::pair<const char*, BotKind> names[] = {
-        {"none", BotKind::None},   {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy},
-        {"saver", BotKind::Saver}, {"eager", BotKind::Eager}};
+    const std::pair<const char*, BotKind> names[] = {{"none", BotKind::None},
+                                                     {"tapper", BotKind::Tapper},
+                                                     {"greedy", BotKind::Greedy},
+                                                     {"saver", BotKind::Saver},
+                                                     {"eager", BotKind::Eager}};
     for (const auto& [name, kind] : names)
         if (text == name) {
             bot = kind;

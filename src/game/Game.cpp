@@ -171,10 +171,11 @@ void Game::BindPurchases() {
         }));
     // A refused press boosts like any other; the button answers it with what stands in the way.
     for (const Upgrade& upgrade : UpgradeTable::Kinds())
-        _bag.Add(view.OnRefusedPressAsObservable(upgrade.kind).Subscribe([this, kind = upgrade.kind](engine::Unit) {
-            _events.refused.Publish(kind);
-            _controlButtonsView->ShowRefused(kind, UpgradeTable::RefusedHint(*this, kind));
-        }));
+        _bag.Add(view.OnRefusedPressAsObservable(upgrade.kind)
+                     .Subscribe([this, kind = upgrade.kind](engine::Unit) {
+                         _events.refused.Publish(kind);
+                         _controlButtonsView->ShowRefused(kind, UpgradeTable::RefusedHint(*this, kind));
+                     }));
 }
 
 namespace {

@@ -11,7 +11,8 @@ void TimedHint::Attach(engine::SceneObject* object) {
     _restAlphas.clear();
     _until = -1.0;
     if (!object) return;
-    for (engine::Graphic* graphic : object->GetComponentsInChildren<engine::Graphic>(/*includeInactive=*/true)) {
+    for (engine::Graphic* graphic :
+         object->GetComponentsInChildren<engine::Graphic>(/*includeInactive=*/true)) {
         _graphics.emplace_back(graphic);
         _restAlphas.push_back(graphic->Color().a);
     }

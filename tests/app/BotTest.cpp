@@ -51,9 +51,9 @@ TEST_F(BotTest, TheGreedyBotMergesOnlyAFullWheelTheSaverNeverTheEagerWheneverItC
         {"a full wheel, nothing affordable", 4, 4, 600, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases)
-        for (const auto& [bot, expected] : {std::pair{BotKind::Greedy, c.greedy},
-                                            std::pair{BotKind::Saver, c.saver},
-                                            std::pair{BotKind::Eager, c.eager}}) {
+        for (const auto& [bot, expected] :
+             {std::pair{BotKind::Greedy, c.greedy}, std::pair{BotKind::Saver, c.saver},
+              std::pair{BotKind::Eager, c.eager}}) {
             SCOPED_TRACE(std::string(c.situation) + ", bot " + std::to_string(static_cast<int>(bot)));
             Game& started = StartGame({.slots = {5, 8}, .initialMoney = 1'000'000, .guestQueueLength = 0});
             for (int i = 0; i < c.adds; ++i) Buy(Add);

@@ -25,8 +25,8 @@ std::string Row(int field, const SteadyTurn& turn, int capacity, double gain) {
     std::ostringstream row;
     row << std::setw(5) << field + 1 << std::setw(9) << turn.gondolas << std::setw(12) << turn.riders
         << std::setw(13) << std::fixed << std::setprecision(2)
-        << static_cast<double>(turn.riders) / (turn.gondolas * capacity) << std::setw(7) << std::setprecision(1)
-        << 100.0 * gain << "%\n";
+        << static_cast<double>(turn.riders) / (turn.gondolas * capacity) << std::setw(7)
+        << std::setprecision(1) << 100.0 * gain << "%\n";
     return row.str();
 }
 

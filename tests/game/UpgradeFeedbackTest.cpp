@@ -91,7 +91,8 @@ TEST_F(UpgradeFeedbackTest, ARefusedPressShakesTheButtonAndSaysForASecondWhatSta
         const glm::vec2 rest = ButtonPosition(c.pressed);
         std::vector<PurchaseKind> refused;
         engine::SubscriptionBag bag;
-        bag.Add(game.Events().refused.AsObservable().Subscribe([&](PurchaseKind kind) { refused.push_back(kind); }));
+        bag.Add(game.Events().refused.AsObservable().Subscribe(
+            [&](PurchaseKind kind) { refused.push_back(kind); }));
         const std::optional<glm::vec2> point = PointOn(*Buttons().ButtonOf(c.pressed));
         ASSERT_TRUE(point.has_value());
         Press(*point);

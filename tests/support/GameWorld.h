@@ -222,10 +222,12 @@ private:
             objects.push_back(Label(id + 1, id - 1, "no badge shown yet"));
             objects.push_back(Label(id + 2, id - 1, "no hint shown yet"));
         }
-        objects.push_back({{"id", 590},
-                           {"name", "Merge Hint"},
-                           {"parent", 510},
-                           {"components", {Rect({0.5, 0}, {0, 0}, {0, 450}), {{"type", "MergeHint"}, {"_game", 400}, {"_hint", 591}}}}});
+        objects.push_back(
+            {{"id", 590},
+             {"name", "Merge Hint"},
+             {"parent", 510},
+             {"components",
+              {Rect({0.5, 0}, {0, 0}, {0, 450}), {{"type", "MergeHint"}, {"_game", 400}, {"_hint", 591}}}}});
         objects.push_back(Label(591, 590, "Merge makes room when the wheel is full"));
     }
     static json ControlButtonsViewComponent() {
