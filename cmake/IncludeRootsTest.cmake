@@ -10,3 +10,9 @@ add_test(NAME EngineFloorsRefuseAnUpwardInclude
     -P ${CMAKE_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake)
 set_tests_properties(EngineFloorsRefuseAnUpwardInclude PROPERTIES
   PASS_REGULAR_EXPRESSION "run up a floor.*engine/core/SeesTheCanvas.h: #include \"engine/ui/Canvas.h\"")
+# docs/architecture.svg is what scripts/draw-architecture draws from the sources now.
+find_program(FERRIS_PYTHON3 python3)
+if(FERRIS_PYTHON3)
+  add_test(NAME ArchitecturePictureMatchesTheSources
+    COMMAND ${FERRIS_PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/draw-architecture --check)
+endif()
