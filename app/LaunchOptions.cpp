@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "OutputPaths.h"
-#include "engine/assets/Resources.h"
+#include "engine/assets/AssetFolder.h"
 
 namespace {
 bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
@@ -128,7 +128,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
 
 engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
     LaunchOptions options;
-    options.scenePath = engine::Resources::Root() + "/scenes/Main.scene.json";
+    options.scenePath = engine::DefaultAssetFolder() + "/scenes/Main.scene.json";
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     // Numbers are taken as text and checked below, so every mistake gets a message of our own.
     OptionTexts texts;

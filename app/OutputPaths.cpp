@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/PlayerPrefs.h"
-#include "engine/assets/Resources.h"
+#include "engine/assets/AssetFolder.h"
 #include "engine/nav/NavMeshBakeFile.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::vector<NamedPath> Inputs(const LaunchOptions& options) {
         {"the stage store", engine::PlayerPrefs::DefaultPath()},
     };
     std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(engine::Resources::Root(), error);
+    for (auto it = std::filesystem::recursive_directory_iterator(engine::DefaultAssetFolder(), error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         std::error_code ignored;
         if (it->is_regular_file(ignored))

@@ -42,6 +42,9 @@ SceneTrial::Outcome SceneTrial::Run(const nlohmann::json& document, int frames) 
     // A world of its own: its clock, input and random numbers start fresh, whatever else runs.
     engine::Application app(settings);
     app.GetWorld().GetRandom().Seed(1);
+    // What a trial finds is its outcome; the engine's warnings (a copy given up on) would be noise
+    // around the thousands of documents a fuzzer tries.
+    app.GetWorld().GetAppServices().GetLog().SetEnabled(false);
     engine::AddEngineSystems(app.GetWorld());  // no display
     Outcome outcome;
     try {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
@@ -16,7 +17,6 @@
 #include "field/Field.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
-#include "game/GameComponents.h"
 #include "guests/GuestQueue.h"
 #include "wheel/FerrisWheelContainer.h"
 
@@ -31,7 +31,6 @@ public:
     explicit MainSceneAtFullLoad(bool withDisplay = false, int samples = 1)
         : app(Settings(withDisplay, samples)) {
         app.GetWorld().GetRandom().Seed(1);
-        RegisterGameComponents();
         if (withDisplay) {
             if (const engine::Status opened = app.OpenDisplay(); !opened)
                 throw std::runtime_error("no GL context: " + opened.Error());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
-#include "game/GameComponents.h"
 #include "guests/WanderingGuests.h"
 
 // The stress scene as the program plays it headless, with `guests` guests wandering its park, after
@@ -21,7 +21,6 @@ public:
 
     explicit StressScene(int guests) : app(Settings()) {
         app.GetWorld().GetRandom().Seed(1);
-        RegisterGameComponents();
         engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(),
                                            std::string(FERRIS_ASSET_DIR) + "/scenes/Stress.scene.json");

@@ -16,6 +16,7 @@
 #include "LoadRecorder.h"
 #include "ReplayTiming.h"
 #include "ThreadCpuClock.h"
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
@@ -28,7 +29,6 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
-#include "game/GameComponents.h"
 
 // Headless fast-forward: game seconds per wall (and processor) second over 30 minutes of the main scene
 // played by the greedy bot, first by the program itself, then by Bullet and DetourCrowd alone doing the same
@@ -69,7 +69,6 @@ class GreedyRun {
 public:
     GreedyRun() : app(Settings()) {
         app.GetWorld().GetRandom().Seed(1);
-        RegisterGameComponents();
         engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
         engine::NavSystem& nav = *app.FindSystem<engine::NavSystem>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CrowdPark.h"
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -20,7 +21,6 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSystem.h"
-#include "game/GameComponents.h"
 #include "game/Parameters.h"
 #include "guests/Guest.h"
 
@@ -63,7 +63,6 @@ private:
 
 struct GuestPark {
     explicit GuestPark(int count) {
-        RegisterGameComponents();
         world.GetRandom().Seed(1);
         loop.SetRenderingEnabled(false);
         loop.AddSystem(nav);

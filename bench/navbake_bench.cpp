@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
-#include "game/GameComponents.h"
 
 // What the main scene's navigation mesh costs at launch: built from its walkable ground, or read
 // from the bake beside the scene file and checked against that ground.
@@ -20,7 +20,6 @@ const std::string MainScene = std::string(FERRIS_ASSET_DIR) + "/scenes/Main.scen
 
 struct LoadedMainScene {
     LoadedMainScene() : app(engine::ApplicationSettings{.headless = true, .needsDisplay = false}) {
-        RegisterGameComponents();
         engine::AddEngineSystems(app.GetWorld());
         engine::SceneLoader::LoadSceneFile(app.GetScene(), MainScene);
     }

@@ -7,6 +7,7 @@
 
 #include "BareTriangles.h"
 #include "MainSceneAtFullLoad.h"
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/app/Application.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/nav/NavSystem.h"
@@ -18,7 +19,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/ImGuiCanvasRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
 
 namespace {
 // llvmpipe otherwise takes a thread per core; the machine is shared. An LP_NUM_THREADS already set wins.
@@ -31,7 +31,6 @@ void UseSoftwareOffscreenGl() {
 // finished on the GPU side before the clock stops.
 void RenderScene(benchmark::State& state, const char* scene) {
     UseSoftwareOffscreenGl();
-    RegisterGameComponents();
     engine::ApplicationSettings settings;
     settings.headless = true;
     settings.renderHeadless = true;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameTypesAtStartUp.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/GameComponents.h"
 #include "game/Parameters.h"
 #include "wheel/FerrisWheelContainer.h"
 
@@ -27,7 +27,6 @@ constexpr int WarmUpSteps = 250;
 class ComponentWheel {
 public:
     explicit ComponentWheel(int slots) {
-        RegisterGameComponents();
         auto& parameters = scene.CreateObject("Parameters").AddComponent<Parameters>();
         parameters._initialGondolaColor = {1, 0.4f, 0.55f, 1};
         parameters._gondolaGradationCycle = 12;

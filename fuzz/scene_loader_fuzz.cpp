@@ -7,7 +7,6 @@
 #include "SceneTrial.h"
 #include "engine/assets/JsonDepth.h"
 #include "engine/assets/LoadError.h"
-#include "engine/core/Log.h"
 #include "game/GameComponents.h"
 
 // Feeds each input to the scene loader as a scene document and plays what loads for a few frames,
@@ -17,7 +16,6 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     RegisterGameComponents();
-    engine::Log::SetEnabled(false);
     return 0;
 }
 

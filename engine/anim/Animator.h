@@ -11,6 +11,7 @@
 #include "engine/anim/HumanoidPose.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/core/Component.h"
+#include "engine/core/NameHash.h"
 
 namespace engine {
 
@@ -32,14 +33,7 @@ class World;
 class Animator : public Component {
 public:
     // The hash under which a parameter can be set quickly; stable across runs (32-bit FNV-1a).
-    static constexpr int StringToHash(std::string_view name) {
-        std::uint32_t hash = 2166136261u;
-        for (char c : name) {
-            hash ^= static_cast<std::uint8_t>(c);
-            hash *= 16777619u;
-        }
-        return static_cast<int>(hash);
-    }
+    static constexpr int StringToHash(std::string_view name) { return static_cast<int>(NameHash(name)); }
 
     void SetBool(int hash, bool value);
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }

@@ -11,15 +11,15 @@
 
 namespace engine {
 
-// The state behaviour types a template may name, registered once by engine and game code.
+// The state behaviour types a template may name, one table for the process, filled at start-up
+// (see StartUp.h) by engine and game code.
 class StateMachineBehaviourRegistry {
 public:
     static StateMachineBehaviourRegistry& Instance();
 
     template <class T>
     void Register(const std::string& name) {
-        _byName.insert_or_assign(name, Entry{typeid(T), [] { return std::make_unique<T>(); }});
-        _names.insert_or_assign(std::type_index(typeid(T)), name);
+        Add(name, typeid(T), [] { return std::make_unique<T>(); });
     }
     // Null for a name nobody registered.
     std::unique_ptr<StateMachineBehaviour> Create(std::string_view name) const;
@@ -27,6 +27,9 @@ public:
     std::string NameOf(const StateMachineBehaviour& behaviour) const;
 
 private:
+    void Add(const std::string& name, std::type_index type,
+             std::function<std::unique_ptr<StateMachineBehaviour>()> create);
+
     struct Entry {
         std::type_index type;
         std::function<std::unique_ptr<StateMachineBehaviour>()> create;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ReferenceSlot.h"
 #include "engine/core/Assert.h"
+#include "engine/core/StartUp.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void ComponentRegistry::Add(const std::string& name, std::type_index type,
         FERRIS_ASSERT(existing->second.type == type, "a component name is registered for two types");
         return;  // the same type again, or the first of two claims
     }
+    FERRIS_ASSERT(!StartUpIsOver(), "component types are registered at start-up, before the first world");
     _byName.emplace(name, Entry{name, type, std::move(create)});
     _names.emplace(type, name);
 }

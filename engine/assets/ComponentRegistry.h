@@ -10,8 +10,10 @@
 
 namespace engine {
 
-// The component types a scene file may name. Registration is explicit (engine and game each
-// list theirs once) because static self-registration is dropped by the linker in static libraries.
+// The component types a scene file may name, one table for the process. Registration is explicit
+// (engine and game each list theirs once) because static self-registration is dropped by the
+// linker in static libraries, and happens at start-up (see StartUp.h): the table is read only once
+// a world exists.
 class ComponentRegistry {
 public:
     struct Entry {

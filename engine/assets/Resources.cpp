@@ -5,42 +5,34 @@
 
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-std::string& RootDirectory() {
-    static std::string root = DefaultAssetFolder();
-    return root;
-}
-
-// Templates are immutable, so one per file serves every lookup.
-std::map<std::string, std::shared_ptr<const Template>, std::less<>>& ParsedFiles() {
-    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> files;
-    return files;
-}
+// Templates are immutable, so one per file serves every lookup in the world.
+struct ParsedFiles {
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> byFile;
+};
 }  // namespace
 
-void Resources::SetRoot(std::string directory) {
-    RootDirectory() = std::move(directory);
-    ForgetParsedFiles();
+const std::string& Resources::Root(World& world) {
+    AppServices& services = world.GetAppServices();
+    if (services.AssetRoot().empty()) services.SetAssetRoot(DefaultAssetFolder());
+    return services.AssetRoot();
 }
 
-const std::string& Resources::Root() {
-    return RootDirectory();
-}
-
-std::string Resources::FilePath(std::string_view resourcePath, std::string_view extension) {
+std::string Resources::FilePath(World& world, std::string_view resourcePath, std::string_view extension) {
     std::filesystem::path relative{std::string(resourcePath)};
     if (resourcePath.empty() || relative.is_absolute()) return {};
     for (const auto& part : relative)
         if (part == "..") return {};
-    return RootDirectory() + "/" + std::string(resourcePath) + std::string(extension);
+    return Root(world) + "/" + std::string(resourcePath) + std::string(extension);
 }
 
-std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
-    std::string file = FilePath(resourcePath, ".prefab.json");
+std::shared_ptr<const Template> Resources::LoadTemplate(World& world, std::string_view resourcePath) {
+    std::string file = FilePath(world, resourcePath, ".prefab.json");
     if (file.empty()) return nullptr;
-    auto& parsed = ParsedFiles();
+    auto& parsed = world.Registry<ParsedFiles>().byFile;
     auto it = parsed.find(file);
     if (it == parsed.end()) {
         // A name the file system rejects (too long, say) finds no template, as a missing file does.
@@ -55,8 +47,8 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     return it->second;
 }
 
-void Resources::ForgetParsedFiles() {
-    ParsedFiles().clear();
+void Resources::ForgetParsedFiles(World& world) {
+    world.Registry<ParsedFiles>().byFile.clear();
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 #include "engine/core/RegularFile.h"
 
 namespace engine {
-std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& resourcePath);
+std::shared_ptr<const nlohmann::json> LoadTemplateDocument(World& world, const std::string& resourcePath);
 
 namespace {
 using nlohmann::json;
@@ -239,7 +239,8 @@ private:
             reader.Fail("template", "templates inside templates more than " +
                                         std::to_string(MaxTemplateNesting) +
                                         " deep; does one hold an instance of itself?");
-        std::shared_ptr<const nlohmann::json> document = LoadTemplateDocument(templatePath);
+        std::shared_ptr<const nlohmann::json> document =
+            LoadTemplateDocument(_scene.GetWorld(), templatePath);
         if (!document) reader.Fail("template", "no template at \"" + templatePath + "\"");
         _recording = nullptr;  // a build with template instances inside is not recorded
         _templates.push_back(std::make_unique<Builder>(_scene, templatePath, document));
@@ -456,8 +457,8 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<const nlohmann::json> LoadTemplateDocument(const std::string& resourcePath) {
-    std::string file = Resources::FilePath(resourcePath, ".prefab.json");
+std::shared_ptr<const nlohmann::json> LoadTemplateDocument(World& world, const std::string& resourcePath) {
+    std::string file = Resources::FilePath(world, resourcePath, ".prefab.json");
     std::error_code error;  // a name the file system rejects finds nothing, as a missing file does
     if (file.empty() || !std::filesystem::is_regular_file(file, error)) return nullptr;
     return std::make_shared<const nlohmann::json>(SceneLoader::ReadJsonFile(file));

@@ -6,6 +6,8 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -43,7 +45,7 @@ Template::Template(std::string path, std::shared_ptr<const nlohmann::json> docum
         throw LoadError(_path + ": a template needs exactly one root object, found " + std::to_string(roots));
 }
 
-bool Template::Holds(std::string_view type) const {
+bool Template::Holds(World& world, std::string_view type) const {
     // Each template once: instances inside may repeat one, or hold their own template.
     std::vector<const Template*> pending{this};
     std::set<const Template*> seen{this};
@@ -57,7 +59,7 @@ bool Template::Holds(std::string_view type) const {
             if (inner == object.end() || !inner->is_string()) continue;
             std::shared_ptr<const Template> instance;
             try {
-                instance = Resources::LoadTemplate(inner->get<std::string>());
+                instance = Resources::LoadTemplate(world, inner->get<std::string>());
             } catch (const LoadError&) {
                 continue;  // a broken instance inside fails the template's own build
             }
@@ -80,6 +82,19 @@ Status Template::CheckBuild(Scene& scene) const {
 SceneObject& Template::Instantiate(Transform* parent) const {
     if (!parent) throw LoadError(_path + ": no scene to instantiate into (no parent given)");
     return Instantiate(parent->Object().GetScene(), parent);
+}
+
+SceneObject* Template::TryInstantiate(Scene& scene, Transform* parent) const {
+    try {
+        return &Instantiate(scene, parent);
+    } catch (const LoadError& error) {
+        scene.GetWorld().GetAppServices().GetLog().Warning(error.what());
+        return nullptr;
+    }
+}
+
+SceneObject* Template::TryInstantiate(Transform* parent) const {
+    return parent ? TryInstantiate(parent->Object().GetScene(), parent) : nullptr;
 }
 
 SceneObject& Template::Instantiate(Scene& scene, Transform* parent) const {

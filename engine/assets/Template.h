@@ -8,7 +8,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/TemplateRecording.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Status.h"
 
@@ -27,9 +26,9 @@ public:
             if (ComponentRegistry::Instance().IsA<T>(type)) return true;
         return false;
     }
-    // Whether any object of the template, or of a template instance inside it, holds a component of
-    // this type.
-    bool Holds(std::string_view type) const;
+    // Whether any object of the template, or of a template instance inside it (found in the world's
+    // resources), holds a component of this type.
+    bool Holds(World& world, std::string_view type) const;
     // Builds the template into scene without waking it and removes it again: fails with the message
     // of the LoadError a copy made there would meet. For the templates a scene's components copy
     // while it plays, so their faults stop the load instead.
@@ -39,6 +38,11 @@ public:
     SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;
     // Under parent, in its scene; without a parent there is no scene to build into (a LoadError).
     SceneObject& Instantiate(Transform* parent) const;
+    // The same, but null where Instantiate throws, the error written to the world's log: what the
+    // scene copies while it plays was checked at load, and a game in play is not stopped for an
+    // effect.
+    SceneObject* TryInstantiate(Scene& scene, Transform* parent = nullptr) const;
+    SceneObject* TryInstantiate(Transform* parent) const;
     // Whether copies now come from a recording; templates with template instances inside never do.
     bool BuildsFromRecording() const { return _recording != nullptr; }
 
@@ -58,26 +62,17 @@ public:
     explicit operator bool() const { return _template != nullptr; }
     const Template* Source() const { return _template.get(); }
 
-    // Null when there is no template, or when the copy cannot be built (logged): what the scene
-    // copies while it plays was checked at load, and a game in play is not stopped for an effect.
+    // Null when there is no template, or when the copy cannot be built (see TryInstantiate).
     T* Instantiate(Transform* parent) const {
-        return Build([&] { return &_template->Instantiate(parent); });
+        return Found(_template ? _template->TryInstantiate(parent) : nullptr);
     }
     T* Instantiate(Scene& scene, Transform* parent = nullptr) const {
-        return Build([&] { return &_template->Instantiate(scene, parent); });
+        return Found(_template ? _template->TryInstantiate(scene, parent) : nullptr);
     }
 
 private:
-    template <class Instantiate>
-    T* Build(Instantiate instantiate) const {
-        if (!_template) return nullptr;
-        SceneObject* root = nullptr;
-        try {
-            root = instantiate();
-        } catch (const LoadError& error) {
-            Log::Warning(error.what());
-            return nullptr;
-        }
+    static T* Found(SceneObject* root) {
+        if (!root) return nullptr;
         if constexpr (std::is_same_v<T, SceneObject>)
             return root;
         else

@@ -1,16 +1,32 @@
 #pragma once
 
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
-// Application settings of one world that game code may change while running.
+// The program's settings and services as one world sees them; game code may change them while
+// running. Nothing here is shared with another world.
 class AppServices {
 public:
     // Frames per second the window loop aims at; 0 or less means as fast as the display allows.
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
 
+    // The folder of the shipped scenes and templates the world reads (see Resources); empty until
+    // set or first used, when it becomes the program's default folder.
+    const std::string& AssetRoot() const { return _assetRoot; }
+    void SetAssetRoot(std::string folder) { _assetRoot = std::move(folder); }
+
+    // The engine's diagnostic output for this world.
+    Log& GetLog() { return _log; }
+    const Log& GetLog() const { return _log; }
+
 private:
     int _targetFrameRate = 0;
+    std::string _assetRoot;
+    Log _log;
 };
 
 }  // namespace engine

@@ -4,14 +4,20 @@
 
 namespace engine {
 
-// The engine's own diagnostic output. It goes to stderr while enabled; the game switches it off
-// one frame after start so that nothing is printed while it runs.
+// The engine's own diagnostic output: one line on stderr per message while enabled. Each world
+// has its own, among its AppServices; the game switches its world's off one frame after start so
+// that nothing is printed while it runs.
 class Log {
 public:
-    static void SetEnabled(bool enabled);
-    static bool IsEnabled();
-    static void Info(std::string_view message);
-    static void Warning(std::string_view message);
+    void SetEnabled(bool enabled) { _enabled = enabled; }
+    bool IsEnabled() const { return _enabled; }
+    void Info(std::string_view message) const;
+    void Warning(std::string_view message) const;
+
+private:
+    void Write(const char* level, std::string_view message) const;
+
+    bool _enabled = true;
 };
 
 }  // namespace engine

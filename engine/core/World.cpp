@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Scene.h"
+#include "engine/core/StartUp.h"
 
 namespace engine {
 
@@ -11,7 +12,9 @@ std::size_t World::NextRegistryIndex() {
     return next++;
 }
 
-World::World() : _scene(std::make_unique<Scene>(*this)), _loop(std::make_unique<FrameLoop>(*_scene)) {}
+World::World() : _scene(std::make_unique<Scene>(*this)), _loop(std::make_unique<FrameLoop>(*_scene)) {
+    EndStartUp();
+}
 
 World::~World() {
     _scene.reset();

@@ -4,6 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "engine/core/NameHash.h"
 
 namespace engine {
 
@@ -14,7 +17,9 @@ public:
     static constexpr const char* ColorProperty = "_Color";
     static constexpr const char* EmissionColorProperty = "_EmissionColor";
 
-    static int PropertyToId(const std::string& name);
+    // The id of a colour property's name: its hash, the same in every world (two names whose
+    // hashes met would share a colour; the engine's two do not).
+    static constexpr int PropertyToId(std::string_view name) { return static_cast<int>(NameHash(name)); }
 
     void SetColor(int propertyId, glm::vec4 color) { _colors[propertyId] = color; }
     void SetColor(const std::string& name, glm::vec4 color) { SetColor(PropertyToId(name), color); }
@@ -27,5 +32,8 @@ public:
 private:
     std::map<int, glm::vec4> _colors;
 };
+
+static_assert(Material::PropertyToId(Material::ColorProperty) !=
+              Material::PropertyToId(Material::EmissionColorProperty));
 
 }  // namespace engine

@@ -11,7 +11,8 @@ constexpr const char* AddRouteEffectPath = "Prefabs/Effects/Add Route Effect";
 }  // namespace
 
 engine::ParticleSystem* EffectManager::Play(const char* path, engine::Transform* parent) {
-    auto prefab = OrvoResourceCommon::Load<engine::ParticleSystem>(path, AssetLoadType::Builtin);
+    auto prefab =
+        OrvoResourceCommon::Load<engine::ParticleSystem>(Object().GetScene(), path, AssetLoadType::Builtin);
     return parent ? prefab.Instantiate(parent) : prefab.Instantiate(Object().GetScene());
 }
 

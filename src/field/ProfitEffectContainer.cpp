@@ -6,7 +6,8 @@
 #include "framework/OrvoResourceCommon.h"
 
 void ProfitEffectContainer::EmitAt(glm::vec3 position, const std::string& text) {
-    auto prefab = OrvoResourceCommon::Load<ProfitEffect>(TextTemplatePath, AssetLoadType::Builtin);
+    auto prefab =
+        OrvoResourceCommon::Load<ProfitEffect>(Object().GetScene(), TextTemplatePath, AssetLoadType::Builtin);
     ProfitEffect* effect = prefab.Instantiate(&GetTransform());
     if (!effect) return;
     effect->EmitAt(position, text);

@@ -34,7 +34,8 @@ void ProfitPoint::Start() {
 
 void ProfitPoint::PutAnchorOn(glm::vec3 position) {
     if (!_anchor) {
-        _anchor = OrvoResourceCommon::Load<engine::SceneObject>(AnchorTemplatePath, AssetLoadType::Builtin)
+        _anchor = OrvoResourceCommon::Load<engine::SceneObject>(Object().GetScene(), AnchorTemplatePath,
+                                                                AssetLoadType::Builtin)
                       .Instantiate(&GetTransform());
         if (!_anchor) return;
     }

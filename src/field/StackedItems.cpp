@@ -23,7 +23,8 @@ void StackedItems::OnEnable() {
     for (engine::Transform* child : old) Object().GetScene().Destroy(child->Object());
 
     if (xCount <= 0 || yCount <= 0 || zCount <= 0) return;
-    auto prefab = OrvoResourceCommon::Load<engine::SceneObject>(itemTemplate, AssetLoadType::Builtin);
+    auto prefab = OrvoResourceCommon::Load<engine::SceneObject>(Object().GetScene(), itemTemplate,
+                                                                AssetLoadType::Builtin);
     if (!prefab) return;
     const int count = xCount * yCount * zCount;
     for (int i = 0; i < count; ++i)
@@ -50,9 +51,10 @@ void StackedItems::Reflect(engine::FieldVisitor& visitor) {
                                                 part->Object().Name() + "' under it holds a " +
                                                 engine::ComponentTypeNameOf(typeid(*part)));
     if (!itemTemplate.empty()) {
-        auto prefab = OrvoResourceCommon::Load<engine::SceneObject>(itemTemplate, AssetLoadType::Builtin);
+        auto prefab = OrvoResourceCommon::Load<engine::SceneObject>(Object().GetScene(), itemTemplate,
+                                                                    AssetLoadType::Builtin);
         // A grid of grids would multiply its copies, or copy itself without end.
-        if (prefab && prefab.Source()->Holds("StackedItems"))
+        if (prefab && prefab.Source()->Holds(GetWorld(), "StackedItems"))
             visitor.Invalid("itemTemplate", "\"" + itemTemplate + "\" holds a StackedItems grid itself");
         OrvoResourceCommon::RequireIn<engine::SceneObject>(visitor, "itemTemplate", *this, itemTemplate);
     }

@@ -2,7 +2,6 @@
 
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/AppServices.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/Waits.h"
@@ -13,7 +12,7 @@ namespace {
 engine::Task ApplySettingsNextFrame(engine::World& world) {
     co_await engine::NextFrame(world);
     world.GetAppServices().SetTargetFrameRate(OrvoGameManager::TargetFrameRate);
-    engine::Log::SetEnabled(false);
+    world.GetAppServices().GetLog().SetEnabled(false);
 }
 }  // namespace
 

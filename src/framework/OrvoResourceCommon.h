@@ -8,16 +8,19 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "framework/AssetLoadType.h"
 
-// The one place that looks up object templates by resource path. T is the component the caller
-// wants on the template's root (or engine::SceneObject for the root itself); a missing path or a
-// root without T yields an empty prefab.
+// The one place that looks up object templates by resource path, in the resources of the scene's
+// world. T is the component the caller wants on the template's root (or engine::SceneObject for the
+// root itself); a missing path or a root without T yields an empty prefab.
 class OrvoResourceCommon {
 public:
     template <class T>
-    static engine::Prefab<T> Load(std::string_view path, AssetLoadType /*loadType*/) {
-        return engine::Resources::Load<T>(path);
+    static engine::Prefab<T> Load(const engine::Scene& scene, std::string_view path,
+                                  AssetLoadType /*loadType*/) {
+        return engine::Resources::Load<T>(scene.GetWorld(), path);
     }
 
     // For the Reflect of a component that copies a template while the game plays: a template that is
@@ -31,7 +34,7 @@ public:
         const std::string quoted = "\"" + std::string(path) + "\"";
         engine::Prefab<T> prefab;
         try {
-            prefab = Load<T>(path, AssetLoadType::Builtin);
+            prefab = Load<T>(owner.Object().GetScene(), path, AssetLoadType::Builtin);
         } catch (const engine::LoadError& error) {
             return visitor.Invalid(field, "the template " + quoted + " does not load: " + error.what());
         }

@@ -118,7 +118,7 @@ void GameSounds::OnApplicationPause(bool paused) {
 engine::Status GameSounds::ReadRecipes() {
     _parsedPath = _recipesPath;
     _recipes.clear();
-    const std::string file = engine::Resources::FilePath(_recipesPath, ".sounds.json");
+    const std::string file = engine::Resources::FilePath(GetWorld(), _recipesPath, ".sounds.json");
     try {
         if (file.empty()) throw engine::LoadError("\"" + _recipesPath + "\" leaves the resource folder");
         _recipes = engine::SoundRecipeReader::ReadFile(file);
@@ -131,8 +131,7 @@ engine::Status GameSounds::ReadRecipes() {
 
 void GameSounds::Play(const std::string& sound, float pitch) const {
     if (sound.empty()) return;
-    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld()))
-        audio->Play(sound, 1.0f, pitch);
+    if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld())) audio->Play(sound, 1.0f, pitch);
 }
 
 void GameSounds::Reflect(engine::FieldVisitor& v) {

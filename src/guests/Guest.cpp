@@ -44,12 +44,14 @@ std::string LookPath(int look) {
 Guest* Guest::Instantiate(engine::Transform* parent) {
     if (!parent) return nullptr;
     const int look = parent->Object().GetScene().GetWorld().GetRandom().Range(1, LooksCount + 1);
-    return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(parent);
+    return OrvoResourceCommon::Load<Guest>(parent->Object().GetScene(), LookPath(look),
+                                           AssetLoadType::Builtin)
+        .Instantiate(parent);
 }
 
 Guest* Guest::Instantiate(engine::Scene& scene) {
     const int look = scene.GetWorld().GetRandom().Range(1, LooksCount + 1);
-    return OrvoResourceCommon::Load<Guest>(LookPath(look), AssetLoadType::Builtin).Instantiate(scene);
+    return OrvoResourceCommon::Load<Guest>(scene, LookPath(look), AssetLoadType::Builtin).Instantiate(scene);
 }
 
 void Guest::RequireTemplatesIn(engine::FieldVisitor& visitor, const engine::Component& owner) {

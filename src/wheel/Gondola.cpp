@@ -25,12 +25,14 @@ void MoveEffectTo(engine::ParticleSystem* effect, const engine::Transform* point
 }  // namespace
 
 Gondola* Gondola::Instantiate(engine::Transform* parent) {
-    auto prefab = OrvoResourceCommon::Load<Gondola>(ResourcePath, AssetLoadType::Builtin);
+    if (!parent) return nullptr;
+    auto prefab =
+        OrvoResourceCommon::Load<Gondola>(parent->Object().GetScene(), ResourcePath, AssetLoadType::Builtin);
     return prefab ? prefab.Instantiate(parent) : nullptr;
 }
 
 Gondola* Gondola::Instantiate(engine::Scene& scene) {
-    auto prefab = OrvoResourceCommon::Load<Gondola>(ResourcePath, AssetLoadType::Builtin);
+    auto prefab = OrvoResourceCommon::Load<Gondola>(scene, ResourcePath, AssetLoadType::Builtin);
     return prefab ? prefab.Instantiate(scene) : nullptr;
 }
 

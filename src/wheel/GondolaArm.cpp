@@ -5,12 +5,14 @@
 #include "framework/OrvoResourceCommon.h"
 
 GondolaArm* GondolaArm::Instantiate(engine::Transform* parent) {
-    auto prefab = OrvoResourceCommon::Load<GondolaArm>(ResourcePath, AssetLoadType::Builtin);
+    if (!parent) return nullptr;
+    auto prefab = OrvoResourceCommon::Load<GondolaArm>(parent->Object().GetScene(), ResourcePath,
+                                                       AssetLoadType::Builtin);
     return prefab ? prefab.Instantiate(parent) : nullptr;
 }
 
 GondolaArm* GondolaArm::Instantiate(engine::Scene& scene) {
-    auto prefab = OrvoResourceCommon::Load<GondolaArm>(ResourcePath, AssetLoadType::Builtin);
+    auto prefab = OrvoResourceCommon::Load<GondolaArm>(scene, ResourcePath, AssetLoadType::Builtin);
     return prefab ? prefab.Instantiate(scene) : nullptr;
 }
 

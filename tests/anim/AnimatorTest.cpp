@@ -8,9 +8,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/StateMachineBehaviourRegistry.h"
-#include "engine/app/EngineComponents.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "support/StartUpTypes.h"
 #include "support/TestWorld.h"
 
 using engine::Animator;
@@ -79,13 +79,11 @@ json Controller() {
     };
 }
 
+const bool RecorderRegistered = RegisterAtStartUp<Recorder>("Recorder");
+
 class AnimatorTest : public TestWorld {
 protected:
-    AnimatorTest() {
-        engine::RegisterEngineComponents();
-        engine::StateMachineBehaviourRegistry::Instance().Register<Recorder>("Recorder");
-        Log().clear();
-    }
+    AnimatorTest() { Log().clear(); }
 
     static json Figure(json animator) {
         animator["type"] = "Animator";

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "SceneTool.h"
-#include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "support/AssetsVariable.h"
 #include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 #include "wheel/Wheel.h"
@@ -38,9 +38,8 @@ protected:
         _root = TestTempDir() + "/scene-tool-template";
         std::filesystem::create_directories(_root + "/Prefabs");
         std::ofstream(_root + "/Prefabs/Mini Wheel.prefab.json") << MiniWheel;
-        engine::Resources::SetRoot(_root);
+        world->GetAppServices().SetAssetRoot(_root);
     }
-    ~SceneToolTemplateTest() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
 
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = _root + "/" + name + ".scene.json";
@@ -61,6 +60,7 @@ protected:
     }
 
     std::string _root;
+    AssetsVariable _toolsRoot{(TestTempDir() + "/scene-tool-template").c_str()};  // the tool's world reads it
 };
 
 const std::string Lamp = R"(    {"id": 1, "name": "Lamp", "position": [1.50, 0, 0]},)";

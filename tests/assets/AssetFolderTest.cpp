@@ -1,36 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/assets/AssetFolder.h"
-
-namespace {
-// Sets or clears FERRIS_PARK_ASSETS for one test and puts the old value back.
-class AssetsVariable {
-public:
-    explicit AssetsVariable(const char* value) {
-        if (const char* old = std::getenv(Name)) _old = old;
-        if (value)
-            ::setenv(Name, value, 1);
-        else
-            ::unsetenv(Name);
-    }
-    ~AssetsVariable() {
-        if (_old)
-            ::setenv(Name, _old->c_str(), 1);
-        else
-            ::unsetenv(Name);
-    }
-
-private:
-    static constexpr const char* Name = "FERRIS_PARK_ASSETS";
-    std::optional<std::string> _old;
-};
-
-}  // namespace
+#include "support/AssetsVariable.h"
 
 TEST(AssetFolder, TheEnvironmentNamesTheFolderEvenWhenItDoesNotExist) {
     AssetsVariable variable("/somewhere/else/assets");

@@ -8,6 +8,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "support/StartUpTypes.h"
 #include "support/TestWorld.h"
 
 using nlohmann::json;
@@ -31,10 +32,10 @@ public:
     void Reflect(engine::FieldVisitor& v) override { v.NestedList("_stops", _stops, ReflectStop); }
 };
 
+const bool RouteRegistered = RegisterAtStartUp<Route>("Route");
+
 class NestedListTest : public TestWorld {
 protected:
-    NestedListTest() { engine::ComponentRegistry::Instance().Register<Route>("Route"); }
-
     static json RouteScene(json stops) {
         return {{"objects",
                  {{{"id", 1}, {"name", "Route"}, {"components", {{{"type", "Route"}, {"_stops", stops}}}}}}}};

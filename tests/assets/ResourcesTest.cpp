@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/assets/AssetFolder.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/LoadError.h"
@@ -11,6 +12,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/EulerAngles.h"
 #include "framework/OrvoResourceCommon.h"
+#include "support/StartUpTypes.h"
 #include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
@@ -34,19 +36,26 @@ public:
     }
 };
 
+const bool MarkerRegistered = RegisterAtStartUp<Marker>("Marker");
+const bool OtherRegistered = RegisterAtStartUp<Other>("Other");
+const bool TunableRegistered = RegisterAtStartUp<Tunable>("Tunable");
+const bool MarkerSeekerRegistered = RegisterAtStartUp<MarkerSeeker>("MarkerSeeker");
+
+// A resource folder of the test's own, the world's asset root.
 class ResourcesTest : public TestWorld {
 protected:
     ResourcesTest() {
-        engine::ComponentRegistry::Instance().Register<Marker>("Marker");
-        engine::ComponentRegistry::Instance().Register<Other>("Other");
         _root = TestTempDir() + "/resources-test";
         std::filesystem::create_directories(_root + "/Prefabs");
         std::ofstream(_root + "/Prefabs/Thing.prefab.json")
             << R"({"objects": [{"id": 1, "name": "Thing", "components": [{"type": "Marker"}]},
                                {"id": 2, "name": "Part", "parent": 1}]})";
-        engine::Resources::SetRoot(_root);
+        world->GetAppServices().SetAssetRoot(_root);
     }
-    ~ResourcesTest() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
+    template <class T>
+    engine::Prefab<T> Load(const std::string& path, AssetLoadType type = AssetLoadType::Builtin) {
+        return OrvoResourceCommon::Load<T>(*scene, path, type);
+    }
     std::string _root;
 };
 
@@ -54,22 +63,22 @@ protected:
 
 TEST_F(ResourcesTest, LoadFindsTheTemplateWhateverTheLoadType) {
     for (AssetLoadType type : {AssetLoadType::DL, AssetLoadType::Builtin, AssetLoadType::BuiltInEncrypt}) {
-        auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Thing", type);
+        auto prefab = Load<Marker>("Prefabs/Thing", type);
         ASSERT_TRUE(prefab);
         EXPECT_EQ(prefab.Source()->Path(), "Prefabs/Thing");
     }
 }
 
 TEST_F(ResourcesTest, WrongTypeOrMissingPathYieldsNone) {
-    EXPECT_FALSE(OrvoResourceCommon::Load<Other>("Prefabs/Thing", AssetLoadType::Builtin));
-    EXPECT_FALSE(OrvoResourceCommon::Load<Marker>("Prefabs/Missing", AssetLoadType::Builtin));
-    EXPECT_FALSE(OrvoResourceCommon::Load<Marker>("../resources-test/Prefabs/Thing", AssetLoadType::Builtin));
-    EXPECT_TRUE(OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Thing", AssetLoadType::Builtin));
+    EXPECT_FALSE(Load<Other>("Prefabs/Thing"));
+    EXPECT_FALSE(Load<Marker>("Prefabs/Missing"));
+    EXPECT_FALSE(Load<Marker>("../resources-test/Prefabs/Thing"));
+    EXPECT_TRUE(Load<engine::SceneObject>("Prefabs/Thing"));
 }
 
 TEST_F(ResourcesTest, InstantiateBuildsACopyUnderTheParent) {
     auto& parent = Make("parent");
-    auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin);
+    auto prefab = Load<Marker>("Prefabs/Thing");
     Marker* first = prefab.Instantiate(&parent.GetTransform());
     Marker* second = prefab.Instantiate(&parent.GetTransform());
     ASSERT_NE(first, nullptr);
@@ -81,7 +90,7 @@ TEST_F(ResourcesTest, InstantiateBuildsACopyUnderTheParent) {
 
 TEST_F(ResourcesTest, PathTheFileSystemRejectsFindsNoTemplate) {
     const std::string tooLong = "Prefabs/" + std::string(5000, 'x');
-    EXPECT_FALSE(OrvoResourceCommon::Load<engine::SceneObject>(tooLong, AssetLoadType::Builtin));
+    EXPECT_FALSE(Load<engine::SceneObject>(tooLong));
     nlohmann::json scene = {{"objects", {{{"id", 1}, {"template", tooLong}}}}};
     EXPECT_THROW(engine::SceneLoader::Build(*this->scene, scene, "test"), engine::LoadError);
 }
@@ -89,7 +98,7 @@ TEST_F(ResourcesTest, PathTheFileSystemRejectsFindsNoTemplate) {
 TEST_F(ResourcesTest, CopyThatCannotBeBuiltIsNoneInsteadOfAnException) {
     std::ofstream(_root + "/Prefabs/Broken.prefab.json")
         << R"({"objects": [{"id": 1, "name": "Broken", "components": [{"type": "Marker", "_typo": 1}]}]})";
-    auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Broken", AssetLoadType::Builtin);
+    auto prefab = Load<Marker>("Prefabs/Broken");
     ASSERT_TRUE(prefab);
     EXPECT_EQ(prefab.Instantiate(nullptr), nullptr);
     EXPECT_NE(prefab.Source()->CheckBuild(*scene).Error().find("_typo: unknown field"), std::string::npos);
@@ -97,7 +106,7 @@ TEST_F(ResourcesTest, CopyThatCannotBeBuiltIsNoneInsteadOfAnException) {
 }
 
 TEST_F(ResourcesTest, CheckedBuildLeavesNothingBehind) {
-    auto prefab = OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin);
+    auto prefab = Load<Marker>("Prefabs/Thing");
     EXPECT_EQ(prefab.Source()->CheckBuild(*scene).Error(), "");
     RunFrames(1);
     EXPECT_EQ(scene->ObjectCount(), 0u);
@@ -118,14 +127,12 @@ TEST_F(ResourcesTest, TemplatesHoldingItselfStopAtTheNestingLimit) {
                   std::string::npos)
             << error.what();
     }
-    auto copies = OrvoResourceCommon::Load<engine::SceneObject>("Prefabs/Mirror", AssetLoadType::Builtin);
-    EXPECT_FALSE(copies.Source()->Holds("Marker"));
-    EXPECT_TRUE(
-        OrvoResourceCommon::Load<Marker>("Prefabs/Thing", AssetLoadType::Builtin).Source()->Holds("Marker"));
+    auto copies = Load<engine::SceneObject>("Prefabs/Mirror");
+    EXPECT_FALSE(copies.Source()->Holds(*world, "Marker"));
+    EXPECT_TRUE(Load<Marker>("Prefabs/Thing").Source()->Holds(*world, "Marker"));
 }
 
 TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
-    engine::ComponentRegistry::Instance().Register<Tunable>("Tunable");
     std::ofstream(_root + "/Prefabs/Tuned.prefab.json")
         << R"({"objects": [{"id": 1, "name": "Tuned", "components": [{"type": "Tunable", "_speed": 1}]},
                            {"id": 2, "name": "Inner", "parent": 1}]})";
@@ -158,7 +165,6 @@ TEST_F(ResourcesTest, SceneObjectsCanBeTemplateInstancesWithOverrides) {
 }
 
 TEST_F(ResourcesTest, TemplateInstanceFieldsAreReadOnceEveryComponentOfTheSceneExists) {
-    engine::ComponentRegistry::Instance().Register<MarkerSeeker>("MarkerSeeker");
     std::ofstream(_root + "/Prefabs/Seeker.prefab.json")
         << R"({"objects": [{"id": 1, "name": "Seeker", "components": [{"type": "MarkerSeeker"}]}]})";
     nlohmann::json scene = {{"objects",
@@ -174,7 +180,6 @@ namespace {
 class ObjectOverridesTest : public ResourcesTest {
 protected:
     ObjectOverridesTest() {
-        engine::ComponentRegistry::Instance().Register<Tunable>("Tunable");
         std::ofstream(_root + "/Prefabs/Rig.prefab.json") << R"({"objects": [
             {"id": 1, "name": "Rig", "components": [{"type": "Tunable", "_speed": 1}]},
             {"id": 2, "name": "Arm", "parent": 1, "position": [1, 2, 3], "components": [{"type": "Tunable", "_speed": 2}]},
@@ -240,4 +245,27 @@ TEST_F(ObjectOverridesTest, OverridesThatCannotBePlacedNameTheInstanceAndTheObje
         const std::string error = ErrorOf(nlohmann::json::parse(overrides));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+TEST_F(ResourcesTest, TwoWorldsReadTheirOwnFoldersSideBySide) {
+    const std::string otherRoot = TestTempDir() + "/resources-test-other";
+    std::filesystem::create_directories(otherRoot + "/Prefabs");
+    std::ofstream(otherRoot + "/Prefabs/Thing.prefab.json")
+        << R"({"objects": [{"id": 1, "name": "Other Thing", "components": [{"type": "Other"}]}]})";
+    engine::World other;
+    other.GetAppServices().SetAssetRoot(otherRoot);
+
+    auto mine = Load<Marker>("Prefabs/Thing");
+    auto theirs = OrvoResourceCommon::Load<Other>(other.GetScene(), "Prefabs/Thing", AssetLoadType::Builtin);
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(theirs);
+    EXPECT_FALSE(OrvoResourceCommon::Load<Marker>(other.GetScene(), "Prefabs/Thing", AssetLoadType::Builtin));
+    EXPECT_FALSE(Load<Other>("Prefabs/Thing")) << "each world's template of the path is its own";
+    EXPECT_EQ(engine::Resources::Root(*world), _root);
+    EXPECT_EQ(engine::Resources::Root(other), otherRoot);
+    EXPECT_EQ(theirs.Instantiate(other.GetScene())->Object().Name(), "Other Thing");
+    EXPECT_EQ(mine.Instantiate(*scene)->Object().Name(), "Thing");
+
+    engine::World plain;
+    EXPECT_EQ(engine::Resources::Root(plain), engine::DefaultAssetFolder()) << "until one is set";
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "support/StartUpTypes.h"
 #include "support/TestTempDir.h"
 #include "support/TestWorld.h"
 
@@ -37,12 +38,11 @@ public:
     void Awake() override { awakeSawTarget = _target ? 1 : 0; }
 };
 
+const bool TargetRegistered = RegisterAtStartUp<Target>("Target");
+const bool HolderRegistered = RegisterAtStartUp<Holder>("Holder");
+
 class SceneLoaderTest : public TestWorld {
 protected:
-    SceneLoaderTest() {
-        engine::ComponentRegistry::Instance().Register<Target>("Target");
-        engine::ComponentRegistry::Instance().Register<Holder>("Holder");
-    }
     std::vector<SceneObject*> Build(const json& document) {
         return engine::SceneLoader::Build(*scene, document, "test.scene.json");
     }

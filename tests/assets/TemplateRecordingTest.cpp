@@ -112,7 +112,7 @@ TEST_F(TemplateRecordingTest, EveryShippedTemplateCopiedAgainComesOutAsItsFileMa
         SCOPED_TRACE(path);
         // A template of its own, so its first copy here is the one built from the file.
         engine::Template fresh(path, std::make_shared<const nlohmann::json>(engine::SceneLoader::ReadJsonFile(
-                                         engine::Resources::FilePath(path, ".prefab.json"))));
+                                         engine::Resources::FilePath(*world, path, ".prefab.json"))));
         const nlohmann::json fromFile = Describe(fresh.Instantiate(*scene, nullptr));
         recorded += fresh.BuildsFromRecording();
         const nlohmann::json fromRecording = Describe(fresh.Instantiate(*scene, nullptr));

@@ -38,7 +38,6 @@ protected:
         container = &rect.Object().AddComponent<ProfitEffectContainer>();
         Make("Effects").AddComponent<EffectManager>();
     }
-    ~ProfitEffectTest() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
 
     // Profit texts from a template of our own, so the timeline is fixed by the test.
     void UseTemplateWithDuration(float seconds) {
@@ -55,7 +54,7 @@ protected:
                                     {"effectDuration", seconds},
                                     {"effectMoveVector", {30, 120}},
                                     {"_text", 1}}}}}}}};
-        engine::Resources::SetRoot(root);
+        world->GetAppServices().SetAssetRoot(root);
     }
 
     // Where a world point shows on the 1080x1920-unit HUD, origin at its centre, y up.

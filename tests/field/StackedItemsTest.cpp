@@ -25,9 +25,8 @@ protected:
         std::filesystem::create_directories(root + "/Prefabs");
         std::ofstream(root + "/Prefabs/Crate.prefab.json")
             << R"({"objects": [{"id": 1, "name": "Crate", "position": [9, 9, 9]}, {"id": 2, "name": "Lid", "parent": 1}]})";
-        engine::Resources::SetRoot(root);
+        world->GetAppServices().SetAssetRoot(root);
     }
-    ~StackedItemsTest() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
 
     // An inactive pile with two leftover children; enabling it is up to the test.
     StackedItems& MakePile(int x, int y, int z) {

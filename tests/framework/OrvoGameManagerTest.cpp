@@ -4,7 +4,6 @@
 
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/AppServices.h"
-#include "engine/core/Log.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "framework/AttributionClient.h"
 #include "framework/GlobalWord.h"
@@ -26,29 +25,25 @@ protected:
     OrvoGameManagerTest() {
         g_connections = 0;
         AttributionClient::Install(std::make_unique<CountingClient>());
-        world->GetAppServices().SetTargetFrameRate(0);
-        // Any earlier game in this process switched the log off at its start.
-        engine::Log::SetEnabled(true);
         loop->AddSystem(tasks);
     }
-    ~OrvoGameManagerTest() override {
-        AttributionClient::Install(nullptr);
-        engine::Log::SetEnabled(true);
-        world->GetAppServices().SetTargetFrameRate(0);
-    }
+    ~OrvoGameManagerTest() override { AttributionClient::Install(nullptr); }
     engine::TaskScheduler tasks;
 };
 }  // namespace
 
-TEST_F(OrvoGameManagerTest, CapsTheFrameRateAndSilencesTheLogOneFrameAfterStart) {
+TEST_F(OrvoGameManagerTest, CapsTheFrameRateAndSilencesTheLogOfItsOwnWorldOneFrameAfterStart) {
+    engine::World other;
     Make("manager").AddComponent<OrvoGameManager>();
     RunFrames(1);
     EXPECT_EQ(world->GetAppServices().TargetFrameRate(), 0)
         << "still the engine's default in the first frame";
-    EXPECT_TRUE(engine::Log::IsEnabled());
+    EXPECT_TRUE(world->GetAppServices().GetLog().IsEnabled());
     RunFrames(1);
     EXPECT_EQ(world->GetAppServices().TargetFrameRate(), 60);
-    EXPECT_FALSE(engine::Log::IsEnabled());
+    EXPECT_FALSE(world->GetAppServices().GetLog().IsEnabled());
+    EXPECT_TRUE(other.GetAppServices().GetLog().IsEnabled()) << "another world's program logs on";
+    EXPECT_EQ(other.GetAppServices().TargetFrameRate(), 0);
 }
 
 TEST_F(OrvoGameManagerTest, ConnectsOnceAtStartAndOncePerResume) {

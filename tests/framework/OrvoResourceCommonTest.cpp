@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "SceneTrial.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "game/GameComponents.h"
+#include "support/AssetsVariable.h"
 #include "support/TestTempDir.h"
 
 // The templates the game copies while it plays (gondolas, arms, guests, effects, fare texts,
@@ -65,9 +66,8 @@ protected:
         for (const char* folder : {"Prefabs", "Audio"})
             std::filesystem::copy(std::string(FERRIS_ASSET_DIR "/") + folder, _root + "/" + folder,
                                   std::filesystem::copy_options::recursive);
-        engine::Resources::SetRoot(_root);
+        _trialsRoot.emplace(_root.c_str());  // each scene trial's world reads it
     }
-    ~GameTemplates() override { engine::Resources::SetRoot(FERRIS_ASSET_DIR); }
 
     void Break(const BrokenTemplate& c) const {
         const std::string path = _root + "/Prefabs/" + c.file + ".prefab.json";
@@ -78,6 +78,7 @@ protected:
     }
 
     std::string _root;
+    std::optional<AssetsVariable> _trialsRoot;
 };
 }  // namespace
 

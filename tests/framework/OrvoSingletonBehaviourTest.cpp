@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "framework/OrvoSingletonBehaviour.h"
+#include "support/StartUpTypes.h"
 #include "support/TestWorld.h"
 
 using engine::Ref;
@@ -14,10 +15,10 @@ public:
     int value = 0;
 };
 
+const bool CounterRegistered = RegisterAtStartUp<Counter>("Counter");
+
 class SingletonTest : public TestWorld {
 protected:
-    SingletonTest() { engine::ComponentRegistry::Instance().Register<Counter>("Counter"); }
-
     Counter& MakeCounter(const char* name, bool keep) {
         // Built like a scene file so the flag is set before the creation hook runs.
         nlohmann::json document = {

@@ -5,7 +5,6 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "engine/core/Log.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -241,8 +240,6 @@ TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOt
     EXPECT_FALSE(nav->Mesh()->IsWalkable({0, 0, 8})) << "the baked obstacle";
 
     // Whoever launches the scene hears of a bake that no longer fits, but not of a missing one.
-    const bool logging = engine::Log::IsEnabled();
-    engine::Log::SetEnabled(true);
     auto rebuildSaying = [&] {
         testing::internal::CaptureStderr();
         EXPECT_EQ(nav->Rebuild().Error(), "");
@@ -264,7 +261,6 @@ TEST_F(NavSystemTest, BakedMeshIsUsedWhileTheSceneStillMatchesItAndBuiltAfreshOt
     std::filesystem::remove(bake);
     EXPECT_EQ(rebuildSaying(), "");
     EXPECT_FALSE(nav->MeshCameFromBake()) << "no bake at all";
-    engine::Log::SetEnabled(logging);
 }
 
 TEST(NavMeshBakeFile, LivesBesideTheSceneFileUnderTheScenesName) {
