@@ -29,7 +29,7 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    void Play(const std::string& sound, float pitch = 1.0f) const;
+    void Play(const std::string& sound, float pitch = 1.0f, float gain = 1.0f) const;
     void OnBoost();
     void PlayDueBoost();
     bool AControlButtonIsHeld() const;
