@@ -25,8 +25,8 @@ std::string FileNameOf(const std::string& sound) {
 // Checked before anything is written, so no file of this run replaces another of it or an input.
 engine::Status CheckOutputs(const std::vector<engine::SoundRecipe>& recipes, const std::string& recipesPath,
                             const std::vector<std::string>& paths) {
-    const std::pair<const char*, std::string> inputs[] = {{"the recipes file", recipesPath},
-                                                          {"the stage store", engine::PlayerPrefs::DefaultPath()}};
+    const std::pair<const char*, std::string> inputs[] = {
+        {"the recipes file", recipesPath}, {"the stage store", engine::PlayerPrefs::DefaultPath()}};
     std::set<std::string> names;
     for (size_t i = 0; i < recipes.size(); ++i) {
         if (!names.insert(FileNameOf(recipes[i].name)).second)
@@ -51,7 +51,8 @@ engine::Result<std::vector<WrittenSound>> WriteSoundFiles(const std::vector<engi
                                                           const std::string& directory,
                                                           engine::DurableFile::WriteCall write) {
     std::vector<std::string> paths;
-    for (const engine::SoundRecipe& recipe : recipes) paths.push_back(directory + "/" + FileNameOf(recipe.name) + ".wav");
+    for (const engine::SoundRecipe& recipe : recipes)
+        paths.push_back(directory + "/" + FileNameOf(recipe.name) + ".wav");
     if (const engine::Status fine = CheckOutputs(recipes, recipesPath, paths); !fine) return fine;
     // Until every file is complete nothing is replaced; the ones made so far go with a failure.
     std::vector<std::unique_ptr<engine::DurableFile>> files;
@@ -68,8 +69,9 @@ engine::Result<std::vector<WrittenSound>> WriteSoundFiles(const std::vector<engi
     for (size_t i = 0; i < files.size(); ++i)
         if (const engine::Status committed = files[i]->Commit(); !committed) {
             const std::vector<WrittenSound> before(written.begin(), written.begin() + static_cast<long>(i));
-            return engine::Status::Fail(committed.Error() + (before.empty() ? "; nothing was written"
-                                                                            : "; written before it: " + Listed(before)));
+            return engine::Status::Fail(committed.Error() + (before.empty()
+                                                                 ? "; nothing was written"
+                                                                 : "; written before it: " + Listed(before)));
         }
     return written;
 }
@@ -81,7 +83,8 @@ int RunSoundRenderTool(const std::string& recipesPath, const std::string& direct
     } catch (const engine::LoadError& error) {
         return FailWithOneLine(error.what());
     }
-    const engine::Result<std::vector<WrittenSound>> written = WriteSoundFiles(recipes, recipesPath, directory);
+    const engine::Result<std::vector<WrittenSound>> written =
+        WriteSoundFiles(recipes, recipesPath, directory);
     if (!written) return FailWithOneLine(written.Error());
     for (const WrittenSound& sound : *written)
         std::printf("%s: %.3f s\n", engine::EscapeForMessage(sound.path).c_str(), sound.seconds);

@@ -14,19 +14,26 @@ public:
         const std::string named = _prefix + std::string(name);
         const bool required = options.required;
         VisitField(FieldCases{
-                       [](const ValueField<bool>&) {}, [](const ValueField<int>&) {},
-                       [](const ValueField<int64_t>&) {}, [](const ValueField<float>&) {},
-                       [](const ValueField<std::string>&) {}, [](const ValueField<glm::vec2>&) {},
-                       [](const ValueField<glm::vec3>&) {}, [](const ValueField<std::vector<float>>&) {},
-                       [](const ColorField&) {}, [](const EnumField&) {},
+                       [](const ValueField<bool>&) {},
+                       [](const ValueField<int>&) {},
+                       [](const ValueField<int64_t>&) {},
+                       [](const ValueField<float>&) {},
+                       [](const ValueField<std::string>&) {},
+                       [](const ValueField<glm::vec2>&) {},
+                       [](const ValueField<glm::vec3>&) {},
+                       [](const ValueField<std::vector<float>>&) {},
+                       [](const ColorField&) {},
+                       [](const EnumField&) {},
                        [&](const ReferenceField& f) {
-                           if (SceneObject* target = f.slot.Current(); target && required) _out.push_back({named, target});
+                           if (SceneObject* target = f.slot.Current(); target && required)
+                               _out.push_back({named, target});
                        },
                        [&](const ReferenceListField& f) {
                            if (!required) return;
                            const std::vector<SceneObject*> targets = f.slot.Current();
                            for (size_t i = 0; i < targets.size(); ++i)
-                               if (targets[i]) _out.push_back({named + "[" + std::to_string(i) + "]", targets[i]});
+                               if (targets[i])
+                                   _out.push_back({named + "[" + std::to_string(i) + "]", targets[i]});
                        },
                        [&](const NestedField& f) {
                            ReferenceCollector inner(_out, named + " / ");

@@ -41,7 +41,8 @@ void RejectUnknownKeys(const json& object, const std::set<std::string>& known, c
 
 // Bounds are doubles, as the file's numbers are: 0.001 is then exactly the documented minimum, not
 // the float nearest it, which lies above it.
-float Number(const json& object, const char* key, float fallback, double min, double max, const Where& where) {
+float Number(const json& object, const char* key, float fallback, double min, double max,
+             const Where& where) {
     auto found = object.find(key);
     if (found == object.end()) return fallback;
     if (!found->is_number()) where.Fail(key, "expected a number, got " + DescribeJson(*found));
@@ -104,7 +105,8 @@ void ReadLayer(const json& object, const Where& where, std::vector<SoundLayer>& 
     for (int i = 0; names >> name; ++i) {
         if (name == "-") continue;
         const float hz = SoundRecipeReader::NoteHz(name);
-        if (hz <= 0.0f) where.Fail("notes", "'" + Shortened(name) + "' is not a note (C4, F#5, Bb3 or - for a rest)");
+        if (hz <= 0.0f)
+            where.Fail("notes", "'" + Shortened(name) + "' is not a note (C4, F#5, Bb3 or - for a rest)");
         SoundLayer note = layer;
         note.fromHz = note.toHz = hz;
         note.start = layer.start + step * static_cast<float>(i);
@@ -140,10 +142,12 @@ struct FileCost {
         const std::string at = file + ": sound '" + Shortened(recipe.name) + "': ";
         if (seconds > SoundLimits::MaxFileSeconds)
             throw LoadError(at + "the sounds up to here last " + Seconds(seconds) +
-                            " together; a file's sounds last at most " + Seconds(SoundLimits::MaxFileSeconds));
+                            " together; a file's sounds last at most " +
+                            Seconds(SoundLimits::MaxFileSeconds));
         if (layerSeconds > SoundLimits::MaxFileLayerSeconds)
             throw LoadError(at + "the layers up to here last " + Seconds(layerSeconds) +
-                            " together; a file's layers last at most " + Seconds(SoundLimits::MaxFileLayerSeconds));
+                            " together; a file's layers last at most " +
+                            Seconds(SoundLimits::MaxFileLayerSeconds));
         if (layers > SoundLimits::MaxFileLayers)
             throw LoadError(at + "more than " + std::to_string(SoundLimits::MaxFileLayers) +
                             " layers in the file (each note counts as one)");
@@ -194,7 +198,8 @@ std::vector<SoundRecipe> SoundRecipeReader::Parse(const json& document, const st
     if (!document.is_object() || !document.contains("sounds") || !document["sounds"].is_object())
         throw LoadError(file + ": expected an object with \"sounds\": {name: recipe, ...}");
     for (const auto& [key, value] : document.items())
-        if (key != "sounds") throw LoadError(file + ": '" + Shortened(key) + "' is not a field of a sound recipe file");
+        if (key != "sounds")
+            throw LoadError(file + ": '" + Shortened(key) + "' is not a field of a sound recipe file");
     std::vector<SoundRecipe> recipes;
     FileCost cost;
     for (const auto& [name, recipe] : document["sounds"].items()) {

@@ -97,8 +97,9 @@ size_t ClipLength(const SoundRecipe& recipe, int sampleRate) {
 }  // namespace
 
 AudioClip SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
-    FERRIS_ASSERT(recipe.Seconds() <= SoundLimits::MaxSeconds && recipe.LayerSeconds() <= SoundLimits::MaxLayerSeconds,
-                  "a sound beyond SoundLimits (the recipe reader refuses them) would take unbounded time and memory");
+    FERRIS_ASSERT(
+        recipe.Seconds() <= SoundLimits::MaxSeconds && recipe.LayerSeconds() <= SoundLimits::MaxLayerSeconds,
+        "a sound beyond SoundLimits (the recipe reader refuses them) would take unbounded time and memory");
     AudioClip clip;
     clip.sampleRate = sampleRate;
     clip.loop = recipe.loop;

@@ -28,7 +28,8 @@ uint32_t Sum(std::span<const unsigned char> bytes) {
 
 std::string TagOf(std::span<const unsigned char> bytes, size_t at) {
     std::string tag;
-    for (size_t i = 0; i < 4; ++i) tag += bytes[at + i] >= 0x20 && bytes[at + i] < 0x7f ? char(bytes[at + i]) : '?';
+    for (size_t i = 0; i < 4; ++i)
+        tag += bytes[at + i] >= 0x20 && bytes[at + i] < 0x7f ? char(bytes[at + i]) : '?';
     return tag;
 }
 

@@ -47,11 +47,11 @@ protected:
         for (engine::Component* holder : root.GetComponentsInChildren<engine::Component>(true))
             for (const engine::HeldReference& held : engine::RequiredReferencesOf(*holder))
                 if (!IsKept(RootOf(*held.target)))
-                    return visitor.Invalid(type, "it keeps '" + root.Name() + "' across scene loads, but the " +
-                                                     engine::ComponentTypeNameOf(typeid(*holder)) + " on '" +
-                                                     holder->Object().Name() + "' there holds '" +
-                                                     held.target->Name() + "' (" + held.field +
-                                                     "), which the next load removes");
+                    return visitor.Invalid(
+                        type, "it keeps '" + root.Name() + "' across scene loads, but the " +
+                                  engine::ComponentTypeNameOf(typeid(*holder)) + " on '" +
+                                  holder->Object().Name() + "' there holds '" + held.target->Name() + "' (" +
+                                  held.field + "), which the next load removes");
     }
 
 private:
@@ -109,8 +109,10 @@ public:
         if (!IsDontDestroy) return std::nullopt;
         const std::string type = engine::ComponentTypeNameOf(typeid(T));
         if (RemovesItsObject())
-            return engine::ObjectRemoval{&Object(), false, false, "another " + type + " is kept, so this one removes its object"};
-        return engine::ObjectRemoval{&Object(), false, true, "its copy removes its object when the scene loads again"};
+            return engine::ObjectRemoval{&Object(), false, false,
+                                         "another " + type + " is kept, so this one removes its object"};
+        return engine::ObjectRemoval{&Object(), false, true,
+                                     "its copy removes its object when the scene loads again"};
     }
 
     void Reflect(engine::FieldVisitor& visitor) override {

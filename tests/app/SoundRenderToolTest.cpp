@@ -28,7 +28,8 @@ std::string Read(const std::string& path) {
 
 std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -87,7 +88,8 @@ TEST(SoundRenderTool, AnOutputThatIsTheRecipesFileIsRefusedAndTheFileKept) {
     std::ofstream(recipes) << text;
     ProgramResult run = RunFerrisPark({"tool", "sounds", recipes, dir});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find(recipes + " is the recipes file; refusing to overwrite it"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(recipes + " is the recipes file; refusing to overwrite it"), std::string::npos)
+        << run.err;
     EXPECT_EQ(Read(recipes), text);
     EXPECT_EQ(Names(dir), std::vector<std::string>{"coin.wav"});
 }
@@ -96,7 +98,8 @@ TEST(SoundRenderTool, ASoundBeyondTheLimitsStopsTheToolAndTheGameWithOneLine) {
     const std::string dir = Fresh("too-long");
     std::string notes;
     for (int i = 0; i < 60; ++i) notes += "C4 ";
-    const std::string text = R"({"sounds": {"coin": {"layers": [{"notes": ")" + notes + R"(", "step": 60}]}}})";
+    const std::string text =
+        R"({"sounds": {"coin": {"layers": [{"notes": ")" + notes + R"(", "step": 60}]}}})";
     std::ofstream(dir + "/long.sounds.json") << text;
     ProgramResult tool = RunFerrisPark({"tool", "sounds", dir + "/long.sounds.json", dir});
     EXPECT_EQ(tool.exitCode, 2);
@@ -132,13 +135,15 @@ TEST(SoundRenderTool, AFullDiskLeavesEveryOldWavAsItWas) {
     const std::string dir = Fresh("full-disk");
     const auto recipes = engine::SoundRecipeReader::ReadFile(FERRIS_ASSET_DIR "/Audio/Sounds.sounds.json");
     ASSERT_GE(recipes.size(), 4u);
-    for (const engine::SoundRecipe& recipe : recipes) std::ofstream(dir + "/" + recipe.name + ".wav") << "old";
+    for (const engine::SoundRecipe& recipe : recipes)
+        std::ofstream(dir + "/" + recipe.name + ".wav") << "old";
     const std::vector<std::string> before = Names(dir);
 
     const auto failed = WriteSoundFiles(recipes, "recipes.sounds.json", dir, FullAtTheThirdFile);
     EXPECT_NE(failed.Error().find("No space left on device"), std::string::npos) << failed.Error();
     EXPECT_EQ(Names(dir), before) << "no temporary is left";
-    for (const engine::SoundRecipe& recipe : recipes) EXPECT_EQ(Read(dir + "/" + recipe.name + ".wav"), "old");
+    for (const engine::SoundRecipe& recipe : recipes)
+        EXPECT_EQ(Read(dir + "/" + recipe.name + ".wav"), "old");
 
     const auto written = WriteSoundFiles(recipes, "recipes.sounds.json", dir);
     ASSERT_TRUE(written) << written.Error();

@@ -63,9 +63,9 @@ TEST(TwoWorldsTrace, TheSameSceneAndSeedPlayTheSameEventsInEveryWorldOfAProcess)
     const std::vector<std::string> second = PlayedEvents(120.0);
     ASSERT_GT(first.size(), 50u);
     EXPECT_EQ(first, second) << "templates, caches and counters the first world left must not show";
-    EXPECT_TRUE(std::any_of(first.begin(), first.end(),
-                            [](const std::string& event) { return event.ends_with(" field 1"); }))
-        << "the first Expand, with its wheel's templates, is played too";
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const std::string& event) {
+        return event.ends_with(" field 1");
+    })) << "the first Expand, with its wheel's templates, is played too";
     bool firstGondolaIsOne = false;
     for (const std::string& event : first)
         if (event.find(" arrive ") != std::string::npos) {

@@ -205,10 +205,12 @@ TEST_F(SceneLoaderTest, NoReferenceFieldMayPointAtWhatAComponentRemovesByItself)
         {"a transform of the removed object", RemovalScene({{"_anchor", 2}}, remover),
          "test.scene.json: object 'Holder' / Dependent / _anchor: points at 'Removed', which the Remover on "
          "'Removed' removes (it is a test)"},
-        {"a component under it", RemovalScene({{"_target", 3}}, remover), "Dependent / _target: points at 'Inner'"},
+        {"a component under it", RemovalScene({{"_target", 3}}, remover),
+         "Dependent / _target: points at 'Inner'"},
         {"one entry of a list", RemovalScene({{"_targets", {4, 3}}}, remover),
          "Dependent / _targets[1]: points at 'Inner'"},
-        {"a child of a grid", RemovalScene({{"_target", 3}}, childrenOnly), "Dependent / _target: points at 'Inner'"},
+        {"a child of a grid", RemovalScene({{"_target", 3}}, childrenOnly),
+         "Dependent / _target: points at 'Inner'"},
         {"an empty object an effect is on", RemovalScene({{"_anchor", 2}}, effect, effect),
          "Dependent / _anchor: points at 'Removed', which the ParticleSystem on 'Removed' removes (an effect "
          "removes its object when done)"},
@@ -221,7 +223,10 @@ TEST_F(SceneLoaderTest, NoReferenceFieldMayPointAtWhatAComponentRemovesByItself)
     const json fine[] = {
         RemovalScene({{"_target", 4}, {"_anchor", 2}}, childrenOnly),
         RemovalScene({{"_target", 4}}, remover),
-        RemovalScene({}, remover, json::array({{{"type", "Dependent"}, {"_target", 4}, {"_anchor", 2}, {"_targets", json::array()}}})),
+        RemovalScene(
+            {}, remover,
+            json::array(
+                {{{"type", "Dependent"}, {"_target", 4}, {"_anchor", 2}, {"_targets", json::array()}}})),
         // An optional reference reads as none once its target is gone, as when the file leaves it out.
         {{"objects",
           {{{"id", 1}, {"name", "Holder"}, {"components", {{{"type", "Holder"}, {"_anchor", 2}}}}},

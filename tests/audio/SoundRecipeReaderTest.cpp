@@ -94,10 +94,20 @@ json WithField(const Bound& bound, double value) {
 
 TEST(SoundRecipeReader, EveryBoundIsAcceptedExactlyAndRefusedJustBeyond) {
     const Bound bounds[] = {
-        {"from", 1, 20000},        {"to", 1, 20000},      {"start", 0, 60},      {"attack", 0, 60},
-        {"hold", 0, 60},           {"release", 0, 60},    {"gain", 0, 10},       {"lowpass", 0, 20000},
-        {"lowpassTo", 0, 20000},   {"vibrato", 0, 100},   {"vibratoSemitones", 0, 12},
-        {"step", 0.001, 60},       {"peak", 0, 1, true},  {"length", 0.01, 120, true},
+        {"from", 1, 20000},
+        {"to", 1, 20000},
+        {"start", 0, 60},
+        {"attack", 0, 60},
+        {"hold", 0, 60},
+        {"release", 0, 60},
+        {"gain", 0, 10},
+        {"lowpass", 0, 20000},
+        {"lowpassTo", 0, 20000},
+        {"vibrato", 0, 100},
+        {"vibratoSemitones", 0, 12},
+        {"step", 0.001, 60},
+        {"peak", 0, 1, true},
+        {"length", 0.01, 120, true},
     };
     for (const Bound& bound : bounds) {
         SCOPED_TRACE(bound.field);
@@ -105,7 +115,8 @@ TEST(SoundRecipeReader, EveryBoundIsAcceptedExactlyAndRefusedJustBeyond) {
             EXPECT_NO_THROW(SoundRecipeReader::Parse(WithField(bound, value), "s.json")) << value;
         const double below = bound.min > 0 ? bound.min * (1 - 1e-6) : -1e-9;
         for (double value : {below, bound.max * (1 + 1e-6)})
-            EXPECT_THROW(SoundRecipeReader::Parse(WithField(bound, value), "s.json"), engine::LoadError) << value;
+            EXPECT_THROW(SoundRecipeReader::Parse(WithField(bound, value), "s.json"), engine::LoadError)
+                << value;
     }
 }
 
@@ -124,7 +135,8 @@ json Layers(int count, double seconds) {
 
 // One layer of a minute ending at `seconds`.
 json EndingAt(double seconds) {
-    return {{"layers", json::array({{{"start", seconds - 60}, {"attack", 0}, {"hold", 60}, {"release", 0}}})}};
+    return {
+        {"layers", json::array({{{"start", seconds - 60}, {"attack", 0}, {"hold", 60}, {"release", 0}}})}};
 }
 
 json FileOf(std::vector<json> sounds) {

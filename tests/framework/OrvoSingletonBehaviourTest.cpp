@@ -122,19 +122,22 @@ TEST_F(SingletonTest, NothingOutsideAKeptOnesObjectMayPointIntoItForItsCopyGoesA
               {{"id", 2},
                {"name", "Child"},
                {"parent", 1},
-               {"components", holderOnTheChild ? nlohmann::json::array({anchored}) : nlohmann::json::array()}},
+               {"components",
+                holderOnTheChild ? nlohmann::json::array({anchored}) : nlohmann::json::array()}},
               {{"id", 3},
                {"name", "Beside"},
-               {"components", holderOnTheChild ? nlohmann::json::array() : nlohmann::json::array({anchored})}}}}};
+               {"components",
+                holderOnTheChild ? nlohmann::json::array() : nlohmann::json::array({anchored})}}}}};
     };
     try {
         engine::SceneLoader::Build(*this->scene, scene(true, false), "test");
         ADD_FAILURE() << "no error";
     } catch (const engine::LoadError& error) {
-        EXPECT_NE(std::string(error.what())
-                      .find("object 'Beside' / Anchored / _anchor: points at 'Child', which the Counter on 'Kept' "
-                            "removes (its copy removes its object when the scene loads again)"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what())
+                .find("object 'Beside' / Anchored / _anchor: points at 'Child', which the Counter on 'Kept' "
+                      "removes (its copy removes its object when the scene loads again)"),
+            std::string::npos)
             << error.what();
     }
     for (const auto& [keep, holderOnTheChild] : {std::pair{false, false}, std::pair{true, true}}) {
@@ -145,22 +148,26 @@ TEST_F(SingletonTest, NothingOutsideAKeptOnesObjectMayPointIntoItForItsCopyGoesA
 
 TEST_F(SingletonTest, AKeptTreeMayHoldOnlyWhatIsKeptToo) {
     auto scene = [](bool keepOther) {
-        return nlohmann::json{
-            {"objects",
-             {{{"id", 1}, {"name", "Kept"}, {"components", {{{"type", "Counter"}}}}},
-              {{"id", 2}, {"name", "Holder"}, {"parent", 1}, {"components", {{{"type", "Anchored"}, {"_anchor", 3}}}}},
-              {{"id", 3},
-               {"name", "Elsewhere"},
-               {"components", keepOther ? nlohmann::json::array({{{"type", "Keeper"}}}) : nlohmann::json::array()}}}}};
+        return nlohmann::json{{"objects",
+                               {{{"id", 1}, {"name", "Kept"}, {"components", {{{"type", "Counter"}}}}},
+                                {{"id", 2},
+                                 {"name", "Holder"},
+                                 {"parent", 1},
+                                 {"components", {{{"type", "Anchored"}, {"_anchor", 3}}}}},
+                                {{"id", 3},
+                                 {"name", "Elsewhere"},
+                                 {"components", keepOther ? nlohmann::json::array({{{"type", "Keeper"}}})
+                                                          : nlohmann::json::array()}}}}};
     };
     try {
         engine::SceneLoader::Build(*this->scene, scene(false), "test");
         ADD_FAILURE() << "no error";
     } catch (const engine::LoadError& error) {
-        EXPECT_NE(std::string(error.what())
-                      .find("object 'Kept' / Counter / Counter: it keeps 'Kept' across scene loads, but the "
-                            "Anchored on 'Holder' there holds 'Elsewhere' (_anchor), which the next load removes"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what())
+                .find("object 'Kept' / Counter / Counter: it keeps 'Kept' across scene loads, but the "
+                      "Anchored on 'Holder' there holds 'Elsewhere' (_anchor), which the next load removes"),
+            std::string::npos)
             << error.what();
     }
     NewWorld();  // the failed build's objects linger until the end of its frame

@@ -54,7 +54,8 @@ TEST(CoinSoundPacer, JitterStaysWithinItsBoundAndFollowsTheSeed) {
         random.Seed(7);
         CoinSoundPacer pacer(settings);
         std::vector<float> pitches;
-        for (int i = 0; i < 50; ++i) pitches.push_back(pacer.NextCoin(i * 1.0, random)->pitch);  // each its own run
+        for (int i = 0; i < 50; ++i)
+            pitches.push_back(pacer.NextCoin(i * 1.0, random)->pitch);  // each its own run
         return pitches;
     };
     const std::vector<float> first = run();
@@ -75,7 +76,8 @@ TEST(CoinSoundPacer, CoinsThatCrowdTogetherShareTheLoudnessOfOne) {
     settings.crowdSeconds = 0.35f;
     CoinSoundPacer pacer(settings);
     // Coins 0.1 s apart: the fourth finds three within 0.35 s before it; after a pause it is alone again.
-    const std::pair<double, int> coins[] = {{0.0, 1}, {0.1, 2}, {0.2, 3}, {0.3, 4}, {0.4, 4}, {0.5, 4}, {2.0, 1}};
+    const std::pair<double, int> coins[] = {{0.0, 1}, {0.1, 2}, {0.2, 3}, {0.3, 4},
+                                            {0.4, 4}, {0.5, 4}, {2.0, 1}};
     double energy = 0.0;
     for (const auto& [time, crowd] : coins) {
         std::optional<CoinSoundPacer::Coin> coin = pacer.NextCoin(time, random);

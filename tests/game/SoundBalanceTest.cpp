@@ -56,7 +56,8 @@ TEST_F(SoundBalanceTest, ABurstOfCoinsStaysBelowTheFanfareTheBoostNearAddAndTheR
             << engine::EncodeWav({burst, Rate, false});
     const double coins = Loudness::MaxShortTerm(burst, Rate);
     auto alone = [this](const char* sound) { return Loudness::MaxShortTerm(Alone(sound), Rate); };
-    const double expand = alone("expand"), boost = alone("boost"), add = alone("add"), refused = alone("refused");
+    const double expand = alone("expand"), boost = alone("boost"), add = alone("add"),
+                 refused = alone("refused");
     EXPECT_LE(coins, expand - 3.0) << "burst " << coins << " LUFS, expand " << expand;
     EXPECT_NEAR(boost, add, 3.0) << "boost " << boost << " LUFS, add " << add;
     EXPECT_LT(refused, add) << "refused " << refused << " LUFS, add " << add;

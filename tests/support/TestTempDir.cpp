@@ -11,7 +11,8 @@ namespace {
 // static but not the folder's ownership: its exit leaves the parent's files alone.
 class ScratchFolder {
 public:
-    ScratchFolder() : _owner(getpid()), _path(testing::TempDir() + "/ferris-tests-" + std::to_string(_owner)) {
+    ScratchFolder()
+        : _owner(getpid()), _path(testing::TempDir() + "/ferris-tests-" + std::to_string(_owner)) {
         std::filesystem::create_directories(_path);
     }
     ~ScratchFolder() {

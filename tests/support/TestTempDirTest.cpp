@@ -1,5 +1,3 @@
-#include "support/TestTempDir.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "support/TestTempDir.h"
 
 // Run by itself in a child process by the test below, and harmless in the suite.
 TEST(TestTempDir, HoldsTheFilesOfItsProcess) {

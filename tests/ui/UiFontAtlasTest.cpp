@@ -86,7 +86,8 @@ TEST(UiFontAtlas, DamagedOrMissingFacesNeverReachImGuiAndSayWhatStandsIn) {
         {"both faces whole", regular, FileContents(shipped + "/DejaVuSans-Bold.ttf"), true, ""},
         {"no fonts at all", "-", "-", false, "DejaVuSans.ttf: cannot be read"},
         {"a regular face cut short", regular.substr(0, 20000), "-", false,
-         "DejaVuSans.ttf: not a usable font (table 'GPOS' runs past the end of the file); the text is drawn in "
+         "DejaVuSans.ttf: not a usable font (table 'GPOS' runs past the end of the file); the text is drawn "
+         "in "
          "ImGui's own pixel font"},
         {"random bytes", std::string(5000, '\x5a'), "-", false, "not a usable font (not a TrueType font)"},
         {"a bold face cut short", regular, regular.substr(0, 300), true,
