@@ -7,18 +7,58 @@
   var bar = document.querySelector('#bar > div');
   var message = document.getElementById('message');
 
-  var ferris = (window.ferris = { run: null, firstFrameMs: null, errors: [], storeWrites: 0 });
+  var notice = document.getElementById('notice');
+  var ferris = (window.ferris = { run: null, firstFrameMs: null, errors: [], notices: [], storeWrites: 0 });
+  // The longest query the page hands to the program; any real one is a few dozen characters.
+  var MAX_QUERY = 16384;
+  // A line longer than this (a pasted value echoed back) is cut where it is shown.
+  var MAX_SHOWN = 300;
+
+  function shown(text) {
+    return text.length > MAX_SHOWN ? text.slice(0, MAX_SHOWN) + '\u2026' : text;
+  }
 
   function showMessage(text) {
-    message.textContent = text;
+    message.textContent = shown(text);
     message.style.display = 'flex';
     loading.style.display = 'none';
   }
 
+  // A problem the game plays on through, shown for a while over the top of the game.
+  var noticeTimer = null;
+  function showNotice(text) {
+    ferris.notices.push(text);
+    notice.textContent = shown(text);
+    notice.style.display = 'block';
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.style.display = 'none'; }, 8000);
+  }
+
+  // A run that cannot start ends as a failed run does: one line on the page, exit status 2.
+  function refuse(line) {
+    console.warn(line);
+    ferris.errors.push(line);
+    ferris.run = { exitCode: 2 };
+    showMessage('The game stopped: ' + line);
+  }
+
+  // Every load asks for a new service worker (its script skips the HTTP cache): a new build installs
+  // at once and serves the page from the next load on. The game's frames wait for the answer, at most
+  // WORKER_WAIT_MS while the game downloads anyway: a page that draws slowly leaves the browser no time
+  // to start a new worker, and its update would wait for as long as the game plays.
+  var WORKER_WAIT_MS = 3000;
+  var workerChecked = Promise.resolve();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.warn('no offline copy: ' + error);
-    });
+    var update = navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .then(function (registration) { return registration.update(); })
+      .catch(function (error) { console.warn('no offline copy: ' + error); });
+    workerChecked = Promise.race([update, new Promise(function (resolve) { setTimeout(resolve, WORKER_WAIT_MS); })]);
+  }
+
+  if (location.search.length > MAX_QUERY) {
+    refuse('ferris-park: the address\'s options are ' + location.search.length + ' characters long, at most ' +
+           MAX_QUERY);
+    return;
   }
 
   // The check makes the game's own context, with the attributes the game asks for (SDL's defaults:
@@ -63,6 +103,10 @@
       onStored: function (error) {
         if (!error) ferris.storeWrites++;
       },
+      onProblem: function (line) {
+        console.warn(line);
+        showNotice(line);
+      },
       onRunEnded: function (result) {
         ferris.run = result;
         if (result.exitCode !== 0) showMessage('The game stopped: ' + (ferris.errors.slice(-1)[0] || 'exit ' + result.exitCode));
@@ -71,14 +115,20 @@
     print: function (text) {
       console.log(text);
     },
+    // The program's one-line messages: a notice while it plays on, under the message once it stops.
     printErr: function (text) {
       console.warn(text);
       ferris.errors.push(text);
+      showNotice(text);
     },
     setStatus: function (text) {
       var parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (parts) bar.style.width = (100 * parts[1] / parts[2]).toFixed(1) + '%';
     },
+    preRun: [function () {
+      Module.addRunDependency('worker-update');
+      workerChecked.then(function () { Module.removeRunDependency('worker-update'); });
+    }],
     onRuntimeInitialized: function () {
       ferris.runtimeReadyMs = performance.now();
       bar.style.width = '100%';
