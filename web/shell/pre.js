@@ -46,6 +46,28 @@
     });
   });
 
+  // Sound starts in the first touch, click or key press itself: the audio context is made (and
+  // resumed) in that event's handler, before SDL hears of the event, and SDL's output takes it over
+  // (engine/app/PageAudio.h). Only once: a context that does not run stays silent.
+  var gestures = ['touchend', 'mouseup', 'keydown'];
+  function startAudio() {
+    gestures.forEach(function (name) { window.removeEventListener(name, startAudio, true); });
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    var context;
+    try {
+      context = new Context();
+    } catch (error) {
+      console.warn('no sound: ' + error);
+      return;
+    }
+    if (context.state === 'suspended') context.resume().catch(function () {});
+    Module['SDL2'] = Module['SDL2'] || {};
+    Module['SDL2'].audioContext = context;
+  }
+  if (typeof window == 'object')
+    gestures.forEach(function (name) { window.addEventListener(name, startAudio, true); });
+
   // Called after every write into the store folder.
   Module['persistStorage'] = folder.persist;
 

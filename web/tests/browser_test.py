@@ -125,6 +125,10 @@ def test_reload_keeps_the_stage(browser, server, page):
 def test_plays_offline(browser, server, page):
     browser.call("Target.activateTarget", {"targetId": page.target})  # a tab in the back draws nothing
     page.wait_for("document.visibilityState === 'visible'", timeout=10)
+    plays_offline(server, page)
+
+
+def plays_offline(server, page):
     page.wait_for("navigator.serviceWorker.ready.then(r => r.active !== null)", timeout=20)
     page.reload()  # the service worker takes over the page from its next load
     wait_first_frame(page)
@@ -336,27 +340,35 @@ def test_headless_trace_matches_desktop(browser, server, native_trace, seconds):
                              f"({len(ours)} vs {len(theirs)} lines)")
 
 
+class Checks:
+    """Runs tests one after another, each said as PASS or FAIL: one failing must not hide the others."""
+
+    def __init__(self):
+        self.failures = []
+
+    def run(self, name, test, *test_args):
+        start = time.monotonic()
+        try:
+            result = test(*test_args)
+            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
+            return result
+        except Exception as error:
+            self.failures.append(name)
+            print(f"FAIL {name}: {error}", flush=True)
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+            return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--native-trace")
     parser.add_argument("--seconds", type=int, default=600)
     args = parser.parse_args()
-    failures = []
-
-    def run(name, test, *test_args):
-        start = time.monotonic()
-        try:
-            result = test(*test_args)
-            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
-            return result
-        except Exception as error:  # one failing test must not hide the others
-            failures.append(name)
-            print(f"FAIL {name}: {error}", flush=True)
-            if not isinstance(error, AssertionError):
-                traceback.print_exc()
-            return None
-
+    checks = Checks()
+    run = checks.run
+    failures = checks.failures
     server = Server(args.site)
     try:
         with Browser() as browser:
