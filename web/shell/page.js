@@ -9,6 +9,8 @@
 
   var notice = document.getElementById('notice');
   var ferris = (window.ferris = { run: null, firstFrameMs: null, errors: [], notices: [], storeWrites: 0 });
+  // The most the 3D scene is drawn at: about a phone screen at twice the density of CSS pixels.
+  var RENDER_BUDGET_MEGAPIXELS = 1.0;
   // The longest query the page hands to the program; any real one is a few dozen characters.
   var MAX_QUERY = 16384;
   // A line longer than this (a pasted value echoed back) is cut where it is shown.
@@ -64,8 +66,14 @@
   // The check makes the game's own context, with the attributes the game asks for (SDL's defaults:
   // no alpha, depth, stencil, multisampling unless ?samples=1): the program then gets this one back
   // instead of paying for a second context.
-  var samples = Number(new URLSearchParams(location.search).get('samples') || 4);
-  var probe = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: true, antialias: samples > 1,
+  // With a pixel budget (the default: dense phone screens draw the scene at fewer pixels than they
+  // show, see engine/render/RenderScale.h) the scene multisamples in a target of its own and the
+  // canvas needs none.
+  var params = new URLSearchParams(location.search);
+  var samples = Number(params.get('samples') || 4);
+  var budget = params.has('render-budget') ? params.get('render-budget') : String(RENDER_BUDGET_MEGAPIXELS);
+  var probe = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: true,
+                                            antialias: !(Number(budget) > 0) && samples > 1,
                                             premultipliedAlpha: true, preserveDrawingBuffer: false });
   if (!probe) {
     showMessage('Ferris Park needs WebGL 2, which this browser does not offer (or has turned off). ' +
@@ -83,6 +91,7 @@
   ['headless', 'random-taps'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name);
   });
+  args.push('--render-budget', budget);
 
   var rect = document.getElementById('game').getBoundingClientRect();
   var ratio = window.devicePixelRatio || 1;
