@@ -94,7 +94,7 @@ private:
     int _recordFrames = 0;
     bool _recording = false;
     bool _stopAfterScreenshot = false;
-    std::optional<float> _seconds;
+    std::optional<double> _seconds;  // game seconds
     bool _screenshotDone = false;
     bool _screenshotRequested = false;
     std::chrono::steady_clock::time_point _wallStart;
@@ -105,7 +105,7 @@ engine::ApplicationSettings GameSession::Settings(const LaunchOptions& options) 
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
     // With a pixel budget the scene multisamples in a target of its own; the window needs none.
-    settings.samples = options.renderBudget > 0.0f ? 1 : options.samples;
+    settings.samples = options.renderBudget > 0.0 ? 1 : options.samples;
     settings.needsDisplay =
         !options.headless || !options.screenshotPath.empty() || !options.recordPath.empty();
     return settings;
@@ -129,7 +129,7 @@ int GameSession::Start() {
                                                   options.safeAreaLeft, options.safeAreaRight);
     // Headless runs have no one to listen: no sound system, so no synthesis and no device.
     engine::AddEngineSystems(app, options.headless ? nullptr : std::make_unique<engine::SdlAudioOutput>());
-    if (auto* render = app.FindSystem<engine::RenderSystem>(); render && options.renderBudget > 0.0f)
+    if (auto* render = app.FindSystem<engine::RenderSystem>(); render && options.renderBudget > 0.0)
         render->SetPixelBudget(options.renderBudget * 1e6, options.samples);
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
