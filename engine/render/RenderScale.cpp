@@ -9,9 +9,12 @@ void RenderScale::SetScreen(glm::ivec2 drawable, glm::ivec2 window) {
     if (drawable == _drawable) return;
     _drawable = glm::max(drawable, glm::ivec2(1));
     const double pixels = static_cast<double>(_drawable.x) * _drawable.y;
-    _highest = _pixelBudget > 0.0 ? static_cast<float>(std::min(1.0, std::sqrt(_pixelBudget / pixels))) : 1.0f;
     const glm::vec2 perPoint = glm::vec2(glm::max(window, glm::ivec2(1))) / glm::vec2(_drawable);
-    _lowest = std::min(_highest, std::min(1.0f, std::max(perPoint.x, perPoint.y)));
+    _lowest = std::min(1.0f, std::max(perPoint.x, perPoint.y));
+    // A big screen of ordinary density (a desktop browser's window) is over the budget but not dense.
+    const float budget =
+        _pixelBudget > 0.0 ? static_cast<float>(std::min(1.0, std::sqrt(_pixelBudget / pixels))) : 1.0f;
+    _highest = std::max(budget, _lowest);
     _scale = std::clamp(_scale, _lowest, _highest);
 }
 

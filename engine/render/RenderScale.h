@@ -7,9 +7,9 @@ namespace engine {
 
 // The share of the screen's pixels (in each direction) the 3D scene is drawn at, where a dense screen
 // would cost more than its sharpness gives: at most a budget of pixels, and less while frames come late,
-// but never fewer than one pixel per window point. The HUD is drawn at the screen's own resolution
-// whatever this says. Frame times come from the frame loop; headless runs, whose frames are all one
-// step long, keep the budget's scale.
+// but never fewer than one pixel per window point, whatever the budget. The HUD is drawn at the
+// screen's own resolution whatever this says. Frame times come from the frame loop; headless runs,
+// whose frames are all one step long, keep the budget's scale.
 class RenderScale {
 public:
     // pixelBudget: the most pixels a scene frame draws; 0 for no budget (the scale stays 1).
