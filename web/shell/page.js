@@ -45,16 +45,18 @@
   }
 
   // Every load asks for a new service worker (its script skips the HTTP cache): a new build installs
-  // at once and serves the page from the next load on. The game's frames wait for the answer, at most
-  // WORKER_WAIT_MS while the game downloads anyway: a page that draws slowly leaves the browser no time
-  // to start a new worker, and its update would wait for as long as the game plays.
+  // at once and serves the page from the next load on. A page an old worker serves starts its frames
+  // once the answer came, at most WORKER_WAIT_MS later (its files come from that worker's copy, so
+  // quickly): a page that draws slowly left the browser no time to start the new worker, and the update
+  // waited for as long as the game played. A first visit has nothing to update and starts at once.
   var WORKER_WAIT_MS = 3000;
   var workerChecked = Promise.resolve();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     var update = navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
       .then(function (registration) { return registration.update(); })
       .catch(function (error) { console.warn('no offline copy: ' + error); });
-    workerChecked = Promise.race([update, new Promise(function (resolve) { setTimeout(resolve, WORKER_WAIT_MS); })]);
+    if (navigator.serviceWorker.controller)
+      workerChecked = Promise.race([update, new Promise(function (resolve) { setTimeout(resolve, WORKER_WAIT_MS); })]);
   }
 
   if (location.search.length > MAX_QUERY) {
