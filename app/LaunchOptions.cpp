@@ -43,8 +43,11 @@ bool ParseSeed(const std::string& text, uint64_t& value) {
 
 bool ParseBot(std::string text, BotKind& bot) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::pair<const char*, BotKind> names[] = {
-        {"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
+    const std::pair<const char*, BotKind> names[] = {{"none", BotKind::None},
+                                                     {"tapper", BotKind::Tapper},
+                                                     {"greedy", BotKind::Greedy},
+                                                     {"saver", BotKind::Saver},
+                                                     {"eager", BotKind::Eager}};
     for (const auto& [name, kind] : names)
         if (text == name) {
             bot = kind;
@@ -112,7 +115,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
         options.seed = seedValue;
     }
     if (app.count("--bot") && !ParseBot(bot, options.bot))
-        return engine::Status::Fail("--bot: expected none, tapper or greedy, got " + bot);
+        return engine::Status::Fail("--bot: expected none, tapper, greedy, saver or eager, got " + bot);
     if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
         return engine::Status::Fail(
             "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea);
@@ -127,7 +130,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
     if (!options.recordPath.empty() && !options.headless)
         return engine::Status::Fail("--record needs --headless");
     if (options.randomTaps && options.bot == BotKind::None)
-        return engine::Status::Fail("--random-taps: needs --bot tapper or greedy");
+        return engine::Status::Fail("--random-taps: needs a --bot other than none");
     return engine::Status::Ok();
 }
 }  // namespace
@@ -149,7 +152,7 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
                  "show a hand cursor where the screen is pressed, for recording clips");
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
-    app.add_option("--bot", bot, "automatic player: none, tapper or greedy");
+    app.add_option("--bot", bot, "automatic player: none, tapper, greedy, saver or eager");
     app.add_flag("--random-taps", options.randomTaps,
                  "the bot's taps land on random points of the screen, buttons included, not the middle");
     app.add_option("--report", options.reportPath, "write a JSON report at the end");

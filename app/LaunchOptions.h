@@ -7,7 +7,10 @@
 #include "SceneTool.h"
 #include "engine/core/Status.h"
 
-enum class BotKind { None, Tapper, Greedy };
+// The automatic players. The tapper only taps; the others buy too: the greedy bot whatever it can
+// afford, Expand first, then Add, and Merge only when Add is at MAX; the saver the same without ever
+// merging; the eager bot whatever it can afford, Merge with free slots too.
+enum class BotKind { None, Tapper, Greedy, Saver, Eager };
 
 // What the command line asked for. Defaults give the windowed game on the main scene.
 struct LaunchOptions {
