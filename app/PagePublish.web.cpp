@@ -41,7 +41,8 @@ EMSCRIPTEN_KEEPALIVE void ferris_set_safe_area(int top, int bottom, int left, in
 
 // The prefs text that keeps both tabs' changes (see PlayerPrefs::MergeTexts); "" when a text is
 // not a store, and the later write wins. Valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* ferris_store_merge_prefs(const char* base, const char* mine, const char* theirs) {
+EMSCRIPTEN_KEEPALIVE const char* ferris_store_merge_prefs(const char* base, const char* mine,
+                                                          const char* theirs) {
     static std::string text;
     text = engine::PlayerPrefs::MergeTexts(base, mine, theirs).value_or("");
     return text.c_str();
