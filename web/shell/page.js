@@ -49,11 +49,12 @@
   // once the answer came, at most WORKER_WAIT_MS later (its files come from that worker's copy, so
   // quickly): a page that draws slowly left the browser no time to start the new worker, and the update
   // waited for as long as the game played. A first visit has nothing to update and starts at once.
-  var WORKER_WAIT_MS = 3000;
+  var WORKER_WAIT_MS = 5000;
   var workerChecked = Promise.resolve();
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     var update = navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
       .then(function (registration) { return registration.update(); })
+      .then(function () { ferris.workerCheckedMs = performance.now(); })
       .catch(function (error) { console.warn('no offline copy: ' + error); });
     if (navigator.serviceWorker.controller)
       workerChecked = Promise.race([update, new Promise(function (resolve) { setTimeout(resolve, WORKER_WAIT_MS); })]);

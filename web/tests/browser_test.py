@@ -310,7 +310,13 @@ def test_a_new_build_is_picked_up(browser, site):
                                       os.path.join(WEB, "shell", "sw.js")],
                                      check=True, capture_output=True, text=True).stdout.strip()
             page.reload()  # this load may still run the first build, but must fetch the second
-            page.wait_for(f"caches.keys().then(k => k.length === 1 && k[0] === 'ferris-park-{version}')", timeout=20)
+            try:
+                page.wait_for(f"caches.keys().then(k => k.length === 1 && k[0] === 'ferris-park-{version}')",
+                              timeout=20)
+            except TimeoutError:
+                checked = page.evaluate("ferris.workerCheckedMs")
+                raise AssertionError(f"the second build was not installed 20 s after a load (the load's update "
+                                     f"check ended at {checked} ms)") from None
             page.reload()
             wait_first_frame(page)
             check(page.evaluate("window.ferrisSecondBuild === true"), "the reload after a deploy ran the old build")
