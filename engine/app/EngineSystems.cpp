@@ -35,8 +35,12 @@ void AddEngineSystems(World& world, EngineSystemsSettings settings) {
     std::unique_ptr<CanvasRenderer> hud;
     if (settings.display) {
         world.AddSystem(std::make_unique<RenderSystem>(*settings.display));
-        hud = std::make_unique<ImGuiCanvasRenderer>(
+        auto renderer = std::make_unique<ImGuiCanvasRenderer>(
             std::make_unique<ImGuiGlBackend>(settings.display->Dialect()));
+        // A missing or damaged font face is said once, in the world's log, as the HUD is made.
+        if (const std::string& reason = renderer->Fonts().FallbackReason(); !reason.empty())
+            world.GetAppServices().GetLog().Warning(reason);
+        hud = std::move(renderer);
     }
     world.AddSystem(std::make_unique<UiSystem>(std::move(hud)));
     if (settings.audio) world.AddSystem(std::make_unique<AudioSystem>(std::move(settings.audio)));
