@@ -43,6 +43,10 @@ void FrameLoop::RunFrame(double deltaTime) {
     const int64_t ticks = Time::TicksOf(deltaTime);
     Time& clock = _scene.GetWorld().GetTime();
     clock.BeginFrame(ticks);
+    // The press first: the UI says whether a button took it, then the press is announced, so what
+    // answers it (a boost) does so before this frame's physics steps.
+    for (FrameSystem* system : _systems) system->BeginFrame();
+    _scene.GetWorld().GetInput().AnnouncePress();
     const float frameSeconds = clock.DeltaTime();
     // On whole ticks a 60 fps frame steps exactly as often as the frame time says, without rounding.
     _fixedAccumulatorTicks = std::min(_fixedAccumulatorTicks + ticks, MaxCatchUpTicks);

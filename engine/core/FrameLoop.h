@@ -10,9 +10,10 @@ namespace engine {
 
 class Scene;
 
-// One thread, one order per frame: fixed physics steps (0.02 s each, at most 0.1 s of catch-up),
-// start hooks of new components, Update, late systems (tweens, tasks, UI), render, then the end of
-// the frame removes destroyed objects. Input is read by the caller before RunFrame.
+// One thread, one order per frame: the systems' BeginFrame (the UI resolves the press) and the
+// press announced, fixed physics steps (0.02 s each, at most 0.1 s of catch-up), start hooks of new
+// components, Update, late systems (tweens, tasks, UI), render, then the end of the frame removes
+// destroyed objects. Input is read by the caller before RunFrame.
 class FrameLoop {
 public:
     static constexpr int64_t MaxCatchUpTicks = Time::TicksPerSecond / 10;  // 0.1 s

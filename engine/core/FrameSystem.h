@@ -14,6 +14,9 @@ public:
     FrameSystem(const FrameSystem&) = delete;
     FrameSystem& operator=(const FrameSystem&) = delete;
     virtual ~FrameSystem();
+    // First in the frame, once its input is read, before any hook or physics step: the UI resolves
+    // the frame's press here.
+    virtual void BeginFrame() {}
     // After the components' FixedUpdate of each physics step; dt is the step length.
     virtual void FixedStep(float /*dt*/) {}
     // After the components' Update.

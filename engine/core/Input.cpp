@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/rx/EventStream.h"
+#include "engine/rx/Unit.h"
+
 namespace engine {
+
+Input::Input() : _pressAnnounced(std::make_unique<EventStream<Unit>>()) {}
+
+Input::~Input() = default;
+
+Observable<Unit> Input::OnPointerPressedAsObservable() const {
+    return _pressAnnounced->AsObservable();
+}
 
 void Input::BeginFrame() {
     _pressed = false;
+    _pressLandedOnButton = false;
     _released = false;
     _keysPressed.clear();
     _fingerCountReached = 0;
@@ -73,6 +85,10 @@ void Input::PointerUp(glm::vec2 position) {
     _position = position;
     if (_held) _released = true;
     _held = false;
+}
+
+void Input::AnnouncePress() {
+    if (_pressed) _pressAnnounced->Publish(Unit{});
 }
 
 void Input::KeyDown(Key key) {

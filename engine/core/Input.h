@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -10,12 +11,24 @@
 
 namespace engine {
 
+template <typename T>
+class EventStream;
+template <typename T>
+class Observable;
+struct Unit;
+
 // Input of one world's current frame, filled by the application before the frame's hooks run. The primary
 // pointer is the left mouse button or the first finger down, until that finger lifts: other fingers
 // neither press, move nor release it. Positions are in window pixels, y down.
 class Input {
 public:
     bool PointerPressedThisFrame() const { return _pressed; }
+    // Whether this frame's press landed on a button, which took it or refused it. The UI says so at
+    // the start of the frame, so every hook and subscriber of the frame can tell.
+    bool PressLandedOnButton() const { return _pressLandedOnButton; }
+    // The frame's press, announced at the start of the frame once the UI has looked at it, before
+    // the physics steps.
+    Observable<Unit> OnPointerPressedAsObservable() const;
     bool PointerHeld() const { return _held; }
     bool PointerReleasedThisFrame() const { return _released; }
     glm::vec2 PointerPosition() const { return _position; }
@@ -23,6 +36,11 @@ public:
     int FingersDown() const { return static_cast<int>(_fingers.size()); }
     // The count of fingers on the screen reached count this frame: a multi-finger tap.
     bool FingerCountReachedThisFrame(int count) const { return _fingerCountReached == count; }
+
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // Feeding, by the application or a test.
     void BeginFrame();  // clears the this-frame edges
@@ -36,6 +54,9 @@ public:
     void FingerDown(int64_t finger);
     void FingerUp(int64_t finger);
     void Reset();
+    // By the frame loop and the UI.
+    void SetPressLandedOnButton(bool landed) { _pressLandedOnButton = landed; }
+    void AnnouncePress();
 
 private:
     bool _pressed = false;
@@ -46,6 +67,9 @@ private:
     std::set<int64_t> _fingers;
     std::optional<int64_t> _primaryFinger;  // the finger that drives the pointer
     int _fingerCountReached = 0;  // the highest count reached this frame, or 0
+    bool _pressLandedOnButton = false;
+    // Out of line, so the many files that read input need not compile the reactive library.
+    std::unique_ptr<EventStream<Unit>> _pressAnnounced;
 };
 
 }  // namespace engine

@@ -28,6 +28,16 @@ UiSystem::UiSystem(std::unique_ptr<CanvasRenderer> renderer) : _renderer(std::mo
 
 UiSystem::~UiSystem() = default;
 
+void UiSystem::BeginFrame() {
+    Input& input = LoopWorld()->GetInput();
+    if (!input.PointerPressedThisFrame()) return;
+    // On the layout and button states the player saw when pressing: the last frame's.
+    Button* button = ButtonAt(input.PointerPosition());
+    input.SetPressLandedOnButton(button != nullptr);
+    _pressed = button && button->Interactable() ? button : nullptr;
+    if (button && !button->Interactable()) button->RefusePress();
+}
+
 void UiSystem::LateFrame(float) {
     RefreshLayout();
     HandlePointer();
@@ -91,11 +101,6 @@ std::vector<Button*> UiSystem::ButtonsAt(const std::vector<glm::vec2>& screenPoi
 
 void UiSystem::HandlePointer() {
     glm::vec2 pointer = LoopWorld()->GetInput().PointerPosition();
-    if (LoopWorld()->GetInput().PointerPressedThisFrame()) {
-        Button* button = ButtonAt(pointer);
-        _pressed = button && button->Interactable() ? button : nullptr;
-        if (button && !button->Interactable()) button->RefusePress();
-    }
     Button* pressed = _pressed.Get();
     if (!pressed) return;
     if (!pressed->Interactable() || !pressed->IsActiveAndEnabled()) {

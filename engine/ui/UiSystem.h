@@ -16,19 +16,22 @@ class Button;
 class RectTransform;
 class SceneObject;
 
-// Runs the UI of the loaded scenes. After the components' Update it fits the canvases to the
-// screen and cameras, then turns the pointer into button presses and clicks: a press lands on the
-// topmost element under the pointer that catches it (active, enabled, a raycast-target graphic or
-// a button; later siblings lie over earlier ones), and goes to the nearest enabled button at or
-// above it. Releasing over the same button clicks it; a press on a button that is not interactable
-// is reported to it as refused; a button that stops being interactable
-// or active while held loses the press. In the render phase it lays the canvases out
-// in screen pixels and hands them to its renderer; without one (headless) nothing is drawn.
+// Runs the UI of the loaded scenes. At the start of a frame, before the components' hooks, it
+// resolves a press on the layout the player saw (the last frame's): the press lands on the topmost
+// element under the pointer that catches it (active, enabled, a raycast-target graphic or a button;
+// later siblings lie over earlier ones), and goes to the nearest enabled button at or above it; a
+// press on a button that is not interactable is reported to it as refused, and Input learns whether
+// a button got the press. After the components' Update it fits the canvases to the screen and
+// cameras and follows the held pointer: releasing over the pressed button clicks it; a button that
+// stops being interactable or active while held loses the press. In the render phase it lays the
+// canvases out in screen pixels and hands them to its renderer; without one (headless) nothing is
+// drawn.
 class UiSystem final : public FrameSystem {
 public:
     explicit UiSystem(std::unique_ptr<CanvasRenderer> renderer = nullptr);
     ~UiSystem() override;
 
+    void BeginFrame() override;
     void LateFrame(float deltaTime) override;
     void Render(float alpha) override;
 

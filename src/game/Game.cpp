@@ -99,11 +99,19 @@ std::vector<Gondola*> Game::ArrivingGondolas() const {
 }
 
 // Subscriptions in the order they are made: the physics step, the wheels' arrival and departure
-// streams, the frame step, the queue opening, the money label, the prices, the purchases, the fares.
+// streams, the frame step, the presses, the queue opening, the money label, the prices, the
+// purchases, the fares.
 void Game::Bind() {
     _bag.Add(OnFixedUpdateAsObservable().Subscribe([this](engine::Unit) { PhysicsStep(); }));
     BindWheelStreams();
     _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { FrameStep(); }));
+    // A press anywhere, on the buttons too, restarts the boost. Presses are announced at the start
+    // of the frame, so the boost turns the wheel from the press's own frame on; the click itself
+    // reaches its button after the frame work. The press of the frame the game starts in was
+    // announced before it listened.
+    _bag.Add(
+        GetWorld().GetInput().OnPointerPressedAsObservable().Subscribe([this](engine::Unit) { Boost(); }));
+    if (GetWorld().GetInput().PointerPressedThisFrame()) Boost();
     _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));
     _moneyCountView->SetCount(_model->Money().Value());
     // The label takes the money once it has held for a frame; the ticks come from the frame step.
@@ -125,16 +133,13 @@ void Game::Bind() {
 }
 
 // The controller's work in a frame, all of it and in this order. The wheels publish arrivals and
-// departures in their own frame work, before or after this; fares (tasks) and clicks change the money
-// later in the frame, so the HUD here shows what the frame before left. No step reads what an earlier
-// one wrote: the order shows in what they publish, which a seeded run's trace writes as the frame's
-// boardings, then its boost, then the park's completion.
+// departures in their own frame work, before or after this; a press's boost came at the start of the
+// frame; fares (tasks) and clicks change the money later in the frame, so the HUD here shows what the
+// frame before left. No step reads what an earlier one wrote: the order shows in what they publish,
+// which a seeded run's trace writes as the frame's boardings, then the park's completion.
 void Game::FrameStep() {
     // Seats first, for the gondolas standing in the window now: the controller's only random draws.
     BoardingStep();
-    // A press anywhere, on the buttons too, restarts the boost; the click itself reaches its button
-    // after the frame work.
-    if (GetWorld().GetInput().PointerPressedThisFrame()) Boost();
     // The HUD: the money label, the profit per second and the button states, set before this frame's
     // clicks are delivered, so a click finds its button as the money stands.
     _moneyLabelTicks.Publish(engine::Unit{});

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipeReader.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/ControlButtonsView.h"
@@ -60,14 +61,11 @@ void GameSounds::BindRefusedPresses() {
     if (!view) return;
     for (const Upgrade& upgrade : UpgradeTable::Kinds())
         if (engine::Button* button = view->ButtonOf(upgrade.kind))
-            _bag.Add(button->OnRefusedPressAsObservable().Subscribe([this](engine::Unit) {
-                _pressRefused = true;
-                Play(_refusedSound);
-            }));
+            _bag.Add(button->OnRefusedPressAsObservable().Subscribe(
+                [this](engine::Unit) { Play(_refusedSound); }));
 }
 
 void GameSounds::Update() {
-    PlayDueBoost();
     const double now = GetWorld().GetTime().FrameTime();
     // One sound of a kind a frame, however many of its purchases fell due in it.
     std::array<bool, PurchaseKindCount> heard{};
@@ -80,29 +78,14 @@ void GameSounds::Update() {
     std::erase_if(_laterSoundsDue, [now](const LaterSound& due) { return due.at <= now; });
 }
 
+// A tap on a button boosts too, but sounds like the button: the UI has said by now whether the
+// press went to one.
 void GameSounds::OnBoost() {
-    _boostFrame = GetWorld().GetTime().FrameCount();
-    _pressRefused = false;
-}
-
-void GameSounds::PlayDueBoost() {
-    if (_boostFrame < 0 || GetWorld().GetTime().FrameCount() <= _boostFrame) return;
-    _boostFrame = -1;
-    if (_pressRefused || AControlButtonIsHeld()) return;
+    if (GetWorld().GetInput().PressLandedOnButton()) return;
     const double now = GetWorld().GetTime().FrameTime();
     if (now - _lastBoostSound < _boostMinInterval) return;
     _lastBoostSound = now;
     Play(_boostSound);
-}
-
-bool GameSounds::AControlButtonIsHeld() const {
-    const ControlButtonsView* view = _game->ButtonsView();
-    if (!view) return false;
-    for (const Upgrade& upgrade : UpgradeTable::Kinds())
-        if (const engine::Button* button = view->ButtonOf(upgrade.kind);
-            button && button->State() == engine::ButtonState::Pressed)
-            return true;
-    return false;
 }
 
 void GameSounds::OnFare() {

@@ -41,8 +41,6 @@ private:
     void OnPurchase(PurchaseKind kind);
     void Play(const std::string& sound, float pitch = 1.0f, float gain = 1.0f) const;
     void OnBoost();
-    void PlayDueBoost();
-    bool AControlButtonIsHeld() const;
     void OnFare();
     void BindRefusedPresses();
     engine::Status ReadRecipes();
@@ -62,10 +60,6 @@ private:
     std::string _parsedPath;
     CoinSoundPacer _coinPacer;
     double _lastBoostSound = -1e9;
-    // A tap on a button boosts too, but should sound like the button: the whoosh waits a frame
-    // for the UI to say whether the press went to one.
-    long _boostFrame = -1;  // frame of a boost whose sound is still undecided, or -1
-    bool _pressRefused = false;
     struct LaterSound {
         double at;  // game time
         PurchaseKind kind;

@@ -7,11 +7,13 @@
 namespace {
 class GameSoundsTest : public MainSceneWorld {
 protected:
+    // Presses and releases the button, then lets the HUD show the result a frame: a press lands on
+    // the buttons as the player last saw them.
     void PressButton(engine::Button& button) {
         std::optional<glm::vec2> point = PointOn(button);
         ASSERT_TRUE(point);
         Press(*point);
-        RunFrames(1);
+        RunFrames(2);
     }
 };
 }  // namespace
@@ -30,11 +32,10 @@ TEST_F(GameSoundsTest, EverySoundTheSceneNamesIsRenderedAndTheMusicPlays) {
     EXPECT_EQ(PlayedCount("music"), 1);
 }
 
-TEST_F(GameSoundsTest, TapsBoostWithAWhooshThatQuickTapsDoNotStack) {
+TEST_F(GameSoundsTest, TapsBoostWithAWhooshInTheirOwnFrameThatQuickTapsDoNotStack) {
     LoadMainScene();
     Press(ScreenMiddle());
-    RunFrames(1);
-    EXPECT_EQ(PlayedCount("boost"), 1);
+    EXPECT_EQ(PlayedCount("boost"), 1) << "in the frame of the press";
     RunSeconds(0.1f);
     Press(ScreenMiddle());
     RunFrames(1);

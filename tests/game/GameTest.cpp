@@ -83,7 +83,7 @@ TEST_F(GameTest, StartShowsOnlyFieldZeroWithOneGondolaAndTheInitialEconomy) {
     EXPECT_EQ(scene->FindObjectOfType<MoneyCountView>()->CountText()->GetText(), "$1.23K");
 }
 
-TEST_F(GameTest, EachStepTurnsTheWheelBySpeedTimesStepAndThreeTimesThatDuringABoost) {
+TEST_F(GameTest, EachStepTurnsTheWheelBySpeedTimesStepAndThreeTimesThatDuringABoostFromThePresssOwnFrame) {
     Game& game = StartGame();
     struct Case {
         bool boosting;
@@ -91,17 +91,28 @@ TEST_F(GameTest, EachStepTurnsTheWheelBySpeedTimesStepAndThreeTimesThatDuringABo
     };
     for (const Case& c : {Case{false, 0.002f, 0.72f}, Case{true, 0.006f, 2.16f}}) {
         SCOPED_TRACE(c.boosting ? "boosting" : "not boosting");
-        // The step of the press's own frame runs before the press is seen.
-        if (c.boosting) Press(OpenScreen, engine::Time::FixedDeltaTime);
-        ASSERT_EQ(game.IsBoosting(), c.boosting);
         const double offset = game.CurrentCycleOffset();
         const float angle = ActiveWheel().Wheel()->Angle();
-        RunFrames(1, engine::Time::FixedDeltaTime);
+        // The press is seen at the start of its frame, so that frame's step is boosted already.
+        if (c.boosting) {
+            Press(OpenScreen, engine::Time::FixedDeltaTime);
+        } else {
+            RunFrames(1, engine::Time::FixedDeltaTime);
+        }
+        ASSERT_EQ(game.IsBoosting(), c.boosting);
         ASSERT_EQ(loop->FixedStepsLastFrame(), 1);
         EXPECT_NEAR(TurnedSince(offset), c.turns, 1e-6f);
         EXPECT_NEAR(ActiveWheel().Wheel()->Angle() - angle, c.degrees, 1e-4f);
         EXPECT_NEAR(ActiveWheel().Wheel()->Angle(), game.CurrentCycleOffset() * 360.0f, 1e-4f);
     }
+}
+
+// Its start hook runs after the frame's press was announced; it still counts.
+TEST_F(GameTest, APressInTheFrameTheGameStartsInBoostsToo) {
+    input().PointerDown(OpenScreen);
+    Game& game = StartGame();
+    EXPECT_TRUE(game.IsBoosting());
+    EXPECT_EQ(game.LastClickedTime(), clock().FrameTime());
 }
 
 TEST_F(GameTest, BoostHoldsFromTheLastPressUpToButNotIncludingItsEnd) {
@@ -293,9 +304,9 @@ TEST_F(GameTest, MergedGondolaStandingInTheWindowIsOfferedNoSeats) {
     EXPECT_FALSE(QueueOf(0).WaitingGuests().empty());
 }
 
-// The steps of a frame publish in a fixed order, which a seeded run's trace writes: its boardings,
-// then the boost of its press, then the completion of the park.
-TEST_F(GameTest, OneFrameReportsItsBoardingThenItsBoostThenTheParkCompletion) {
+// The steps of a frame publish in a fixed order, which a seeded run's trace writes: the boost of its
+// press, announced at the start of the frame, then its boardings, then the completion of the park.
+TEST_F(GameTest, OneFrameReportsItsBoostThenItsBoardingThenTheParkCompletion) {
     Game& game = StartGame({.slots = {2}, .initialMoney = 10000, .guestQueueLength = 2});
     std::vector<std::string> published;
     bag.Add(
@@ -314,7 +325,7 @@ TEST_F(GameTest, OneFrameReportsItsBoardingThenItsBoostThenTheParkCompletion) {
     ASSERT_TRUE(game.IsParkComplete());
     queue.SetQueueCapacity(2);
     Press(OpenScreen);
-    EXPECT_EQ(published, (std::vector<std::string>{"board", "boost", "clear"}));
+    EXPECT_EQ(published, (std::vector<std::string>{"boost", "board", "clear"}));
 }
 
 TEST_F(GameTest, QueuesUpToTheExpandLevelOpenWithTheQueueLength) {

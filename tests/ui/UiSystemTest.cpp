@@ -2,10 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "UiTestWorld.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/rx/Subscription.h"
 #include "engine/ui/Button.h"
@@ -185,6 +189,52 @@ TEST_F(UiSystemTest, APressOnAButtonThatIsNotInteractableIsReportedAsRefusedOnce
     left.Object().SetActive(false);
     Tap(LeftCentre);
     EXPECT_EQ(refused["left"], 1);
+}
+
+namespace {
+// Writes down, in order, what the frame's hooks and the press announcement see of the press.
+struct PressWatcher : engine::Component {
+    std::vector<std::string> seen;
+    engine::Subscription announced;
+    void Awake() override {
+        announced = GetWorld().GetInput().OnPointerPressedAsObservable().Subscribe([this](engine::Unit) {
+            seen.push_back(std::string("announced ") +
+                           (GetWorld().GetInput().PressLandedOnButton() ? "on" : "off"));
+        });
+    }
+    void FixedUpdate() override { seen.push_back(Saw("fixed")); }
+    void Update() override { seen.push_back(Saw("update")); }
+    std::string Saw(const char* hook) const {
+        return std::string(hook) + (GetWorld().GetInput().PressLandedOnButton() ? " on" : " off");
+    }
+};
+}  // namespace
+
+TEST_F(UiSystemTest, APressIsResolvedAndAnnouncedBeforeTheFramesHooksWhichKnowWhetherAButtonGotIt) {
+    engine::Canvas& canvas = MakeCanvas();
+    MakeButton(canvas.Object(), {-200, 0}, "left");
+    MakeButton(canvas.Object(), {200, 0}, "right").SetInteractable(false);
+    auto& watcher = Make("watcher").AddComponent<PressWatcher>();
+    RunFrames(1);
+    struct Case {
+        const char* name;
+        std::optional<glm::vec2> press;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"a press on a button", LeftCentre, {"announced on", "fixed on", "update on"}},
+        {"a press a button refuses", RightCentre, {"announced on", "fixed on", "update on"}},
+        {"a press beside the buttons", Nowhere, {"announced off", "fixed off", "update off"}},
+        {"no press", std::nullopt, {"fixed off", "update off"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watcher.seen.clear();
+        if (c.press) input().PointerDown(*c.press);
+        RunFrames(1, engine::Time::FixedDeltaTime);  // one physics step
+        EXPECT_EQ(watcher.seen, c.seen);
+        if (c.press) Pointer(Step::Up, *c.press);
+    }
 }
 
 TEST_F(UiSystemTest, PressedLookLastsWhileThePointerIsHeldOverTheButton) {
