@@ -20,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/app/PlayerPrefs.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/app/SdlAudioOutput.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -148,9 +149,9 @@ int GameSession::Start() {
     if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt)
         return FailWithOneLine(options.scenePath + ": navigation mesh: " + rebuilt.Error());
 
-    // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
-    if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
-        return FailWithOneLine(error);
+    // Opened now so that a damaged store is set aside, and said, before play rather than at its
+    // first use mid-game. Nothing about it stops the game.
+    engine::PlayerPrefs::Shared();
 
     _current = std::make_unique<CurrentGame>(app.GetScene());
     Game* game = _current->Get();
@@ -296,6 +297,7 @@ int GameSession::Finish() {
 }  // namespace
 
 int RunGameSession(const LaunchOptions& options) {
+    engine::CatchQuitSignals();
     RegisterGameComponents();
     auto session = std::make_shared<GameSession>(options);
     if (int failed = session->Start()) return failed;

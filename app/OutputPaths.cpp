@@ -58,6 +58,7 @@ engine::Status CheckOutputPaths(const LaunchOptions& options) {
     bool anyOutput = false;
     for (const auto& [name, path] : outputs) anyOutput = anyOutput || !path->empty();
     if (anyOutput) inputs = Inputs(options);
+    std::erase_if(inputs, [](const NamedPath& input) { return input.path.empty(); });
     for (size_t i = 0; i < std::size(outputs); ++i) {
         const auto& [name, path] = outputs[i];
         if (path->empty()) continue;

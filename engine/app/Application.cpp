@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/app/FrameDriver.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/core/AppServices.h"
 #include "engine/core/Input.h"
 #include "engine/core/InputFilter.h"
@@ -250,7 +251,7 @@ std::optional<int> Application::Play(FrameCallbacks callbacks, std::function<int
 
 bool Application::Step(const FrameCallbacks& callbacks) {
     using Clock = std::chrono::steady_clock;
-    if (callbacks.keepRunning && !callbacks.keepRunning()) return false;
+    if (QuitSignalled() || (callbacks.keepRunning && !callbacks.keepRunning())) return false;
     if (!PumpEvents()) return false;
     if (callbacks.beforeFrame) callbacks.beforeFrame();
     auto frameStart = Clock::now();

@@ -20,3 +20,25 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments,
                             const std::vector<std::pair<std::string, std::string>>& environment = {});
 // The same with the settings written "NAME=value NAME2=value2".
 ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment);
+
+// A ferris-park program started in the background with the settings RunFerrisPark uses; killed
+// when this goes while it still runs.
+class RunningProgram {
+public:
+    RunningProgram(const std::vector<std::string>& arguments,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    void Signal(int signal) const;
+    // Waits at most `seconds` for the program to end; timedOut (and killed) when it did not.
+    // termSignal is the signal that ended it, or 0.
+    ProgramResult Wait(double seconds);
+    int TermSignal() const { return _termSignal; }
+
+private:
+    int _pid = -1;
+    int _termSignal = 0;
+    std::string _base;
+};

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/app/PlayerDataFolder.h"
+#include "support/TestPlayerStore.h"
+
+namespace {
+// Sets or clears the variables the data folder depends on while it lives; the tests' own store again after.
+class Environment {
+public:
+    Environment(std::optional<std::string> data, std::optional<std::string> xdg,
+                std::optional<std::string> home)
+        : _home(Get("HOME")), _xdg(Get("XDG_DATA_HOME")) {
+        Set("FERRIS_PARK_DATA", data);
+        Set("XDG_DATA_HOME", xdg);
+        Set("HOME", home);
+    }
+    ~Environment() {
+        Set("HOME", _home);
+        Set("XDG_DATA_HOME", _xdg);
+        UseTestPlayerStore();
+    }
+
+private:
+    static std::optional<std::string> Get(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Set(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> _home, _xdg;
+};
+}  // namespace
+
+TEST(PlayerDataFolder, ComesFromTheFirstVariableSetAndWithoutHomeFromTheUserDatabase) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string userHome = user->pw_dir;
+    struct Case {
+        const char* what;
+        std::optional<std::string> data, xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"FERRIS_PARK_DATA first", "/d", "/x", "/h", "/d"},
+        {"then XDG_DATA_HOME", std::nullopt, "/x", "/h", "/x/ferris-park"},
+        {"a relative XDG_DATA_HOME is ignored", std::nullopt, "x", "/h", "/h/.local/share/ferris-park"},
+        {"then HOME", "", "", "/h", "/h/.local/share/ferris-park"},
+        {"HOME unset: the user's home, never the current folder", std::nullopt, std::nullopt, std::nullopt,
+         userHome + "/.local/share/ferris-park"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Environment environment(c.data, c.xdg, c.home);
+        const engine::Result<std::string> folder = engine::PlayerDataFolder();
+        ASSERT_TRUE(folder) << folder.Error();
+        EXPECT_EQ(*folder, c.expected);
+    }
+}
