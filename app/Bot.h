@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 
 class Game;
+class WelcomeBackView;
 namespace engine {
 class Button;
 class UiSystem;
@@ -16,8 +17,8 @@ class World;
 }  // namespace engine
 
 // An automatic player that works the screen as a person would: it presses and releases the
-// pointer. The tapper taps every second; the greedy bot also presses whatever upgrade button is
-// enabled, Expand first, then Add, then Merge. Taps go to the middle of the screen, or with a tap
+// pointer. The tapper taps every second; the greedy bot also collects the earnings while away and
+// presses whatever upgrade button is enabled, Expand first, then Add, then Merge. Taps go to the middle of the screen, or with a tap
 // seed to random points of it, so they may land on buttons and popups too.
 class Bot {
 public:
@@ -44,6 +45,7 @@ private:
 
     BotKind _kind;
     engine::Ref<Game> _game;  // none after a reload until Follow
+    engine::Ref<WelcomeBackView> _welcome;  // the game's scene's, if it has one
     engine::UiSystem& _ui;
     engine::World& _world;  // the game's, its screen and input; a reload keeps it
     std::optional<glm::vec2> _down;

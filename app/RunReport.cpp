@@ -20,7 +20,15 @@
 
 void RunReport::Attach(Game& game) {
     _clock = &game.GetWorld().GetTime();
+    _startMoney = game.Model().Money().Value();
     GameEvents& events = game.Events();
+    _bag.Add(events.restored.AsObservable().Subscribe([this, &game](const ParkState& park) {
+        _startMoney = park.money;
+        _restoredFrom = park.playedSeconds;
+        if (game.ClearedAt() >= 0.0) _clearedAt = game.ClearedAt();
+    }));
+    _bag.Add(events.awayCredit.AsObservable().Subscribe(
+        [this](const AwayCredit& credit) { _awayEarnings = SaturatingMath::Add(_awayEarnings, credit.amount); }));
     _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
     _bag.Add(events.exit.AsObservable().Subscribe([this](int count) { _ridersExited += count; }));
@@ -43,6 +51,8 @@ void RunReport::Restart(Game& next) {
     _ridersExited = 0;
     _income = 0;
     _purchases.clear();
+    _restoredFrom = -1.0;
+    _awayEarnings = 0;
     Attach(next);
 }
 
@@ -70,6 +80,9 @@ engine::Status RunReport::Write(const std::string& path, Game& game, const engin
         {"frames", _frames},
         {"restarts", _restarts},
         {"gameStartedAt", _gameStartedAt},
+        {"startMoney", _startMoney},
+        {"restoredFrom", _restoredFrom >= 0.0 ? nlohmann::json(_restoredFrom) : nlohmann::json(nullptr)},
+        {"awayEarnings", _awayEarnings},
         {"money", model.Money().Value()},
         {"gondolas", game.ActiveField() ? game.ActiveField()->FerrisWheel()->GondolasCount() : 0},
         {"arrivals", _arrivals},

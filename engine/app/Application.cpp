@@ -183,6 +183,7 @@ void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     _world->GetScene().BroadcastApplicationPause(paused);
+    _pauseChanged.Publish(paused);
 }
 
 bool Application::PumpEvents() {

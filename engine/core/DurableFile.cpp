@@ -167,6 +167,10 @@ Status WriteFileDurably(const std::string& path, std::string_view bytes, Durable
 
 Status CheckWritableFile(const std::string& path) {
     if (Status target = CheckTarget(path); !target) return target;
+    return CheckWritableFolderOf(path);
+}
+
+Status CheckWritableFolderOf(const std::string& path) {
     const std::string folder = FolderOf(path);
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) return Status::Fail(Failure(path, errno));

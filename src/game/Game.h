@@ -40,6 +40,11 @@ public:
     double ClearedAt() const { return _clearedAt; }
     // Game time at which this game started: the clock runs on across restarts.
     double StartedAt() const { return _startedAt; }
+    // Dollars per second the active wheel earns once it runs steadily, without boosts: its seats per
+    // second or the open queues' guests per second, whichever is fewer, at the fare.
+    double SteadyIncome() const;
+    // Earnings while away, collected: credited at once, beside the fares.
+    void CreditAwayEarnings(int64_t amount);
     Field* ActivateField(int index, bool withEffect);
     void AddEarner(bool withEffect);
 
@@ -73,6 +78,9 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
+    // Rebuilds a saved park through the purchases' own steps, in place of a new park's first field
+    // and first gondola; guests, the wheel's phase and effects start afresh.
+    void RestorePark(const ParkState& park);
     void Bind();
     void BindWheelStreams();
     void BindPurchases();

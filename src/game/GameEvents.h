@@ -4,6 +4,7 @@
 
 #include "engine/rx/EventStream.h"
 #include "engine/rx/Unit.h"
+#include "game/ParkState.h"
 #include "game/PurchaseKind.h"
 
 // What happens in a game, as streams for whoever watches: the trace writer, the report, tests.
@@ -25,6 +26,11 @@ struct Payout {
     int64_t money;  // after the payout
 };
 
+struct AwayCredit {
+    int64_t amount;  // dollars earned while the player was away
+    int64_t money;  // after the credit
+};
+
 struct Purchase {
     PurchaseKind kind;
     int price;
@@ -42,4 +48,6 @@ public:
     engine::EventStream<engine::Unit> boost;
     engine::EventStream<int> field;  // index of the field that became active
     engine::EventStream<double> cleared;  // game time at which the park was completed; once
+    engine::EventStream<ParkState> restored;  // the park a game was rebuilt from, at its start
+    engine::EventStream<AwayCredit> awayCredit;
 };

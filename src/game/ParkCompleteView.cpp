@@ -17,6 +17,12 @@ void ParkCompleteView::Reflect(engine::FieldVisitor& visitor) {
 void ParkCompleteView::Start() {
     if (!_game) return;
     _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
+    // A saved park that was complete comes back complete, with its popup: whichever of the game and
+    // this view starts first.
+    _subscriptions.Add(_game->Events().restored.AsObservable().Subscribe([this](const ParkState&) {
+        if (_game->ClearedAt() >= 0.0) Show(_game->ClearedAt());
+    }));
+    if (_game->ClearedAt() >= 0.0) Show(_game->ClearedAt());
 }
 
 std::string ParkCompleteView::FormatDuration(double seconds) {
