@@ -22,7 +22,8 @@ double SystemClockNow() {
 
 ParkKeeper::ParkKeeper(engine::Application& app, Settings settings)
     : _app(app), _settings(std::move(settings)), _file(_settings.path) {
-    const double real = SystemClockNow();
+    if (!_settings.systemClock) _settings.systemClock = SystemClockNow;
+    const double real = _settings.systemClock();
     if (_settings.now) _realOffset = *_settings.now - real;
     _clockBase = _settings.now.value_or(real);
     _pauseBag.Add(app.OnPauseAsObservable().Subscribe([this](bool paused) { OnPause(paused); }));
@@ -30,7 +31,7 @@ ParkKeeper::ParkKeeper(engine::Application& app, Settings settings)
 
 double ParkKeeper::WallNow() const {
     if (_settings.headless) return _clockBase + _app.GetWorld().GetTime().FrameTime();
-    return SystemClockNow() + _realOffset;
+    return _settings.systemClock() + _realOffset;
 }
 
 void ParkKeeper::Say(const std::string& line) {
@@ -50,7 +51,8 @@ void ParkKeeper::Prepare(Game& game) {
     }
     if (!found.damage.empty()) return SetAside(found.damage);
     if (!found.saved) return;  // no save yet
-    if (const engine::Status fits = CheckParkFits(found.saved->park, game); !fits) return SetAside(fits.Error());
+    if (const engine::Status fits = CheckParkFits(found.saved->park, game); !fits)
+        return SetAside(fits.Error());
     _restoring = found.saved;
     // Without --now a headless run from a save starts at the save's own time: no time away, so
     // two runs from one save repeat exactly.
@@ -60,10 +62,12 @@ void ParkKeeper::Prepare(Game& game) {
 
 void ParkKeeper::SetAside(const std::string& damage) {
     const engine::Result<std::string> aside = _file.SetAside();
-    if (aside) return Say(_file.Path() + ": the saved park is damaged (" + damage + "); kept as " + *aside + ", a new park starts");
+    if (aside)
+        return Say(_file.Path() + ": the saved park is damaged (" + damage + "); kept as " + *aside +
+                   ", a new park starts");
     _writable = false;
-    Say(_file.Path() + ": the saved park is damaged (" + damage + ") and cannot be set aside (" + aside.Error() +
-        "); a new park starts and the save is left as it is");
+    Say(_file.Path() + ": the saved park is damaged (" + damage + ") and cannot be set aside (" +
+        aside.Error() + "); a new park starts and the save is left as it is");
 }
 
 void ParkKeeper::Attach(Game& game) {
@@ -90,7 +94,8 @@ void ParkKeeper::Restart(Game& next) {
 
 void ParkKeeper::AfterFrame(Game* game) {
     if (!game || game != _game.Get() || !game->ActiveField()) return;
-    if (!_savedThisGame || game->GetWorld().GetTime().FrameTime() - _lastSaveAt >= SaveIntervalSeconds) Save(*game);
+    if (!_savedThisGame || game->GetWorld().GetTime().FrameTime() - _lastSaveAt >= SaveIntervalSeconds)
+        Save(*game);
 }
 
 void ParkKeeper::Finish(Game* game) {
@@ -101,7 +106,8 @@ void ParkKeeper::Save(Game& game) {
     _savedThisGame = true;
     _lastSaveAt = game.GetWorld().GetTime().FrameTime();
     if (!_writable || _settings.path.empty()) return;
-    SavedPark saved{CaptureParkState(game), WallNow(), game.SteadyIncome(), _welcome ? _welcome->Uncollected() : 0};
+    SavedPark saved{CaptureParkState(game), WallNow(), game.SteadyIncome(),
+                    _welcome ? _welcome->Uncollected() : 0};
     if (const engine::Status written = _file.Write(saved, _settings.playersOwn); !written)
         Say(written.Error() + "; the park is saved again at its next change");
 }

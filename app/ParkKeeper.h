@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@ public:
         bool newGame = false;
         bool headless = false;
         std::optional<double> now;  // Unix seconds at start
+        std::function<double()> systemClock;  // Unix seconds; the system's unless a test gives its own
     };
     ParkKeeper(engine::Application& app, Settings settings);
 

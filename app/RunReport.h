@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ private:
     std::vector<PurchaseRecord> _purchases;
     size_t _peakObjects = 0;
     float _maxTilt = 0.0f;
-    double _clearedAt = -1.0;  // game seconds; negative while the park is not complete
+    std::optional<double> _clearedAt;  // game seconds; none while the park is not complete
     int64_t _startMoney = 0;  // the game's money at its start, or the restored park's
     double _restoredFrom = -1.0;  // the restored park's own clock at its save; negative for a new park
     int64_t _awayEarnings = 0;

@@ -60,7 +60,8 @@ void Game::RestorePark(const ParkState& park) {
     // In whole ticks, so the restored clock reads on exactly as it would have.
     const int64_t startTicks = GetWorld().GetTime().FrameTicks() - engine::Time::TicksOf(park.playedSeconds);
     _startedAt = engine::Time::Seconds(startTicks);
-    if (park.clearedAt) _clearedAt = engine::Time::Seconds(startTicks + engine::Time::TicksOf(*park.clearedAt));
+    if (park.clearedAt)
+        _clearedAt = engine::Time::Seconds(startTicks + engine::Time::TicksOf(*park.clearedAt));
     ActivateField(park.activeField, false);
     for (const ParkState::GondolaState& gondola : park.gondolas)
         _activeField->FerrisWheel()->AddGondola(gondola.color, false);
@@ -122,9 +123,9 @@ bool Game::IsParkComplete() const {
 }
 
 void Game::CheckParkComplete() {
-    if (_clearedAt >= 0.0 || !IsParkComplete()) return;
+    if (_clearedAt || !IsParkComplete()) return;
     _clearedAt = GetWorld().GetTime().FrameTime();
-    _events.cleared.Publish(_clearedAt);
+    _events.cleared.Publish(*_clearedAt);
 }
 
 int Game::ActiveFieldIndex() const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,8 +37,10 @@ public:
     float IncomeWindowSeconds() const;
     // The last field is active and its wheel is full: the park is complete.
     bool IsParkComplete() const;
-    // Game time at which the park was completed; negative until then.
-    double ClearedAt() const { return _clearedAt; }
+    bool IsCleared() const { return _clearedAt.has_value(); }
+    // Game time at which the park was completed, -1 until then; a restored park may have been
+    // completed before this run's clock began, at a negative time.
+    double ClearedAt() const { return _clearedAt.value_or(-1.0); }
     // Game time at which this game started: the clock runs on across restarts.
     double StartedAt() const { return _startedAt; }
     // Dollars per second the active wheel earns once it runs steadily, without boosts: its seats per
@@ -119,7 +122,7 @@ private:
     GameEvents _events;
     IncomeMeter _income;
     double _startedAt = 0.0;
-    double _clearedAt = -1.0;
+    std::optional<double> _clearedAt;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;
     bool _buttonStatesShown = false;

@@ -20,9 +20,9 @@ void ParkCompleteView::Start() {
     // A saved park that was complete comes back complete, with its popup: whichever of the game and
     // this view starts first.
     _subscriptions.Add(_game->Events().restored.AsObservable().Subscribe([this](const ParkState&) {
-        if (_game->ClearedAt() >= 0.0) Show(_game->ClearedAt());
+        if (_game->IsCleared()) Show(_game->ClearedAt());
     }));
-    if (_game->ClearedAt() >= 0.0) Show(_game->ClearedAt());
+    if (_game->IsCleared()) Show(_game->ClearedAt());
 }
 
 std::string ParkCompleteView::FormatDuration(double seconds) {

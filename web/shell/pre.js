@@ -1,5 +1,6 @@
 // The page's side of the game's program (linked in with --pre-js): options from the URL query, the
-// stage store in IndexedDB, the safe-area insets, and a run's report and trace read back at its end.
+// player's store and saved park in IndexedDB, the pause of a hidden page, the safe-area insets, and a
+// run's report and trace read back at its end.
 (function () {
   var page = Module['page'] || {};
   var store = '/store';
@@ -12,7 +13,7 @@
     FS.mount(IDBFS, {}, store);
     addRunDependency('store');
     FS.syncfs(true, function (error) {
-      if (error) console.warn('stage store could not be read: ' + error);
+      if (error) console.warn('the player\'s store could not be read: ' + error);
       removeRunDependency('store');
     });
   });
@@ -28,7 +29,7 @@
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) console.warn('stage store could not be written: ' + error);
+      if (error) console.warn('the player\'s store could not be written: ' + error);
       if (page.onStored) page.onStored(error);
       if (again) {
         again = false;
@@ -36,6 +37,19 @@
       }
     });
   };
+
+  // A hidden page may be frozen or discarded without another word (phones do it to background
+  // tabs): the game is paused at once, which saves the park and writes IndexedDB back, and resumed
+  // when the page shows again. No frame runs in a hidden page to hear it from the window's events.
+  function pause(paused) {
+    if (typeof Module['_ferris_pause'] == 'function' && runtimeInitialized) Module['_ferris_pause'](paused ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', function () {
+    pause(document.visibilityState === 'hidden');
+  });
+  window.addEventListener('pagehide', function () {
+    pause(true);
+  });
 
   Module['onExit'] = function (status) {
     var result = { exitCode: status };
