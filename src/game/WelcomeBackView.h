@@ -19,7 +19,8 @@ class MoneyCountView;
 // away and a COLLECT button that credits it once. The scene sets how much an absence earns (the
 // factor, the cap and the shortest absence that counts); the program reckons it when a saved park
 // comes back, and when the game resumes after a pause (a hidden browser tab), and offers it here.
-// Lives on an object that stays active, as the popup itself starts hidden.
+// Lives on an object that stays active, as the popup itself starts hidden, and that a restart loads
+// again (not one kept across scene loads): it belongs to the park it offers to.
 class WelcomeBackView : public engine::Component {
 public:
     void Start() override;
