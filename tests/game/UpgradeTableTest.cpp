@@ -29,18 +29,19 @@ protected:
 
 TEST(UpgradeTable, HasOneRowPerKindInTheKindsOrderWithItsStableNameAndFieldsOfItsOwn) {
     const auto kinds = UpgradeTable::Kinds();
-    ASSERT_EQ(kinds.size(), static_cast<size_t>(PurchaseKindCount));
-    const std::vector<std::string> names{"add", "merge", "expand"};
+    EXPECT_EQ(kinds.size(), static_cast<size_t>(PurchaseKindCount));
+    std::vector<std::string_view> names;
     std::set<std::string_view> fields;
     for (size_t i = 0; i < kinds.size(); ++i) {
-        SCOPED_TRACE(names[i]);
+        SCOPED_TRACE(kinds[i].name);
+        names.push_back(PurchaseKindName(kinds[i].kind));
         EXPECT_EQ(static_cast<size_t>(kinds[i].kind), i);
         EXPECT_EQ(&UpgradeTable::Of(kinds[i].kind), &kinds[i]);
-        EXPECT_EQ(PurchaseKindName(kinds[i].kind), names[i]);
         for (std::string_view field : {kinds[i].buttonField, kinds[i].priceTextField, kinds[i].soundField})
             EXPECT_TRUE(fields.insert(field).second) << field << " is named twice";
         EXPECT_TRUE(kinds[i].isMaxLevel && kinds[i].isPossible && kinds[i].apply);
     }
+    EXPECT_EQ(names, (std::vector<std::string_view>{"add", "merge", "expand"}));
 }
 
 TEST(UpgradeTable, PricesRiseLinearlyWithTheLevelAndStopAtTheTopOfInt) {
