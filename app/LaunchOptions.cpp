@@ -109,22 +109,20 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
             return engine::Status::Fail("--seed: expected a whole number from 0 to 2^64-1, got " + seed);
         options.seed = seedValue;
     }
-    if (double unix = 0.0; app.count("--now")) {
-        if (!ParseUnixSeconds(now, unix))
+    if (double seconds1970 = 0.0; app.count("--now")) {
+        if (!ParseUnixSeconds(now, seconds1970))
             return engine::Status::Fail("--now: expected Unix seconds from 0 to 1e11, got " + now);
-        options.now = unix;
+        options.now = seconds1970;
     }
     if (app.count("--bot") && !ParseBot(bot, options.bot))
         return engine::Status::Fail("--bot: expected none, tapper or greedy, got " + bot);
     if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
         return engine::Status::Fail(
             "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea);
-    const std::pair<const char*, const std::string*> paths[] = {{"--report", &options.reportPath},
-                                                                {"--trace", &options.tracePath},
-                                                                {"--screenshot", &options.screenshotPath},
-                                                                {"--chart", &options.chartPath},
-                                                                {"--record", &options.recordPath},
-                                                                {"--save", &options.savePath}};
+    const std::pair<const char*, const std::string*> paths[] = {
+        {"--report", &options.reportPath},         {"--trace", &options.tracePath},
+        {"--screenshot", &options.screenshotPath}, {"--chart", &options.chartPath},
+        {"--record", &options.recordPath},         {"--save", &options.savePath}};
     for (const auto& [name, path] : paths)
         if (app.count(name) && path->empty())
             return engine::Status::Fail(std::string(name) + ": expected a file path, got an empty text");

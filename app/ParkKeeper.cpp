@@ -1,10 +1,12 @@
 #include "ParkKeeper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/app/Application.h"
+#include "engine/core/DurableFile.h"
 #include "engine/core/MessageText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -30,8 +32,11 @@ ParkKeeper::ParkKeeper(engine::Application& app, Settings settings)
 }
 
 double ParkKeeper::WallNow() const {
-    if (_settings.headless) return _clockBase + _app.GetWorld().GetTime().FrameTime();
-    return _settings.systemClock() + _realOffset;
+    if (!_settings.headless) return _settings.systemClock() + _realOffset;
+    const double played = _clockBase + _app.GetWorld().GetTime().FrameTime();
+    // Game time runs far faster than the wall clock headless; unless --now set the clock, a save
+    // is never dated later than the real time, so a window that opens it next finds it in the past.
+    return _settings.now ? played : std::min(played, _settings.systemClock());
 }
 
 void ParkKeeper::Say(const std::string& line) {
@@ -41,6 +46,8 @@ void ParkKeeper::Say(const std::string& line) {
 
 void ParkKeeper::Prepare(Game& game) {
     if (_settings.path.empty()) return Say("the park is not kept: " + _settings.notKept);
+    // A writer killed between naming its file and renaming it into place left the file behind.
+    engine::RemoveTemporariesOfDeadWriters(_file.Path());
     if (_settings.newGame) return;
     const ParkSaveFile::Found found = _file.Read();
     if (!found.unreadable.empty()) {

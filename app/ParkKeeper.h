@@ -25,7 +25,8 @@ class Application;
 // starts a new park and saves it over the old one.
 //
 // The wall clock: the system's, or for a headless run one that starts at --now (else at the save's
-// own time, so a run from a save repeats exactly) and goes with the game clock.
+// own time, so a run from a save repeats exactly) and goes with the game clock, never past the
+// system's unless --now says so.
 class ParkKeeper {
 public:
     static constexpr double SaveIntervalSeconds = 10.0;  // of play

@@ -54,6 +54,11 @@ Status CheckWritableFile(const std::string& path);
 // The folder half of that check alone: path's folder exists and takes new files, whatever path holds.
 Status CheckWritableFolderOf(const std::string& path);
 
+// Removes the temporary files beside path ("PATH.tmp-PID-N", "PATH.tmp-PID-lN") of writers whose
+// process no longer runs: killed between naming their file and renaming it into place. Files of
+// running processes and the user's own files of similar names are left alone.
+void RemoveTemporariesOfDeadWriters(const std::string& path);
+
 // The name of a new, empty file of a unique name beside path whose name ends in suffix, for a writer
 // that is another program.
 Result<std::string> CreateFileBeside(const std::string& path, const std::string& suffix);

@@ -57,11 +57,14 @@ std::vector<ParkState::UpgradeLevel> ReadLevels(Reader& r, const json& levels) {
     for (const Upgrade& upgrade : UpgradeTable::Kinds()) {
         const std::string kind(upgrade.name);
         const json& level = r.Member(levels, kind.c_str(), "park.levels");
-        read.push_back({kind, static_cast<int>(r.Whole(level, kind + " level", 0, std::numeric_limits<int>::max()))});
+        read.push_back(
+            {kind, static_cast<int>(r.Whole(level, kind + " level", 0, std::numeric_limits<int>::max()))});
     }
-    for (const auto& [kind, level] : levels.items())
-        if (std::none_of(read.begin(), read.end(), [&](const auto& l) { return l.kind == kind; }))
+    for (auto it = levels.begin(); it != levels.end(); ++it) {
+        const std::string& kind = it.key();
+        if (std::none_of(read.begin(), read.end(), [&kind](const auto& known) { return known.kind == kind; }))
             Reader::Fail("park.levels has an unknown upgrade \"" + kind + "\"");
+    }
     return read;
 }
 
@@ -75,10 +78,12 @@ ParkState ReadPark(Reader& r, const json& park) {
     for (const json& color : gondolas) {
         if (!color.is_array() || color.size() != 4) Reader::Fail("a gondola's colour is not four numbers");
         glm::vec4 c;
-        for (int i = 0; i < 4; ++i) c[i] = static_cast<float>(r.Number(color[i], "a gondola's colour", 0.0, 1.0));
+        for (int i = 0; i < 4; ++i)
+            c[i] = static_cast<float>(r.Number(color[i], "a gondola's colour", 0.0, 1.0));
         state.gondolas.push_back({c});
     }
-    state.activeField = static_cast<int>(r.Whole(r.Member(park, "activeField", "park"), "activeField", 0, MaxInt));
+    state.activeField =
+        static_cast<int>(r.Whole(r.Member(park, "activeField", "park"), "activeField", 0, MaxInt));
     constexpr double Centuries = 1e10;  // seconds; far beyond any session, well inside the clock's range
     state.playedSeconds = r.Number(r.Member(park, "playedSeconds", "park"), "playedSeconds", 0.0, Centuries);
     const json& cleared = r.Member(park, "clearedAt", "park");
@@ -113,16 +118,19 @@ std::string ParkSaveDocument::Write(const SavedPark& saved) {
 
 engine::Result<SavedPark> ParkSaveDocument::Read(const std::string& text) {
     if (text.empty()) return engine::Status::Fail("empty");
-    if (engine::JsonTextDepth(text, MaxDepth) > MaxDepth) return engine::Status::Fail("nested too deep to be a save");
+    if (engine::JsonTextDepth(text, MaxDepth) > MaxDepth)
+        return engine::Status::Fail("nested too deep to be a save");
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) return engine::Status::Fail("not JSON (cut short or garbage)");
     if (!document.is_object() || !document.contains("document") || document["document"] != Kind)
         return engine::Status::Fail("not a saved park");
     try {
         Reader r;
-        const int64_t format = r.Whole(r.Member(document, "format", ""), "format", 1, std::numeric_limits<int>::max());
+        const int64_t format =
+            r.Whole(r.Member(document, "format", ""), "format", 1, std::numeric_limits<int>::max());
         if (format > Format)
-            return engine::Status::Fail("format " + std::to_string(format) + " is from a newer version of the game");
+            return engine::Status::Fail("format " + std::to_string(format) +
+                                        " is from a newer version of the game");
         SavedPark saved;
         saved.savedAt = r.Number(r.Member(document, "savedAt", ""), "savedAt", -1e12, 1e12);
         saved.park = ReadPark(r, r.Member(document, "park", ""));

@@ -42,13 +42,14 @@ private:
 }  // namespace
 
 TEST(PlayerDataFolder, ComesFromTheFirstVariableSetAndWithoutHomeFromTheUserDatabase) {
+    // A system without a user database (the web build's) has no home to fall back on.
     const passwd* user = getpwuid(getuid());
-    ASSERT_NE(user, nullptr);
-    const std::string userHome = user->pw_dir;
+    const std::string userFolder =
+        user && user->pw_dir ? std::string(user->pw_dir) + "/.local/share/ferris-park" : "";
     struct Case {
         const char* what;
         std::optional<std::string> data, xdg, home;
-        std::string expected;
+        std::string expected;  // empty: no folder at all
     };
     const Case cases[] = {
         {"FERRIS_PARK_DATA first", "/d", "/x", "/h", "/d"},
@@ -56,13 +57,20 @@ TEST(PlayerDataFolder, ComesFromTheFirstVariableSetAndWithoutHomeFromTheUserData
         {"a relative XDG_DATA_HOME is ignored", std::nullopt, "x", "/h", "/h/.local/share/ferris-park"},
         {"then HOME", "", "", "/h", "/h/.local/share/ferris-park"},
         {"HOME unset: the user's home, never the current folder", std::nullopt, std::nullopt, std::nullopt,
-         userHome + "/.local/share/ferris-park"},
+         userFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Environment environment(c.data, c.xdg, c.home);
         const engine::Result<std::string> folder = engine::PlayerDataFolder();
-        ASSERT_TRUE(folder) << folder.Error();
-        EXPECT_EQ(*folder, c.expected);
+        if (c.expected.empty()) {
+            EXPECT_EQ(
+                folder.Error(),
+                "no folder for the player's files: HOME is not set and the user has no home folder (set "
+                "FERRIS_PARK_DATA)");
+        } else {
+            ASSERT_TRUE(folder) << folder.Error();
+            EXPECT_EQ(*folder, c.expected);
+        }
     }
 }

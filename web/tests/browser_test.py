@@ -1,5 +1,6 @@
 """Plays the web build in headless Chromium: the page loads and draws with the HUD in place, a tap
-on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the CSS
+on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, a reload
+brings back the same park, a browser killed after its page was hidden finds the park again, the CSS
 safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page
 plays offline from its service worker, a browser without WebGL 2 gets a message, and a seeded
 headless run in the page writes the same trace as the desktop program.
@@ -8,8 +9,10 @@ usage: browser_test.py SITE_DIR [--native-trace FILE] [--seconds N]"""
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -118,6 +121,64 @@ def test_reload_keeps_the_stage(browser, server, page):
     check(status(page)["stage"] == 3, f"stage after reload: {status(page)['stage']}")
 
 
+def buy_a_gondola(page):
+    """Taps Add and waits until the purchase has reached IndexedDB; the status after it."""
+    before = status(page)
+    writes = page.evaluate("ferris.storeWrites")
+    ratio = page.evaluate("devicePixelRatio")
+    left, top, right, bottom = before["addButton"]
+    page.tap((left + right) / 2 / ratio, (top + bottom) / 2 / ratio)
+    page.wait_for(f"ferris.status().gondolas > {before['gondolas']}", timeout=10)
+    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+    return status(page)
+
+
+def park_of(s):
+    return {name: s.get(name) for name in ("gondolas", "addPrice")}
+
+
+def test_reload_keeps_the_park(server):
+    with Browser() as browser:
+        page = browser.open_page(server.url, 390, 844, 1)
+        wait_first_frame(page)
+        bought = buy_a_gondola(page)
+        check(bought["gondolas"] == 2, f"a fresh profile starts a new park: {bought}")
+        time.sleep(1.0)
+        page.reload()
+        wait_first_frame(page)
+        page.wait_for("ferris.status().gondolas !== undefined", timeout=10)
+        again = status(page)
+        check(park_of(again) == park_of(bought), f"after a reload {park_of(again)}, before {park_of(bought)}")
+        check(bought["money"] <= again["money"], f"money fell from {bought['money']} to {again['money']}")
+
+
+def test_killed_browser_keeps_the_park_saved_when_hidden(server):
+    profile = tempfile.mkdtemp(prefix="ferris-chromium-kept-")
+    try:
+        browser = Browser(profile=profile)
+        try:
+            page = browser.open_page(server.url, 390, 844, 1)
+            wait_first_frame(page)
+            buy_a_gondola(page)
+            time.sleep(6.0)  # fares land that only the save of the hidden page keeps
+            writes = page.evaluate("ferris.storeWrites")
+            other = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+            browser.call("Target.activateTarget", {"targetId": other})
+            page.wait_for("document.visibilityState === 'hidden'", timeout=10)
+            page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+            hidden = status(page)
+        finally:
+            browser.kill()
+        with Browser(profile=profile) as again:
+            page = again.open_page(server.url, 390, 844, 1)
+            wait_first_frame(page)
+            back = status(page)
+            check(park_of(back) == park_of(hidden) and back["money"] == hidden["money"],
+                  f"after the kill {back}, when hidden {hidden}")
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def test_plays_offline(browser, server, page):
     browser.call("Target.activateTarget", {"targetId": page.target})  # a tab in the back draws nothing
     page.wait_for("document.visibilityState === 'visible'", timeout=10)
@@ -218,6 +279,11 @@ def main():
             run("a lost WebGL context gets a message", test_lost_context_says_so, browser, server)
             if page:
                 run("plays offline once loaded", test_plays_offline, browser, server, page)
+        server.stop()
+        server = Server(args.site)
+        run("a reload brings back the same park", test_reload_keeps_the_park, server)
+        run("a browser killed after its page was hidden finds the park on relaunch",
+            test_killed_browser_keeps_the_park_saved_when_hidden, server)
         server.stop()
         server = Server(args.site)
         if args.native_trace:
