@@ -57,6 +57,7 @@ void Game::Start() {
 }
 
 void Game::RestorePark(const ParkState& park) {
+    _restored = true;
     // In whole ticks, so the restored clock reads on exactly as it would have.
     const int64_t startTicks = GetWorld().GetTime().FrameTicks() - engine::Time::TicksOf(park.playedSeconds);
     _startedAt = engine::Time::Seconds(startTicks);

@@ -38,6 +38,8 @@ public:
     // The last field is active and its wheel is full: the park is complete.
     bool IsParkComplete() const;
     bool IsCleared() const { return _clearedAt.has_value(); }
+    // This game started from a saved park, not a new one.
+    bool IsRestored() const { return _restored; }
     // Game time at which the park was completed, -1 until then; a restored park may have been
     // completed before this run's clock began, at a negative time.
     double ClearedAt() const { return _clearedAt.value_or(-1.0); }
@@ -123,6 +125,7 @@ private:
     IncomeMeter _income;
     double _startedAt = 0.0;
     std::optional<double> _clearedAt;
+    bool _restored = false;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;
     bool _buttonStatesShown = false;
