@@ -84,7 +84,7 @@ void ParkKeeper::Attach(Game& game) {
     _savedThisGame = false;
     GameEvents& events = game.Events();
     // Saved at once: a kill loses no purchase, and collected earnings cannot be paid twice.
-    _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase&) { Save(*_game); }));
+    _bag.Add(events.purchased.AsObservable().Subscribe([this](const Purchase&) { Save(*_game); }));
     _bag.Add(events.cleared.AsObservable().Subscribe([this](double) { Save(*_game); }));
     _bag.Add(events.awayCredit.AsObservable().Subscribe([this](const AwayCredit&) { Save(*_game); }));
     _bag.Add(events.restored.AsObservable().Subscribe([this](const ParkState&) {

@@ -363,19 +363,19 @@ void Game::CreditFare(int64_t amount) {
     _events.payout.Publish({amount, _model->Money().Value()});
 }
 
-void Game::Buy(int price) {
+void Game::Buy(PurchaseKind kind, int price) {
     _model->Money().SetValue(SaturatingMath::Subtract(_model->Money().Value(), price));
+    _events.purchase.Publish({kind, price, _model->Money().Value()});
 }
 
-// The upgrade first, then the price of the level before the purchase, then the level. The purchase
-// is announced once it is whole, so whoever listens (the save) sees the park with all of it.
+// The upgrade first, then the price of the level before the purchase, then the level.
 void Game::Purchase(PurchaseKind kind) {
     const Upgrade& upgrade = UpgradeTable::Of(kind);
     FERRIS_ASSERT(CanPurchase(kind),
                   (std::string(upgrade.label) + " was bought while its button is disabled").c_str());
     upgrade.apply(*this);
     const int price = _model->RequiredMoney(kind).Value();
-    Buy(price);
+    Buy(kind, price);
     _model->Level(kind).SetValue(_model->Level(kind).Value() + 1);
-    _events.purchase.Publish({kind, price, _model->Money().Value()});
+    _events.purchased.Publish({kind, price, _model->Money().Value()});
 }

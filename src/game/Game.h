@@ -100,7 +100,7 @@ private:
     void RefreshButtonStates();
     void CreditFare(int64_t amount);
     void CheckParkComplete();
-    void Buy(int price);
+    void Buy(PurchaseKind kind, int price);
     void Purchase(PurchaseKind kind);
 
     engine::Ref<MoneyCountView> _moneyCountView;

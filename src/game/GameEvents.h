@@ -44,7 +44,8 @@ public:
     engine::EventStream<Boarding> board;
     engine::EventStream<int> exit;  // riders sent away from one arriving gondola
     engine::EventStream<Payout> payout;
-    engine::EventStream<Purchase> purchase;
+    engine::EventStream<Purchase> purchase;  // at the payment, between the upgrade and the level
+    engine::EventStream<Purchase> purchased;  // the purchase whole: its level raised too
     engine::EventStream<engine::Unit> boost;
     engine::EventStream<int> field;  // index of the field that became active
     engine::EventStream<double> cleared;  // game time at which the park was completed; once
