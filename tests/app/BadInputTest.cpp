@@ -673,6 +673,17 @@ TEST_F(BadInputTest, InputsLargerThanAnyRealOneAreRefusedWithoutBeingRead) {
         ExpectNoFile(report);
     }
     std::filesystem::remove(scene);
+    // A bake is only a head start: one that large is said, and the mesh is built from the scene.
+    const std::string played = Write("main.scene.json", MainScene().dump());
+    const std::string bake = Write("main.navmesh", "bake");
+    ASSERT_EQ(truncate(bake.c_str(), off_t{1} << 40), 0);
+    const ProgramResult result = RunFerrisPark({"--headless", "--seconds", "1", "--scene", played});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "[warning] " + bake +
+                  ": cannot be read: larger than the 64 MB it may hold; the mesh is built from the "
+                  "scene instead\n");
+    std::filesystem::remove(bake);
 }
 
 TEST_F(BadInputTest, ErrorLinesEscapeControlCharactersInNamesKeysPathsAndValues) {

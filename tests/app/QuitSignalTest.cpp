@@ -44,7 +44,9 @@ TEST(QuitSignal, EveryRunStopsPromptlyOnTermOrInterruptWithItsOutputsWholeOrAbse
         for (const std::string& path : {report, trace, shot}) std::filesystem::remove(path);
         std::vector<std::string> arguments = {"--seconds", ForEver, "--report", report, "--trace", trace};
         arguments.insert(arguments.end(), c.mode.begin(), c.mode.end());
-        RunningProgram program(arguments);
+        const std::string data = dir + "/data";
+        std::filesystem::remove_all(data);
+        RunningProgram program(arguments, {{"FERRIS_PARK_DATA", data}});
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         program.Signal(c.signal);
         const ProgramResult result = program.Wait(Promptly);
@@ -67,5 +69,14 @@ TEST(QuitSignal, EveryRunStopsPromptlyOnTermOrInterruptWithItsOutputsWholeOrAbse
         const std::string lines = FileContents(trace);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), '\n') << "the trace ends in a whole line";
+        // A window keeps the player's park and saves it on the way out, long before its next
+        // periodic save; a headless run keeps none.
+        const nlohmann::json park = nlohmann::json::parse(FileContents(data + "/park.json"), nullptr, false);
+        if (c.mode.empty()) {
+            ASSERT_TRUE(park.is_object());
+            EXPECT_NEAR(park["park"]["playedSeconds"].get<double>(), figures["seconds"].get<double>(), 0.1);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(data + "/park.json"));
+        }
     }
 }
