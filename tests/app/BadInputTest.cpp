@@ -378,6 +378,10 @@ TEST_F(BadInputTest, BadOptionValuesStopWithOneLineNamingTheOption) {
         {{"--headless", "--seconds", "1", "--report", ""},
          "--report: expected a file path, got an empty text"},
         {{"--headless", "--seconds", "1", "--trace", ""}, "--trace: expected a file path, got an empty text"},
+        {{"--headless", "--seconds", "1", "--save", ""}, "--save: expected a file path, got an empty text"},
+        {{"--headless", "--now", "nan"}, "--now: expected Unix seconds from 0 to 1e11, got nan"},
+        {{"--headless", "--now", "-5"}, "--now: expected Unix seconds from 0 to 1e11, got -5"},
+        {{"--headless", "--now", "1e12"}, "--now: expected Unix seconds from 0 to 1e11, got 1e12"},
     };
     for (const auto& [arguments, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -398,6 +402,8 @@ TEST_F(BadInputTest, UnwritableOutputStopsWithOneLineNamingThePathAndLeavesNoRep
         {{"--trace", dir, "--report", report}, dir + ": cannot be written"},
         {{"--trace", "/dev/full", "--report", report}, "/dev/full: cannot be written"},
         {{"--screenshot", file + "/shot.png", "--report", report}, file + "/shot.png: cannot be written"},
+        {{"--save", dir + "/missing/park.json", "--report", report},
+         "--save: " + dir + "/missing/park.json: cannot be written"},
     };
     for (const auto& [outputs, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(outputs));
@@ -530,6 +536,9 @@ TEST_F(BadInputTest, OutputsThatNameAnInputOrEachOtherAreRefusedAndTouchNothing)
         {{"--report", fresh, "--chart", dir + "/./fresh.json"}, "is also the file of --report"},
         {{"--report", report, "--screenshot", reportLink},
          "--screenshot: " + reportLink + " is also the file of --report"},
+        {{"--save", symbolicLink}, "--save: " + symbolicLink + " is the scene being played"},
+        {{"--save", store}, "--save: " + store + " is the stage store"},
+        {{"--report", fresh, "--save", fresh}, "--save: " + fresh + " is also the file of --report"},
     };
     for (const auto& [outputs, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(outputs));
