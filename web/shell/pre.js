@@ -18,7 +18,8 @@
     });
   });
 
-  // Called after every write of the store; one write back at a time, and one more if asked meanwhile.
+  // Called after every write of the store or the park; one write back at a time, and one more if
+  // asked meanwhile. The page hears of it once everything asked for so far is written back.
   var syncing = false;
   var again = false;
   Module['persistStorage'] = function () {
@@ -30,11 +31,12 @@
     FS.syncfs(false, function (error) {
       syncing = false;
       if (error) console.warn('the player\'s store could not be written: ' + error);
-      if (page.onStored) page.onStored(error);
       if (again) {
         again = false;
         Module['persistStorage']();
+        return;
       }
+      if (page.onStored) page.onStored(error);
     });
   };
 
