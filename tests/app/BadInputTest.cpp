@@ -726,11 +726,11 @@ TEST_F(BadInputTest, ErrorLinesEscapeControlCharactersInNamesKeysPathsAndValues)
 TEST_F(BadInputTest, AFailedRunLeavesNoneOfItsOutputsBehind) {
     if (access("/usr/bin/ffmpeg", X_OK) != 0) GTEST_SKIP() << "ffmpeg is not installed";
     // ffmpeg knows no format by this ending, so the recording fails once the run is over.
-    ProgramResult result = RunFerrisPark(
-        {"--headless", "--seconds", "1", "--seed", "1", "--trace", dir + "/trace.jsonl", "--report",
-         dir + "/report.json", "--chart", dir + "/chart.svg", "--record", dir + "/clip.nosuchformat",
-         "--record-seconds", "0.2"},
-        "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0");
+    ProgramResult result =
+        RunFerrisPark({"--headless", "--seconds", "1", "--seed", "1", "--trace", dir + "/trace.jsonl",
+                       "--report", dir + "/report.json", "--chart", dir + "/chart.svg", "--record",
+                       dir + "/clip.nosuchformat", "--record-seconds", "0.2"},
+                      DisplayEnvironment);
     ExpectOneClearLine(result, dir + "/clip.nosuchformat: ffmpeg could not write the video");
     EXPECT_EQ(Names(dir), std::vector<std::string>{}) << "no output, and no temporary of one";
 }

@@ -106,7 +106,7 @@ TEST_F(ParkSaveRun, AHeadlessRunWithoutSaveNeverTouchesThePlayersPark) {
 
 TEST_F(ParkSaveRun, AWindowKeepsThePlayersParkInTheDataFolderAndBringsItBack) {
     const std::string data = dir + "/data";
-    const std::vector<std::pair<std::string, std::string>> environment = {{"FERRIS_PARK_DATA", data}};
+    const std::string environment = std::string(DisplayEnvironment) + " FERRIS_PARK_DATA=" + data;
     ProgramResult first = RunFerrisPark({"--seconds", "3", "--report", Report()}, environment);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const json saved = json::parse(FileContents(data + "/park.json"), nullptr, false);

@@ -46,7 +46,8 @@ TEST(QuitSignal, EveryRunStopsPromptlyOnTermOrInterruptWithItsOutputsWholeOrAbse
         arguments.insert(arguments.end(), c.mode.begin(), c.mode.end());
         const std::string data = dir + "/data";
         std::filesystem::remove_all(data);
-        RunningProgram program(arguments, {{"FERRIS_PARK_DATA", data}});
+        RunningProgram program(
+            arguments, EnvironmentSettings(std::string(DisplayEnvironment) + " FERRIS_PARK_DATA=" + data));
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         program.Signal(c.signal);
         const ProgramResult result = program.Wait(Promptly);

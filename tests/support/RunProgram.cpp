@@ -47,7 +47,7 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments,
     return result;
 }
 
-ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment) {
+std::vector<std::pair<std::string, std::string>> EnvironmentSettings(const std::string& environment) {
     std::vector<std::pair<std::string, std::string>> settings;
     std::istringstream words(environment);
     for (std::string word; words >> word;) {
@@ -55,7 +55,11 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std
         if (equals != std::string::npos)
             settings.emplace_back(word.substr(0, equals), word.substr(equals + 1));
     }
-    return RunFerrisPark(arguments, settings);
+    return settings;
+}
+
+ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment) {
+    return RunFerrisPark(arguments, EnvironmentSettings(environment));
 }
 
 namespace {
