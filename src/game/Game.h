@@ -100,7 +100,7 @@ private:
     void RefreshButtonStates();
     void CreditFare(int64_t amount);
     void CheckParkComplete();
-    void Buy(PurchaseKind kind, int price);
+    void Buy(PurchaseKind kind, int price, bool roomWhileFree);
     void Purchase(PurchaseKind kind);
 
     engine::Ref<MoneyCountView> _moneyCountView;
@@ -123,6 +123,9 @@ private:
     engine::EventStream<engine::Unit> _moneyLabelTicks;  // one per frame, from the frame step
     GameEvents _events;
     IncomeMeter _income;
+    // The fares of the riders who got off, at the moment they did: a gondola's riders leave spread over
+    // the exit duration, and a turn's sliding window over their payouts would rise and dip between arrivals.
+    IncomeMeter _faresLeaving;
     double _startedAt = 0.0;
     std::optional<double> _clearedAt;
     bool _restored = false;

@@ -35,6 +35,8 @@ struct Purchase {
     PurchaseKind kind;
     int price;
     int64_t money;  // after paying
+    // It only makes room for another kind, which still had room: a Merge while the wheel had free slots.
+    bool roomWhileFree = false;
 };
 
 class GameEvents {
@@ -46,6 +48,7 @@ public:
     engine::EventStream<Payout> payout;
     engine::EventStream<Purchase> purchase;  // at the payment, between the upgrade and the level
     engine::EventStream<Purchase> purchased;  // the purchase whole: its level raised too
+    engine::EventStream<PurchaseKind> refused;  // a press on the kind's button while it was disabled
     engine::EventStream<engine::Unit> boost;
     engine::EventStream<int> field;  // index of the field that became active
     engine::EventStream<double> cleared;  // game time at which the park was completed; once
