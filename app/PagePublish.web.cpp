@@ -21,6 +21,11 @@ void PublishToPage(engine::Application& app, Game* game) {
     publishedGame = game;
 }
 
+int EndOfMain(int status) {
+    if (status != 0) emscripten_force_exit(status);
+    return status;
+}
+
 extern "C" {
 
 // The status as JSON text; valid until the next call.
@@ -41,6 +46,20 @@ EMSCRIPTEN_KEEPALIVE void ferris_pause(int paused) {
     // A headless run in the page is a simulation: it plays on whether or not the page is seen.
     if (publishedApp && publishedApp->HasDisplay() && !publishedApp->Gl()->IsHeadless())
         publishedApp->SetPaused(paused != 0);
+}
+
+// The prefs text that keeps both tabs' changes (see PlayerPrefs::MergeTexts); "" when a text is
+// not a store, and the later write wins. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ferris_store_merge_prefs(const char* base, const char* mine,
+                                                          const char* theirs) {
+    static std::string text;
+    text = engine::PlayerPrefs::MergeTexts(base, mine, theirs).value_or("");
+    return text.c_str();
+}
+
+// Another tab changed the store's files.
+EMSCRIPTEN_KEEPALIVE void ferris_store_reread() {
+    engine::PlayerPrefs::Shared().Reread();
 }
 
 // Stores a stage number the way the game's ending does; 1 when the store took it.

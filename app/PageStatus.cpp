@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,8 @@ nlohmann::json PageStatus(const engine::Scene& scene, Game* game) {
     const glm::vec4 safe = scene.GetWorld().GetScreen().SafeArea();
     status["safeArea"] = {safe.x, safe.y, safe.z, safe.w};
     status["stage"] = OrvoGameManager::StoredStageNum();
+    if (auto* render = scene.GetWorld().FindSystem<engine::RenderSystem>())
+        status["renderScale"] = render->Scale();
     if (!game) return status;
     status["money"] = game->Model().Money().Value();
     if (ControlButtonsView* buttons = game->ButtonsView()) {

@@ -110,6 +110,7 @@ std::string PlayerPrefs::SetAside(const std::string& damage, bool locked) {
         std::to_string(kept) + (kept == 1 ? " readable setting" : " readable settings") + " kept");
     // Written back at once, so the next launch finds them too; or with the next write if not.
     if (!_values.empty() && !Save()) _unsaved.insert(_values.begin(), _values.end());
+    PersistStorage();  // the browser's copy in IndexedDB sets it aside too
     return "";
 }
 
@@ -167,6 +168,34 @@ bool PlayerPrefs::Save() const {
         return false;
     }
     return WriteFileDurably(_path, text).IsOk();
+}
+
+void PlayerPrefs::Reread() {
+    if (_inMemoryOnly) return;
+    FileLock lock(_path + ".lock", LockTimeout());
+    std::map<std::string, int> inPlay = _values;
+    if (const std::string problem = Reload(!lock.TimedOut()); !problem.empty()) {
+        Say(_path + ": the stage store " + problem + "; the settings in play are kept");
+        _values = std::move(inPlay);
+    }
+    for (const auto& [key, value] : _unsaved) _values[key] = value;
+}
+
+std::optional<std::string> PlayerPrefs::MergeTexts(const std::string& base, const std::string& mine,
+                                                   const std::string& theirs) {
+    for (const std::string* text : {&base, &mine, &theirs})
+        if (text->size() > MaxBytes) return std::nullopt;
+    const PlayerPrefsText before = base.empty() ? PlayerPrefsText{} : PlayerPrefsText::Parse(base);
+    const PlayerPrefsText ours = PlayerPrefsText::Parse(mine);
+    PlayerPrefsText merged = PlayerPrefsText::Parse(theirs);
+    if (!before.damage.empty() || !ours.damage.empty() || !merged.damage.empty()) return std::nullopt;
+    for (const auto& [key, value] : ours.values) {
+        auto was = before.values.find(key);
+        if (was == before.values.end() || was->second != value) merged.values[key] = value;
+    }
+    std::string text = PlayerPrefsText::Format(merged.values);
+    if (text.size() > MaxBytes) return std::nullopt;
+    return text;
 }
 
 }  // namespace engine

@@ -51,6 +51,15 @@ public:
     bool InMemoryOnly() const { return _inMemoryOnly; }
     // Every line said about the store, in order.
     const std::vector<std::string>& Notices() const { return _notices; }
+    // Reads the file again, for when another game changed it (the browser's other tabs). Values set
+    // here and not yet written stay as set.
+    void Reread();
+
+    // For two writers that both started from the store text `base`: `theirs` with the keys that
+    // `mine` changed from `base` as `mine` has them. None when a text is not a whole store ("" is an
+    // empty one) or the merged store would be larger than MaxBytes: the later write then wins.
+    static std::optional<std::string> MergeTexts(const std::string& base, const std::string& mine,
+                                                 const std::string& theirs);
 
 private:
     // Reads the file into _values; `locked` when this process holds the store's lock. Empty when

@@ -4,21 +4,24 @@
 #include <cstdio>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Scene.h"
 #include "framework/OrvoPopupManager.h"
 #include "game/Game.h"
 #include "util/NumberUtil.h"
 
 void ParkCompleteView::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Reference("_game", _game, {.required = true});
     visitor.Reference("_timeText", _timeText, {.required = true});
     visitor.Reference("_incomeText", _incomeText, {.required = true});
 }
 
-void ParkCompleteView::Start() {
+void ParkCompleteView::Update() {
+    if (_game) return;
+    _subscriptions.Clear();
+    _game = Object().GetScene().FindObjectOfType<Game>();
     if (!_game) return;
     _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
-    // A saved park that was complete comes back complete, with its popup: whichever of the game and
-    // this view starts first.
+    // A saved park that was complete comes back complete, with its popup: whether the save is
+    // restored before or after this view finds the game.
     _subscriptions.Add(_game->Events().restored.AsObservable().Subscribe([this](const ParkState&) {
         if (_game->IsCleared()) Show(_game->ClearedAt());
     }));
