@@ -85,7 +85,11 @@
     pause(document.visibilityState === 'hidden');
   });
   window.addEventListener('pagehide', function () {
+    folder.leave();
     pause(true);
+  });
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) folder.back();  // back from the back-forward cache: take in what others wrote
   });
 
   Module['onExit'] = function (status) {

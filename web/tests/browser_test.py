@@ -1,8 +1,10 @@
 """Plays the web build in headless Chromium: the page loads and draws with the HUD in place, a tap
-on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, a reload
-brings back the same park, a browser killed after its page was hidden finds the park again, the CSS
-safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page
-plays offline from its service worker, a browser without WebGL 2 gets a message, and a seeded
+on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the CSS
+safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page plays
+offline from its service worker, bad options end the run with one line, a new build deployed over
+the old one is picked up, a reload brings back the same park, a browser killed after its page was
+hidden finds the park again, a damaged store is set aside, a store that is a folder is reported,
+two tabs keep each other's store writes, a browser without WebGL 2 gets a message, and a seeded
 headless run in the page writes the same trace as the desktop program.
 
 usage: browser_test.py SITE_DIR [--native-trace FILE] [--seconds N]"""
@@ -322,6 +324,15 @@ def test_store_that_is_a_folder_is_reported(browser, server, page):
     idb(page, "store.clear();")
 
 
+def idb_prefs_hold(*lines):
+    """An expression: IndexedDB's prefs.txt holds every one of `lines`."""
+    return f"""({IDB})((store) => new Promise((resolve) => {{
+        store.get('/store/prefs.txt').onsuccess = (e) => {{
+          const text = e.target.result ? new TextDecoder().decode(e.target.result.contents) : '';
+          resolve({json.dumps(list(lines))}.every((line) => text.split('\\n').includes(line)));
+        }}; }}))"""
+
+
 def test_two_tabs_keep_each_others_store_writes(browser, server, page):
     page.reload()
     wait_first_frame(page)
@@ -331,23 +342,23 @@ def test_two_tabs_keep_each_others_store_writes(browser, server, page):
     page.evaluate("FS.writeFile('/store/save.txt', 'the park'); Module.persistStorage()")
     page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
     # Each tab changes a key of its own, one right after the other: the second may write before it
-    # hears of the first.
-    writes, other_writes = page.evaluate("ferris.storeWrites"), other.evaluate("ferris.storeWrites")
+    # hears of the first. Each write is waited for in IndexedDB itself: a count of a tab's writes
+    # also moves when it takes in the other's, and the key press is only read at the tab's next frame.
     page.evaluate("Module._ferris_store_stage(5)")
     other.key("m")
-    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
-    other.wait_for(f"ferris.storeWrites > {other_writes}", timeout=10)
+    try:
+        page.wait_for(idb_prefs_hold("5 Ingame", "1 SoundMuted"), timeout=30)
+    except TimeoutError:
+        raise AssertionError(f"IndexedDB's prefs after both tabs wrote: "
+                             f"{idb_files(page).get('/store/prefs.txt')!r}") from None
     browser.call("Target.closeTarget", {"targetId": other.target})
-    page.wait_for(f"""({IDB})((store) => new Promise((resolve) => {{
-        store.get('/store/prefs.txt').onsuccess = (e) => {{
-          const text = e.target.result ? new TextDecoder().decode(e.target.result.contents) : '';
-          resolve(text.includes('5 Ingame') && text.includes('1 SoundMuted'));
-        }}; }}))""", timeout=10)
     files = idb_files(page)
     check(files.get("/store/save.txt") == "the park", f"a file of the store was lost: {sorted(files)}")
     page.reload()
     wait_first_frame(page)
     check(status(page)["stage"] == 5, f"stage after both tabs wrote: {status(page)['stage']}")
+    check(page.evaluate(idb_prefs_hold("5 Ingame", "1 SoundMuted")),
+          f"the prefs after the other tab closed: {idb_files(page).get('/store/prefs.txt')!r}")
 
 
 def test_a_new_build_is_picked_up(browser, site):
