@@ -317,10 +317,14 @@ def test_store_that_is_a_folder_is_reported(browser, server, page):
     page.reload()
     wait_run_or_frame(page)
     page.wait_for("ferris.run !== null || ferris.notices.length > 0", timeout=10)
-    run = page.evaluate("ferris.run")
-    shown = page.evaluate("[message.innerText, notice.innerText].join(' ')")
-    check("prefs.txt" in shown and "folder" in shown, f"no line about the store on the page: {shown!r}")
-    check(run is None or run["exitCode"] == 2, f"the run ended with {run}")
+    check(page.evaluate("ferris.run") is None, f"the run ended: {page.evaluate('ferris.run')}")
+    shown = page.evaluate("ferris.notices")
+    check(any("prefs.txt" in line and "folder" in line for line in shown),
+          f"no notice about the store on the page: {shown!r}")
+    # The game plays on with its settings in memory.
+    frames = status(page)["frames"]
+    page.wait_for(f"ferris.run !== null || ferris.status().frames > {frames} + 3", timeout=10)
+    check(page.evaluate("ferris.run") is None, f"the run ended: {page.evaluate('ferris.run')}")
     idb(page, "store.clear();")
 
 
