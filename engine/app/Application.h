@@ -79,6 +79,8 @@ public:
     void SetFrameSink(std::function<void(const Image&)> sink) { _frameSink = std::move(sink); }
 
     double LastFrameMilliseconds() const { return _lastFrameMs; }
+    // Headless: whether every frame is drawn (ApplicationSettings::renderHeadless), from the next one on.
+    void SetRenderHeadless(bool render) { _settings.renderHeadless = render; }
 
 private:
     bool PumpEvents();  // false when the window asked to close
