@@ -14,7 +14,7 @@ OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples) : _size(glm::max(
     int maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(samples, 1, std::max(maxSamples, 1));
-    if (_samples > 1) _resolve = MultisampleResolve::ForCurrentContext();
+    if (_samples > 1) _resolve = MultisampleResolve::ForCurrentContext(_samples);
     Create();
 }
 
@@ -39,7 +39,7 @@ void OffscreenTarget::Resolve() const {
     if (_resolved.framebuffer == 0) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved.framebuffer);
     if (_resolve) {
-        _resolve->Draw(_draw.color, _samples, _size);
+        _resolve->Draw(_draw.color, _size);
     } else {
         glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }

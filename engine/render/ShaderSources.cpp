@@ -91,16 +91,17 @@ void main() {
 )glsl";
 }
 
-std::string_view ShaderSources::MultisampleResolveFragment() {
-    return R"glsl(
+std::string ShaderSources::MultisampleResolveFragment(int samples) {
+    // A constant count lets the compiler unroll the loop into fetches of fixed samples, which
+    // llvmpipe runs in well under half the time of a loop over a uniform count.
+    return "const int Samples = " + std::to_string(samples) + ";\n" + R"glsl(
 uniform sampler2DMS uColor;
-uniform int uSamples;
 layout(location = 0) out vec4 fragColor;
 void main() {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uColor, pixel, i);
-    fragColor = sum / float(uSamples);
+    for (int i = 0; i < Samples; ++i) sum += texelFetch(uColor, pixel, i);
+    fragColor = sum / float(Samples);
 }
 )glsl";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,8 +14,8 @@ public:
     static std::string_view SkyFragment();
     // One triangle over the whole target, for passes that work pixel by pixel.
     static std::string_view FullScreenVertex();
-    // Desktop GLSL only (multisampled samplers).
-    static std::string_view MultisampleResolveFragment();
+    // Desktop GLSL only (multisampled samplers); for a target of `samples` samples per pixel.
+    static std::string MultisampleResolveFragment(int samples);
     static std::string_view SpriteVertex();
     static std::string_view SpriteFragment();
     static std::string_view BlobShadowVertex();
