@@ -8,8 +8,9 @@ namespace engine {
 // GLSL bodies for ShaderProgram, written in the common subset of GLSL 3.30 and GLSL ES 3.00.
 class ShaderSources {
 public:
-    static std::string_view MeshVertex();
-    static std::string_view MeshFragment();
+    // Fogged per vertex, or per fragment where a triangle spans much of the fog's depth (floors).
+    static std::string MeshVertex(bool fogPerFragment);
+    static std::string MeshFragment(bool fogPerFragment);
     static std::string_view SkyVertex();
     static std::string_view SkyFragment();
     // One triangle over the whole target, for passes that work pixel by pixel.
