@@ -203,7 +203,7 @@ std::unique_ptr<engine::GlContext> AnchorContext(benchmark::State& state) {
 
 // Runs the anchor's frames into `context`'s target, each finished on the GPU side.
 template <class Frame>
-void TimeAnchorFrames(benchmark::State& state, const engine::GlContext& context, Frame frame) {
+void TimeAnchorFrames(benchmark::State& state, engine::GlContext& context, Frame frame) {
     TimeFrames(state, [&] {
         for (auto _ : state) {
             context.BeginFrame();
