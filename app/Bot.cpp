@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
+#include "game/UpgradeTable.h"
 
 Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
     : _kind(kind), _game(&game), _ui(ui), _world(game.GetWorld()) {
@@ -42,7 +43,7 @@ void Bot::BeforeFrame() {
         _down.reset();
         return;
     }
-    if (_kind == BotKind::Greedy) {
+    if (Buys()) {
         if (engine::Button* button = ButtonToPress()) {
             if (auto point = ReachablePoint(*button)) {
                 _down = *point;
@@ -58,12 +59,28 @@ void Bot::BeforeFrame() {
     }
 }
 
+bool Bot::Buys() const {
+    return _kind == BotKind::Greedy || _kind == BotKind::Saver || _kind == BotKind::Eager;
+}
+
+// An upgrade that only makes room for another is worth it to the greedy bot once that one is at its
+// maximum (a Merge when the wheel is full); the saver never buys one, the eager bot whenever it can.
+bool Bot::Wants(const Game& game, PurchaseKind kind) const {
+    const std::optional<PurchaseKind> roomFor = UpgradeTable::Of(kind).makesRoomFor;
+    if (!roomFor || _kind == BotKind::Eager) return true;
+    return _kind == BotKind::Greedy && game.IsMaxLevel(*roomFor);
+}
+
 engine::Button* Bot::ButtonToPress() {
     Game* game = _game.Get();
     ControlButtonsView* view = game ? game->ButtonsView() : nullptr;
     if (!view) return nullptr;
-    for (engine::Button* button : {view->ExpandButton(), view->AddButton(), view->MergeButton()})
-        if (button && button->Interactable() && button->IsActiveAndEnabled()) return button;
+    for (PurchaseKind kind : UpgradeTable::GreedyOrder()) {
+        if (!Wants(*game, kind)) continue;
+        if (engine::Button* button = view->ButtonOf(kind);
+            button && button->Interactable() && button->IsActiveAndEnabled())
+            return button;
+    }
     return nullptr;
 }
 

@@ -27,11 +27,11 @@ bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
     return true;
 }
 
-// Game seconds: finite and not negative. strtof alone would take "nan", "inf" and "".
-bool ParseSeconds(const std::string& text, float& value) {
+// Game seconds: finite and not negative. strtod alone would take "nan", "inf" and "".
+bool ParseSeconds(const std::string& text, double& value) {
     char* end = nullptr;
-    value = std::strtof(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0f;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0;
 }
 
 // Digits only: CLI11 would wrap "-1" and saturate numbers beyond 64 bits.
@@ -43,8 +43,11 @@ bool ParseSeed(const std::string& text, uint64_t& value) {
 
 bool ParseBot(std::string text, BotKind& bot) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::pair<const char*, BotKind> names[] = {
-        {"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
+    const std::pair<const char*, BotKind> names[] = {{"none", BotKind::None},
+                                                     {"tapper", BotKind::Tapper},
+                                                     {"greedy", BotKind::Greedy},
+                                                     {"saver", BotKind::Saver},
+                                                     {"eager", BotKind::Eager}};
     for (const auto& [name, kind] : names)
         if (text == name) {
             bot = kind;
@@ -60,11 +63,11 @@ struct OptionTexts {
 };
 
 // The longest recording: a day of game time, far beyond any clip, and a frame count an int holds.
-constexpr float MaxRecordSeconds = 86400.0f;
+constexpr double MaxRecordSeconds = 86400.0;
 
 engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
     const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
-    float value = 0.0f;
+    double value = 0.0;
     if (app.count("--seconds")) {
         if (!ParseSeconds(seconds, value))
             return engine::Status::Fail("--seconds: expected a non-negative number of seconds, got " +
@@ -87,7 +90,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
         options.recordFrom = value;
     }
     if (app.count("--record-seconds")) {
-        if (!ParseSeconds(recordSeconds, value) || value <= 0.0f || value > MaxRecordSeconds)
+        if (!ParseSeconds(recordSeconds, value) || value <= 0.0 || value > MaxRecordSeconds)
             return engine::Status::Fail(
                 "--record-seconds: expected a number of seconds above 0 and at most 86400, got " +
                 recordSeconds);
@@ -103,7 +106,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
         options.seed = seedValue;
     }
     if (app.count("--bot") && !ParseBot(bot, options.bot))
-        return engine::Status::Fail("--bot: expected none, tapper or greedy, got " + bot);
+        return engine::Status::Fail("--bot: expected none, tapper, greedy, saver or eager, got " + bot);
     if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
         return engine::Status::Fail(
             "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea);
@@ -118,7 +121,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
     if (!options.recordPath.empty() && !options.headless)
         return engine::Status::Fail("--record needs --headless");
     if (options.randomTaps && options.bot == BotKind::None)
-        return engine::Status::Fail("--random-taps: needs --bot tapper or greedy");
+        return engine::Status::Fail("--random-taps: needs a --bot other than none");
     return engine::Status::Ok();
 }
 }  // namespace
@@ -140,7 +143,7 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
                  "show a hand cursor where the screen is pressed, for recording clips");
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
-    app.add_option("--bot", bot, "automatic player: none, tapper or greedy");
+    app.add_option("--bot", bot, "automatic player: none, tapper, greedy, saver or eager");
     app.add_flag("--random-taps", options.randomTaps,
                  "the bot's taps land on random points of the screen, buttons included, not the middle");
     app.add_option("--report", options.reportPath, "write a JSON report at the end");

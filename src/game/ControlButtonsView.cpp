@@ -1,22 +1,33 @@
 #include "game/ControlButtonsView.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "game/UpgradeTable.h"
 #include "util/NumberUtil.h"
 
 void ControlButtonsView::Reflect(engine::FieldVisitor& v) {
-    v.Reference("_addButton", _addButton, {.required = true});
-    v.Reference("_mergeButton", _mergeButton, {.required = true});
-    v.Reference("_expandButton", _expandButton, {.required = true});
-    v.Reference("_addRequiredMoneyText", _addRequiredMoneyText, {.required = true});
-    v.Reference("_mergeRequiredMoneyText", _mergeRequiredMoneyText, {.required = true});
-    v.Reference("_expandRequiredMoneyText", _expandRequiredMoneyText, {.required = true});
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        v.Reference(upgrade.buttonField, _buttons[Index(upgrade.kind)], {.required = true});
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        v.Reference(upgrade.priceTextField, _requiredMoneyTexts[Index(upgrade.kind)], {.required = true});
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        v.Reference(upgrade.effectTextField, _effectTexts[Index(upgrade.kind)]);
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        v.Reference(upgrade.refusedHintField, _refusedHints[Index(upgrade.kind)]);
     v.Color("_activeTextColor", _activeTextColor);
     v.Color("_inactiveTextColor", _inactiveTextColor);
+    v.Field("_refusedHintSeconds", _refusedHintSeconds, {.min = 0, .unit = "s"});
+    v.Field("_shakeSeconds", _shakeSeconds, {.min = 0, .unit = "s"});
+    v.Field("_shakeDistance", _shakeDistance, {.unit = "canvas units"});
 }
 
 void ControlButtonsView::Start() {
-    for (engine::Button* button : {_addButton.Get(), _mergeButton.Get(), _expandButton.Get()}) {
+    for (size_t i = 0; i < _hints.size(); ++i)
+        _hints[i].Attach(_refusedHints[i] ? &_refusedHints[i]->Object() : nullptr);
+    for (const engine::Ref<engine::Button>& button : _buttons) {
         engine::Ref<engine::Button> target(button);
         _bag.Add(button->OnClickAsObservable().Subscribe([target](engine::Unit) {
             if (target) DOScaleButton(target->GetTransform());
@@ -24,33 +35,45 @@ void ControlButtonsView::Start() {
     }
 }
 
-void ControlButtonsView::SetPriceLabel(engine::Text& label, int64_t money, bool isMaxLevel) {
-    label.SetText(isMaxLevel ? "MAX" : "$" + NumberUtil::Shorten(static_cast<double>(money)));
+void ControlButtonsView::SetRequiredMoney(PurchaseKind kind, int64_t money, bool isMaxLevel) {
+    PriceTextOf(kind)->SetText(isMaxLevel ? "MAX" : "$" + NumberUtil::Shorten(static_cast<double>(money)));
 }
 
-void ControlButtonsView::SetRequiredMoneyToAdd(int64_t money, bool isMaxLevel) {
-    SetPriceLabel(*_addRequiredMoneyText, money, isMaxLevel);
-}
-void ControlButtonsView::SetRequiredMoneyToMerge(int64_t money, bool isMaxLevel) {
-    SetPriceLabel(*_mergeRequiredMoneyText, money, isMaxLevel);
-}
-void ControlButtonsView::SetRequiredMoneyToExpand(int64_t money, bool isMaxLevel) {
-    SetPriceLabel(*_expandRequiredMoneyText, money, isMaxLevel);
+void ControlButtonsView::Update() {
+    const double now = GetWorld().GetTime().FrameTime();
+    for (TimedHint& hint : _hints) hint.Update(now);
 }
 
-void ControlButtonsView::SetCan(engine::Button& button, engine::Text& label, bool can) {
-    button.SetInteractable(can);
-    label.SetColor(can ? _activeTextColor : _inactiveTextColor);
+void ControlButtonsView::SetEffect(PurchaseKind kind, const std::string& text) {
+    engine::Text* badge = EffectTextOf(kind);
+    if (!badge) return;
+    badge->SetText(text);
+    badge->Object().SetActive(!text.empty());
 }
 
-void ControlButtonsView::SetCanAdd(bool canAdd) {
-    SetCan(*_addButton, *_addRequiredMoneyText, canAdd);
+// A shake of the button from side to side; one still running ends first, so the button never drifts.
+void ControlButtonsView::ShowRefused(PurchaseKind kind, const std::string& hint) {
+    const size_t i = Index(kind);
+    if (engine::Text* text = RefusedHintOf(kind); text && !hint.empty()) {
+        text->SetText(hint);
+        _hints[i].Show(GetWorld().GetTime().FrameTime(), _refusedHintSeconds);
+    }
+    auto* rect = ButtonOf(kind)->Object().GetComponent<engine::RectTransform>();
+    if (!rect || _shakeSeconds <= 0.0f) return;
+    _shakes[i].Kill(true);
+    engine::Ref<engine::RectTransform> target(rect);
+    _shakes[i] = engine::Tweens::Punch(
+        Object().GetScene(),
+        [target] { return target ? glm::vec3(target->AnchoredPosition(), 0.0f) : glm::vec3(0.0f); },
+        [target](glm::vec3 position) {
+            if (target) target->SetAnchoredPosition(glm::vec2(position));
+        },
+        glm::vec3(_shakeDistance, 0.0f, 0.0f), _shakeSeconds, 4, 0.6f);
 }
-void ControlButtonsView::SetCanMerge(bool canMerge) {
-    SetCan(*_mergeButton, *_mergeRequiredMoneyText, canMerge);
-}
-void ControlButtonsView::SetCanExpand(bool canExpand) {
-    SetCan(*_expandButton, *_expandRequiredMoneyText, canExpand);
+
+void ControlButtonsView::SetCan(PurchaseKind kind, bool can) {
+    ButtonOf(kind)->SetInteractable(can);
+    PriceTextOf(kind)->SetColor(can ? _activeTextColor : _inactiveTextColor);
 }
 
 void ControlButtonsView::DOScaleButton(engine::Transform& transform) {

@@ -20,11 +20,13 @@
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
 #include "framework/SafeAreaPadding.h"
+#include "framework/TurnPhoneCard.h"
 #include "game/BoostCue.h"
 #include "game/CoinPop.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/GameSounds.h"
+#include "game/MergeHint.h"
 #include "game/MoneyCountView.h"
 #include "game/MuteToggle.h"
 #include "game/Parameters.h"
@@ -56,6 +58,7 @@ void RegisterGameComponents() {
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
     registry.Register<CoinPop>("CoinPop");
+    registry.Register<MergeHint>("MergeHint");
     registry.Register<ParkCompleteView>("ParkCompleteView");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
@@ -90,6 +93,7 @@ void RegisterGameComponents() {
     registry.Register<GameOverPopup>("GameOverPopup");
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
     registry.Register<SafeAreaPadding>("SafeAreaPadding");
+    registry.Register<TurnPhoneCard>("TurnPhoneCard");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
     registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
 }
