@@ -33,6 +33,7 @@ struct LaunchOptions {
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
     int samples = 4;  // multisampling of the drawn frames; 1 for none
+    double renderBudget = 0.0;  // megapixels the 3D scene is drawn at, at most (RenderScale); 0 for no limit
     // `tool layout|colors|bake-nav SCENE`: work on the scene file instead of playing
     std::optional<SceneToolKind> tool;
     std::string toolScenePath;

@@ -199,6 +199,19 @@ std::vector<SceneCase> BadScenes() {
         {"recipes file outside the assets",
          [](json& s) { ObjectWithId(s, SoundsId)["components"][0]["_recipes"] = "../Audio/Sounds"; },
          "object 'Sounds' / GameSounds / _recipes: \"../Audio/Sounds\" leaves the resource folder"},
+        {"an effect on the object the first queue makes its guests at",
+         [](json& s) {
+             ObjectWithId(s, QueueId + 1)["components"] = {{{"type", "ParticleSystem"}}};
+         },
+         "object 'Guest Queue 1' / GuestQueue / _instantiatePosition: points at 'Entry Point', which the "
+         "ParticleSystem on 'Entry Point' removes (an effect removes its object when done)"},
+        {"a grid over the object the first queue makes its guests at",
+         [](json& s) {
+             ObjectWithId(s, QueueId)["components"].push_back(
+                 {{"type", "StackedItems"}, {"itemTemplate", "Prefabs/Profit Point Anchor"}});
+         },
+         "object 'Guest Queue 1' / GuestQueue / _instantiatePosition: points at 'Entry Point', which the "
+         "StackedItems on 'Guest Queue 1' removes (a grid replaces the children of its object)"},
         {"grid of a missing template",
          [](json& s) {
              AddObject(s, {{"id", 9000},
