@@ -60,7 +60,8 @@ public:
         engine::FrameStats stats;
         // Uploaded every frame, as the game does.
         _pass.Upload(_batch);
-        _pass.Draw(_meshes, _batch, engine::MeshPass::Groups::Opaque, _world.camera, _world.environment, stats);
+        _pass.Draw(_meshes, _batch, engine::MeshPass::Groups::Opaque, _world.camera, _world.environment,
+                   stats);
         return stats;
     }
 

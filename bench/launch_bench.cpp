@@ -42,7 +42,8 @@ void BM_LaunchFerrisPark(benchmark::State& state) {
 BENCHMARK(BM_LaunchFerrisPark)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LaunchBareWindow(benchmark::State& state) {
-    Launch(state, {ChildProcess::Sibling("bare_window"), Output("bare-launch.png"), std::to_string(state.range(0))});
+    Launch(state,
+           {ChildProcess::Sibling("bare_window"), Output("bare-launch.png"), std::to_string(state.range(0))});
 }
 BENCHMARK(BM_LaunchBareWindow)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

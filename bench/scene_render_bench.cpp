@@ -174,19 +174,41 @@ void BM_RenderMainSceneWithout(benchmark::State& state, SwitchOff switchOff) {
     RenderFullLoad(state, switchOff);
 }
 BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, Sky, SwitchOffPass<&engine::RenderPasses::sky>)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, BlobShadows, SwitchOffPass<&engine::RenderPasses::blobShadows>)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, BlendedMeshes, SwitchOffPass<&engine::RenderPasses::blendedMeshes>)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, BlendedMeshes,
+                  SwitchOffPass<&engine::RenderPasses::blendedMeshes>)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, Particles, SwitchOffPass<&engine::RenderPasses::particles>)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, Floors, SwitchOffPass<&engine::RenderPasses::floors>)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, OpaqueMeshes, SwitchOffPass<&engine::RenderPasses::opaqueMeshes>)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderMainSceneWithout, Hud, SwitchOffHud)
-    ->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // An offscreen context of its own for an anchor, made current; null (the benchmark skipped) if none.
 std::unique_ptr<engine::GlContext> AnchorContext(benchmark::State& state) {

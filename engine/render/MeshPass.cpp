@@ -11,7 +11,8 @@
 namespace engine {
 
 MeshPass::Program::Program(GlslDialect dialect, bool fogPerFragment)
-    : program(dialect, ShaderSources::MeshVertex(fogPerFragment), ShaderSources::MeshFragment(fogPerFragment)),
+    : program(dialect, ShaderSources::MeshVertex(fogPerFragment),
+              ShaderSources::MeshFragment(fogPerFragment)),
       viewProjection(program.Uniform("uViewProjection")),
       toLight(program.Uniform("uToLight")),
       lightColor(program.Uniform("uLightColor")),
@@ -47,7 +48,8 @@ void MeshPass::Draw(const MeshCache& meshes, const InstanceBatcher& batch, Group
         if ((group.blend == BlendMode::Opaque) != (which == Groups::Opaque)) continue;
         const GpuMesh* mesh = meshes.Find(group.mesh);
         if (mesh == nullptr || group.count == 0 || mesh->VertexCount() == 0) continue;
-        const Program* wanted = meshes.Desc(group.mesh).shape == MeshShape::Plane ? &_fragmentFog : &_vertexFog;
+        const Program* wanted =
+            meshes.Desc(group.mesh).shape == MeshShape::Plane ? &_fragmentFog : &_vertexFog;
         if (wanted != program) {
             program = wanted;
             program->Use(camera, environment);

@@ -35,7 +35,8 @@ private:
         void Use(const RenderCamera& camera, const RenderEnvironment& environment) const;
 
         ShaderProgram program;
-        int viewProjection, toLight, lightColor, skyAmbient, groundAmbient, cameraPosition, fogColor, fogRange;
+        int viewProjection, toLight, lightColor, skyAmbient, groundAmbient, cameraPosition, fogColor,
+            fogRange;
     };
 
     Program _vertexFog;

@@ -12,7 +12,8 @@ std::vector<glm::ivec2> GlyphOutline::Offsets(float width, glm::vec2 texelsPerPi
     for (int i = 0; i < copies; ++i) {
         const float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(copies);
         const glm::vec2 offset = width * glm::vec2(std::cos(angle), std::sin(angle)) * texelsPerPixel;
-        offsets.emplace_back(static_cast<int>(std::lround(offset.x)), static_cast<int>(std::lround(offset.y)));
+        offsets.emplace_back(static_cast<int>(std::lround(offset.x)),
+                             static_cast<int>(std::lround(offset.y)));
     }
     return offsets;
 }
@@ -36,7 +37,8 @@ void GlyphOutline::Spread(const unsigned char* source, int sourcePitch, glm::ive
                 if (at.x < 0 || at.y < 0 || at.x >= size.x || at.y >= size.y) continue;
                 uncovered *= 1.0f - static_cast<float>(source[at.y * sourcePitch + at.x]) / 255.0f;
             }
-            target[y * targetPitch + x] = static_cast<unsigned char>(std::lround((1.0f - uncovered) * 255.0f));
+            target[y * targetPitch + x] =
+                static_cast<unsigned char>(std::lround((1.0f - uncovered) * 255.0f));
         }
     }
 }

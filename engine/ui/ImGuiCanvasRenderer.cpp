@@ -139,7 +139,8 @@ void ImGuiCanvasRenderer::DrawText(ImDrawList& draw, const UiTextItem& text) {
     if (HasOutline(text)) {
         const ImU32 outline = ToImColor(text.outlineColor);
         if (ImFont* outlines = _fonts->PickOutline(text.bakeSize, text.bold, OutlineAtBakeSize(text))) {
-            DrawTextLines(draw, *font, *outlines, text, glm::vec2(0.0f), ToImColor(DenseAsCopies(text.outlineColor)));
+            DrawTextLines(draw, *font, *outlines, text, glm::vec2(0.0f),
+                          ToImColor(DenseAsCopies(text.outlineColor)));
         } else {
             // No outline face (ImGui's own font): copies of the glyphs around a circle instead.
             int copies = text.outlineWidth <= 1.5f ? 8 : 16;

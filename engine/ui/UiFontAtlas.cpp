@@ -155,7 +155,8 @@ void UiFontAtlas::MeasureGlyphsOfOutlines() {
         if (face.outline <= 0.0f || kept.count(key)) continue;
         if (auto known = _glyphBoxes.find(key); known != _glyphBoxes.end())
             kept.emplace(key, std::move(known->second));
-        else if (std::none_of(unmeasured.begin(), unmeasured.end(), [&](const auto& u) { return u.first == key; }))
+        else if (std::none_of(unmeasured.begin(), unmeasured.end(),
+                              [&](const auto& u) { return u.first == key; }))
             unmeasured.emplace_back(key, AddFace(face.size, face.bold));
     }
     if (!unmeasured.empty()) _atlas.Build();
@@ -163,16 +164,18 @@ void UiFontAtlas::MeasureGlyphsOfOutlines() {
         std::vector<GlyphBox>& boxes = kept[key];
         for (const ImFontGlyph& g : font->Glyphs)
             if (g.Visible && g.Codepoint > 0x20 && g.Codepoint < 0x7F)
-                boxes.push_back({g.Codepoint, g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX,
-                                 static_cast<int>(std::lround((g.U1 - g.U0) * static_cast<float>(_atlas.TexWidth))),
-                                 static_cast<int>(std::lround((g.V1 - g.V0) * static_cast<float>(_atlas.TexHeight)))});
+                boxes.push_back(
+                    {g.Codepoint, g.X0, g.Y0, g.X1, g.Y1, g.AdvanceX,
+                     static_cast<int>(std::lround((g.U1 - g.U0) * static_cast<float>(_atlas.TexWidth))),
+                     static_cast<int>(std::lround((g.V1 - g.V0) * static_cast<float>(_atlas.TexHeight)))});
     }
     _glyphBoxes = std::move(kept);
 }
 
 ImFont* UiFontAtlas::AddOutlineFace(const Face& face) {
     ImFont* font = AddFace(face.size, face.bold, SpaceOnly);
-    const glm::ivec2 margin = GlyphOutline::Margin(GlyphOutline::Offsets(face.outline, {OversampleH, OversampleV}));
+    const glm::ivec2 margin =
+        GlyphOutline::Margin(GlyphOutline::Offsets(face.outline, {OversampleH, OversampleV}));
     for (const GlyphBox& box : _glyphBoxes[{face.size, face.bold}]) {
         const ImVec2 corner(box.x0 - static_cast<float>(margin.x) / OversampleH,
                             box.y0 - static_cast<float>(margin.y) / OversampleV);
@@ -190,7 +193,8 @@ void UiFontAtlas::SpreadOutlines(const Face& face) {
     const glm::ivec2 margin = GlyphOutline::Margin(offsets);
     const glm::vec2 texture(static_cast<float>(_atlas.TexWidth), static_cast<float>(_atlas.TexHeight));
     for (const ImFontAtlasCustomRect& box : _atlas.CustomRects) {
-        const ImFontGlyph* glyph = box.Font == face.font ? plain->FindGlyphNoFallback(static_cast<ImWchar>(box.GlyphID)) : nullptr;
+        const ImFontGlyph* glyph =
+            box.Font == face.font ? plain->FindGlyphNoFallback(static_cast<ImWchar>(box.GlyphID)) : nullptr;
         if (!glyph) continue;
         const glm::ivec2 source(static_cast<int>(std::lround(glyph->U0 * texture.x)),
                                 static_cast<int>(std::lround(glyph->V0 * texture.y)));

@@ -66,9 +66,8 @@ TEST(CommandLine, SamplesOptionDrawsWithOrWithoutMultisamplingFromTheSecondFrame
         for (int i = 0; i < 2; ++i) {
             const std::string samples = i == 0 ? "1" : "4";
             const std::string path = TestTempDir() + "/samples-" + samples + "-at-" + c.at + ".png";
-            ProgramResult result =
-                RunFerrisPark({"--headless", "--seed", "1", "--samples", samples, "--screenshot", path,
-                               "--screenshot-at", c.at});
+            ProgramResult result = RunFerrisPark({"--headless", "--seed", "1", "--samples", samples,
+                                                  "--screenshot", path, "--screenshot-at", c.at});
             ASSERT_EQ(result.exitCode, 0) << result.err;
             std::ifstream file(path, std::ios::binary);
             shots[i].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

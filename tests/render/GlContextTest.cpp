@@ -110,7 +110,8 @@ TEST(GlContext, DeferredMultisamplingDrawsWithOneSampleUntilItStarts) {
     EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), fourSamples), 0);
     deferred->ResizeOffscreen({60, 100});
     deferred->ResizeOffscreen({90, 160});
-    EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), fourSamples), 0) << "resizing keeps the samples";
+    EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), fourSamples), 0)
+        << "resizing keeps the samples";
 }
 
 TEST(GlContext, OffscreenTargetFollowsResize) {

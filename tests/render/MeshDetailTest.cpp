@@ -48,7 +48,8 @@ TEST(MeshDetail, RoundShapesGetFacesByTheirWidthOnScreenWithinTheAuthoredCount) 
             rest.size.y /= widening;
             rest.size.z /= widening;
         }
-        EXPECT_EQ(rest, c.authored) << c.what << ": only the segments (and a capsule's caps) may change, and the "
+        EXPECT_EQ(rest, c.authored) << c.what
+                                    << ": only the segments (and a capsule's caps) may change, and the "
                                     << "width of a shape cut to four faces";
     }
 }

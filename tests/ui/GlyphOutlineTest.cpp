@@ -1,9 +1,9 @@
-#include "engine/ui/GlyphOutline.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "engine/ui/GlyphOutline.h"
 
 using engine::GlyphOutline;
 

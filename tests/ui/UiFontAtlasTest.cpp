@@ -93,7 +93,8 @@ TEST(UiFontAtlas, OutlinesAreTheGlyphsGrownByTheWidthWithTheSameAdvances) {
     auto covered = [&](const ImFontGlyph& glyph) {
         int count = 0;
         for (int y = int(glyph.V0 * height); y < int(glyph.V1 * height); ++y)
-            for (int x = int(glyph.U0 * width); x < int(glyph.U1 * width); ++x) count += pixels[y * width + x] > 128;
+            for (int x = int(glyph.U0 * width); x < int(glyph.U1 * width); ++x)
+                count += pixels[y * width + x] > 128;
         return count;
     };
     for (ImWchar c : {ImWchar('$'), ImWchar('1'), ImWchar('K'), ImWchar('+')}) {
@@ -105,7 +106,8 @@ TEST(UiFontAtlas, OutlinesAreTheGlyphsGrownByTheWidthWithTheSameAdvances) {
         EXPECT_NEAR(outline->X1, glyph->X1 + 3.5f, 0.5f) << char(c);
         EXPECT_NEAR(outline->Y0, glyph->Y0 - 3.5f, 0.5f) << char(c);
         EXPECT_NEAR(outline->Y1, glyph->Y1 + 3.5f, 0.5f) << char(c);
-        EXPECT_GT(covered(*outline), 2 * covered(*glyph)) << char(c) << ": the outline covers the glyph and a rim";
+        EXPECT_GT(covered(*outline), 2 * covered(*glyph))
+            << char(c) << ": the outline covers the glyph and a rim";
     }
 }
 
@@ -121,7 +123,8 @@ TEST(UiFontAtlas, OutlinesKeepTheirPlainFaceWhenTheAtlasIsFull) {
         fonts.RebuildIfWanted();
     }
     ASSERT_NE(fonts.PickOutline(40, true, 4), nullptr);
-    EXPECT_EQ(fonts.Pick(40, true)->FontSize, UiFontAtlas::BakeBucket(40)) << "the outlines are spread from it";
+    EXPECT_EQ(fonts.Pick(40, true)->FontSize, UiFontAtlas::BakeBucket(40))
+        << "the outlines are spread from it";
 }
 
 TEST(UiFontAtlas, DamagedOrMissingFacesNeverReachImGuiAndSayWhatStandsIn) {
