@@ -164,6 +164,8 @@ Status Application::OpenDisplay() {
     desc.size = _settings.windowSize;
     desc.vsync = true;
     desc.samples = _settings.samples;
+    // The first frame comes sooner drawn with one sample; the multisampled target follows.
+    desc.deferMultisampling = true;
     desc.openGlEs = GlOnlyEs();
     Result<std::unique_ptr<GlContext>> gl = GlContext::Create(desc);
     if (!gl) return gl.ToStatus();
@@ -232,6 +234,8 @@ void Application::RunOneFrame(double deltaTime) {
     _world->Loop().SetRenderingEnabled(render);
     if (render) _gl->BeginFrame();
     _world->Loop().RunFrame(deltaTime);
+    // Drawn or not, the first frame is past: later ones get every sample.
+    if (_gl) _gl->StartMultisampling();
     if (!render) return;
     _gl->EndFrame();
     if (capture) {

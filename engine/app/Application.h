@@ -80,6 +80,8 @@ public:
     void SetFrameSink(std::function<void(const Image&)> sink) { _frameSink = std::move(sink); }
 
     double LastFrameMilliseconds() const { return _lastFrameMs; }
+    // Headless: whether every frame is drawn (ApplicationSettings::renderHeadless), from the next one on.
+    void SetRenderHeadless(bool render) { _settings.renderHeadless = render; }
 
     // Pauses the frame loop (no frames run, so the game clock stands) or resumes it, telling the
     // scene's components first and then the stream's subscribers. The window's events do it for a
