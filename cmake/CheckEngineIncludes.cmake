@@ -41,7 +41,7 @@ set(floors
   "tuning: core assets"
   "render: core assets"
   "ui: core rx assets render"
-  "app: core assets tween tasks physics nav anim audio render ui")
+  "app: core rx assets tween tasks physics nav anim audio render ui")
 set(placed)
 foreach(row ${floors})
   string(REGEX MATCH "^([a-z]+):(.*)$" matched "${row}")

@@ -84,7 +84,10 @@ Status GlContext::Open(const GlContextDesc& desc) {
         SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
         return Status::Ok();
     }
-    Result<std::unique_ptr<OffscreenTarget>> offscreen = OffscreenTarget::Create(desc.size, desc.samples);
+    _samples = desc.samples;
+    _multisampleFromNextFrame = _multisampled = !desc.deferMultisampling;
+    Result<std::unique_ptr<OffscreenTarget>> offscreen =
+        OffscreenTarget::Create(desc.size, _multisampled ? _samples : 1);
     if (!offscreen) return offscreen.ToStatus();
     _offscreen = std::move(*offscreen);
     return Status::Ok();
@@ -150,8 +153,16 @@ void GlContext::MakeCurrent() const {
     SDL_GL_MakeCurrent(_window, _context);
 }
 
-void GlContext::BeginFrame() const {
+void GlContext::Multisample() {
+    _multisampled = true;
+    // As a window falls back to no multisampling where the driver has none, so does the target: a
+    // refused change leaves it with the one sample it was made with.
+    static_cast<void>(_offscreen->SetSamples(_samples));
+}
+
+void GlContext::BeginFrame() {
     if (_offscreen) {
+        if (_multisampleFromNextFrame && !_multisampled) Multisample();
         _offscreen->BindForDrawing();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

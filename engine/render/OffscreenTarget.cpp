@@ -16,10 +16,26 @@ Result<std::unique_ptr<OffscreenTarget>> OffscreenTarget::Create(glm::ivec2 size
 }
 
 OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples) : _size(glm::max(size, glm::ivec2(1))) {
+    ChooseSamples(samples);
+}
+
+void OffscreenTarget::ChooseSamples(int samples) {
     int maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(samples, 1, std::max(maxSamples, 1));
-    if (_samples > 1) _resolve = MultisampleResolve::ForCurrentContext();
+    _resolve = _samples > 1 ? MultisampleResolve::ForCurrentContext(_samples) : nullptr;
+}
+
+Status OffscreenTarget::SetSamples(int samples) {
+    const int old = _samples;
+    Destroy();
+    ChooseSamples(samples);
+    if (Status created = CreateAll(); !created) {
+        ChooseSamples(old);
+        if (const Status back = CreateAll(); !back) return back;
+        return created;
+    }
+    return Status::Ok();
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -49,7 +65,7 @@ void OffscreenTarget::Resolve() const {
     if (_resolved.framebuffer == 0) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved.framebuffer);
     if (_resolve) {
-        _resolve->Draw(_draw.color, _samples, _size);
+        _resolve->Draw(_draw.color, _size);
     } else {
         glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }

@@ -25,6 +25,9 @@ public:
     int Samples() const { return _samples; }
     // A failed resize leaves the target as it was.
     Status Resize(glm::ivec2 size);
+    // Remakes the buffers with this many samples per pixel (as many as the driver allows); a failed
+    // change leaves the target as it was.
+    Status SetSamples(int samples);
     void BindForDrawing() const;
     // Leaves the resolved frame bound as the read framebuffer.
     void Resolve() const;
@@ -42,6 +45,7 @@ private:
     static void DestroyBuffers(Buffers& buffers, const MultisampleResolve* resolve);
     Status CreateAll();
     void Destroy();
+    void ChooseSamples(int samples);
 
     glm::ivec2 _size;
     int _samples;

@@ -67,7 +67,12 @@ void RenderSystem::Render(float) {
         // Headless frames are all one step long: their scale stays the budget's.
         if (!_gl.IsHeadless()) _scale->FrameTook(world.GetTime().DeltaTime());
         viewport = _scale->SceneSize();
-        _target->Begin(viewport);
+        if (const Status begun = _target->Begin(viewport); !begun) {
+            world.GetAppServices().GetLog().Warning(begun.Error() + "; the scene is drawn at the screen's size");
+            _scale.reset();
+            _target.reset();
+            viewport = screen;
+        }
     }
     RenderCamera camera;
     if (Camera* main = Camera::Main(scene)) {
@@ -76,6 +81,9 @@ void RenderSystem::Render(float) {
         camera.position = main->GetTransform().Position();
     }
     _items.clear();
+    // Looked up by name once, not twice for every renderer of every frame.
+    static const int color = Material::PropertyToId(Material::ColorProperty);
+    static const int emission = Material::PropertyToId(Material::EmissionColorProperty);
     for (const Renderer* renderer : Renderer::Visible(world)) {
         const Material& material = *renderer->SharedMaterial();
         DrawItem item;
@@ -85,8 +93,8 @@ void RenderSystem::Render(float) {
         if (renderer->MeshOffset() != glm::vec3(0.0f))
             item.model = glm::translate(item.model, renderer->MeshOffset());
         if (scale != glm::vec3(1.0f)) item.model = glm::scale(item.model, scale);
-        item.color = material.GetColor(Material::ColorProperty);
-        item.emission = glm::vec3(material.GetColor(Material::EmissionColorProperty));
+        item.color = material.GetColor(color);
+        item.emission = glm::vec3(material.GetColor(emission));
         _items.push_back(item);
     }
     std::vector<ParticleBatch>& particles = _particles;

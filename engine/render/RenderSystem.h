@@ -28,12 +28,15 @@ public:
 
     void Render(float alpha) override;
     const FrameStats& LastFrameStats() const { return _lastStats; }
+    RenderDevice& Device() { return *_device; }
+    const RenderDevice& Device() const { return *_device; }
 
     // Particle systems add their batches for the frame being drawn.
     void SubmitParticles(ParticleBatch batch);
 
     // Draws the scene at no more than `pixels` pixels (fewer while frames run late; see RenderScale),
-    // into a target of its own with `samples` multisampling, stretched over the screen afterwards.
+    // into a target of its own with `samples` multisampling, stretched over the screen afterwards. A
+    // target the driver refuses is one warning line, and the scene is drawn at the screen's size.
     void SetPixelBudget(double pixels, int samples);
     // The scale of the last frame drawn: 1 without a budget.
     float Scale() const { return _scale ? _scale->Scale() : 1.0f; }

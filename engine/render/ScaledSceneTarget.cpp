@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "engine/render/GlApi.h"
@@ -20,10 +19,11 @@ unsigned int Renderbuffer(GLenum format, int samples, glm::ivec2 size, GLenum at
     return buffer;
 }
 
-void CheckComplete() {
+Status CheckComplete() {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("scaled scene framebuffer incomplete: status " + std::to_string(status));
+        return Status::Fail("scaled scene framebuffer incomplete: status " + std::to_string(status));
+    return Status::Ok();
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ ScaledSceneTarget::~ScaledSceneTarget() {
     glDeleteVertexArrays(1, &_emptyVertexArray);
 }
 
-void ScaledSceneTarget::Create(glm::ivec2 size) {
+Status ScaledSceneTarget::Create(glm::ivec2 size) {
     _size = size;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
@@ -55,13 +55,13 @@ void ScaledSceneTarget::Create(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, _textureFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
     if (_samples > 1) {
-        CheckComplete();
+        if (Status complete = CheckComplete(); !complete) return complete;
         glGenFramebuffers(1, &_sceneFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, _sceneFramebuffer);
         _sceneColor = Renderbuffer(GL_RGBA8, _samples, size, GL_COLOR_ATTACHMENT0);
     }
     _sceneDepth = Renderbuffer(GL_DEPTH24_STENCIL8, _samples, size, GL_DEPTH_STENCIL_ATTACHMENT);
-    CheckComplete();
+    return CheckComplete();
 }
 
 void ScaledSceneTarget::Destroy() {
@@ -74,14 +74,19 @@ void ScaledSceneTarget::Destroy() {
     _size = {0, 0};
 }
 
-void ScaledSceneTarget::Begin(glm::ivec2 size) {
+Status ScaledSceneTarget::Begin(glm::ivec2 size) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &_outerFramebuffer);
     size = glm::max(size, glm::ivec2(1));
     if (size != _size) {
         Destroy();
-        Create(size);
+        if (Status created = Create(size); !created) {
+            Destroy();
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned int>(_outerFramebuffer));
+            return created;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _samples > 1 ? _sceneFramebuffer : _textureFramebuffer);
+    return Status::Ok();
 }
 
 void ScaledSceneTarget::End(glm::ivec2 screen) {

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
+#include "engine/core/Status.h"
 #include "engine/render/GlslDialect.h"
 
 namespace engine {
@@ -20,14 +21,15 @@ public:
     ScaledSceneTarget(const ScaledSceneTarget&) = delete;
     ScaledSceneTarget& operator=(const ScaledSceneTarget&) = delete;
 
-    // Binds a target of `size` pixels for the scene; remembers the framebuffer bound until now.
-    void Begin(glm::ivec2 size);
+    // Binds a target of `size` pixels for the scene; remembers the framebuffer bound until now. Fails,
+    // leaving that framebuffer bound, when the driver cannot make a target of this size.
+    Status Begin(glm::ivec2 size);
     // Stretches the scene over `screen` pixels of that framebuffer and leaves it bound. Leaves the
     // depth test, blending, culling and the scissor test off.
     void End(glm::ivec2 screen);
 
 private:
-    void Create(glm::ivec2 size);
+    Status Create(glm::ivec2 size);
     void Destroy();
 
     std::unique_ptr<ShaderProgram> _upscale;
