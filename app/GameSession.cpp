@@ -111,9 +111,10 @@ std::unique_ptr<ParkKeeper> GameSession::MakeKeeper() {
     const LaunchOptions& options = _options;
     if (options.headless && options.savePath.empty()) return nullptr;
     ParkKeeper::Settings settings;
-    settings.path = options.savePath.empty() ? ParkSaveFile::DefaultPath() : options.savePath;
+    const engine::World& world = _app.GetWorld();
+    settings.path = options.savePath.empty() ? ParkSaveFile::DefaultPath(world) : options.savePath;
     settings.playersOwn = options.savePath.empty();
-    if (settings.path.empty()) settings.notKept = engine::PlayerDataFolder().Error();
+    if (settings.path.empty()) settings.notKept = engine::PlayerDataFolder(world).Error();
     settings.newGame = options.newGame;
     settings.headless = options.headless;
     settings.now = options.now;
@@ -177,7 +178,7 @@ int GameSession::Start() {
 
     // Opened now so that a damaged store is set aside, and said, before play rather than at its
     // first use mid-game. Nothing about it stops the game.
-    engine::PlayerPrefs::Shared();
+    engine::PlayerPrefs::Of(app.GetWorld());
 
     _current = std::make_unique<CurrentGame>(app.GetScene());
     Game* game = _current->Get();

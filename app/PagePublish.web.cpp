@@ -59,11 +59,13 @@ EMSCRIPTEN_KEEPALIVE const char* ferris_store_merge_prefs(const char* base, cons
 
 // Another tab changed the store's files.
 EMSCRIPTEN_KEEPALIVE void ferris_store_reread() {
-    engine::PlayerPrefs::Shared().Reread();
+    if (publishedApp) engine::PlayerPrefs::Of(publishedApp->GetWorld())->Reread();
 }
 
 // Stores a stage number the way the game's ending does; 1 when the store took it.
 EMSCRIPTEN_KEEPALIVE int ferris_store_stage(int stage) {
-    return engine::PlayerPrefs::Shared().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage) ? 1 : 0;
+    if (!publishedApp) return 0;
+    return engine::PlayerPrefs::Of(publishedApp->GetWorld())->SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage) ? 1
+                                                                                                               : 0;
 }
 }

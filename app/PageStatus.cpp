@@ -47,7 +47,7 @@ nlohmann::json PageStatus(const engine::Scene& scene, Game* game) {
     status["screen"] = {scene.GetWorld().GetScreen().Size().x, scene.GetWorld().GetScreen().Size().y};
     const glm::vec4 safe = scene.GetWorld().GetScreen().SafeArea();
     status["safeArea"] = {safe.x, safe.y, safe.z, safe.w};
-    status["stage"] = OrvoGameManager::StoredStageNum();
+    status["stage"] = OrvoGameManager::StoredStageNum(scene.GetWorld());
     if (auto* render = scene.GetWorld().FindSystem<engine::RenderSystem>())
         status["renderScale"] = render->Scale();
     if (!game) return status;

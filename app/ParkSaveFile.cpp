@@ -14,9 +14,18 @@
 #include "engine/core/SetAsideFile.h"
 #include "game/ParkSaveDocument.h"
 
-std::string ParkSaveFile::DefaultPath() {
-    const engine::Result<std::string> folder = engine::PlayerDataFolder();
+namespace {
+std::string SaveIn(const engine::Result<std::string>& folder) {
     return folder ? *folder + "/park.json" : std::string();
+}
+}  // namespace
+
+std::string ParkSaveFile::DefaultPath() {
+    return SaveIn(engine::PlayerDataFolder());
+}
+
+std::string ParkSaveFile::DefaultPath(const engine::World& world) {
+    return SaveIn(engine::PlayerDataFolder(world));
 }
 
 ParkSaveFile::Found ParkSaveFile::Read() const {

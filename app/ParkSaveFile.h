@@ -6,13 +6,19 @@
 #include "engine/core/Status.h"
 #include "game/SavedPark.h"
 
+namespace engine {
+class World;
+}
+
 // The file a park is saved in: "park.json" in the player's data folder (beside the stage store;
 // FERRIS_PARK_DATA moves both; in the browser the folder lives in IndexedDB), or the file --save
 // names. Written whole through the durable writer and made to survive the program (PersistStorage).
 class ParkSaveFile {
 public:
-    // PlayerDataFolder()/park.json; empty when the player has no data folder.
+    // PlayerDataFolder()/park.json, the program's; empty when the player has no data folder.
     static std::string DefaultPath();
+    // The same in the world's player folder, the one its stage store is in.
+    static std::string DefaultPath(const engine::World& world);
 
     explicit ParkSaveFile(std::string path) : _path(std::move(path)) {}
     const std::string& Path() const { return _path; }

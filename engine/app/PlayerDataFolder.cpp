@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 std::string Variable(const char* name) {
@@ -30,6 +32,12 @@ Result<std::string> PlayerDataFolder() {
             "no folder for the player's files: HOME is not set and the user has no home "
             "folder (set FERRIS_PARK_DATA)");
     return home + "/.local/share/ferris-park";
+}
+
+Result<std::string> PlayerDataFolder(const World& world) {
+    const std::string& folder = world.GetAppServices().PlayerFolder();
+    if (!folder.empty()) return folder;
+    return PlayerDataFolder();
 }
 
 }  // namespace engine

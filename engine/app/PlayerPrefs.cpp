@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/SetAsideFile.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,10 @@ void CreateFolderOf(const std::string& path) {
 std::chrono::milliseconds LockTimeout() {
     return std::chrono::milliseconds(PlayerPrefs::LockTimeoutMilliseconds);
 }
+
+struct WorldStore {
+    std::unique_ptr<PlayerPrefs> prefs;
+};
 }  // namespace
 
 std::string PlayerPrefs::DefaultPath() {
@@ -39,18 +44,18 @@ std::string PlayerPrefs::DefaultPath() {
     return folder ? *folder + "/prefs.txt" : std::string();
 }
 
-PlayerPrefs& PlayerPrefs::Shared() {
-    static std::unique_ptr<PlayerPrefs> shared;
-    const Result<std::string> folder = PlayerDataFolder();
+PlayerPrefs* PlayerPrefs::Of(World& world) {
+    std::unique_ptr<PlayerPrefs>& store = world.Registry<WorldStore>().prefs;
+    const Result<std::string> folder = PlayerDataFolder(world);
     const std::string path = folder ? *folder + "/prefs.txt" : std::string();
-    if (!shared || shared->Path() != path) {
-        shared = std::make_unique<PlayerPrefs>(path);
-        if (!folder) shared->Say("the stage store: " + folder.Error() + ThisSessionOnly);
+    if (!store || store->Path() != path) {
+        store = std::make_unique<PlayerPrefs>(path, &world.GetAppServices().GetLog());
+        if (!folder) store->Say("the stage store: " + folder.Error() + ThisSessionOnly);
     }
-    return *shared;
+    return store.get();
 }
 
-PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) {
+PlayerPrefs::PlayerPrefs(std::string path, const Log* log) : _path(std::move(path)), _log(log) {
     _inMemoryOnly = _path.empty();
     if (_inMemoryOnly) return;
     FileLock lock(_path + ".lock", LockTimeout());
@@ -117,7 +122,7 @@ std::string PlayerPrefs::SetAside(const std::string& damage, bool locked) {
 void PlayerPrefs::Say(const std::string& line) const {
     if (!_said.insert(line).second) return;
     _notices.push_back(line);
-    Log().Warning(line);
+    if (_log) _log->Warning(line);
 }
 
 std::optional<int> PlayerPrefs::GetInt(const std::string& key) const {

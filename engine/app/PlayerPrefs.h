@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class Log;
+class World;
+
 // A persistent store of integers by text key: one small text file in the player's data folder.
 // Every change is written through at once, under a lock beside the file ("prefs.txt.lock"): the
 // file is read again, the changed key set into it and the whole written durably (see DurableFile),
@@ -16,7 +19,7 @@ namespace engine {
 // store is opened.
 //
 // Nothing about the store stops the game; what goes wrong is said in one line (Notices(), and the
-// engine's log):
+// world's log):
 // - a damaged file (cut short, a line that is not a value and a key, larger than MaxBytes) is set
 //   aside under a name of its own (".corrupt", then ".corrupt.2", ...) and its readable keys are
 //   kept and written back;
@@ -33,11 +36,14 @@ public:
 
     // The default file, "prefs.txt" in PlayerDataFolder(); empty when the player has none.
     static std::string DefaultPath();
-    // The store at DefaultPath(), read when first asked for (again if the path changes).
-    static PlayerPrefs& Shared();
+    // The world's store: "prefs.txt" in the world's player folder (see PlayerDataFolder), read when
+    // first asked for and again if the folder changes; what it says goes to the world's log. Never
+    // null, and never another world's.
+    static PlayerPrefs* Of(World& world);
 
-    // An empty path keeps the values in memory only.
-    explicit PlayerPrefs(std::string path);
+    // An empty path keeps the values in memory only. What the store says goes to `log` too when
+    // given, which must outlive the store.
+    explicit PlayerPrefs(std::string path, const Log* log = nullptr);
 
     std::optional<int> GetInt(const std::string& key) const;
     int GetInt(const std::string& key, int fallback) const { return GetInt(key).value_or(fallback); }
@@ -71,6 +77,7 @@ private:
     void Say(const std::string& line) const;
 
     std::string _path;
+    const Log* _log;
     bool _inMemoryOnly = false;
     std::map<std::string, int> _values;
     std::map<std::string, int> _unsaved;  // set while the file could not be written; kept over reloads

@@ -19,6 +19,11 @@ public:
     const std::string& AssetRoot() const { return _assetRoot; }
     void SetAssetRoot(std::string folder) { _assetRoot = std::move(folder); }
 
+    // The folder of the player's own files the world keeps (its stage store, its saved park); empty
+    // until set, when the program's folder is used (see PlayerDataFolder).
+    const std::string& PlayerFolder() const { return _playerFolder; }
+    void SetPlayerFolder(std::string folder) { _playerFolder = std::move(folder); }
+
     // The engine's diagnostic output for this world.
     Log& GetLog() { return _log; }
     const Log& GetLog() const { return _log; }
@@ -26,6 +31,7 @@ public:
 private:
     int _targetFrameRate = 0;
     std::string _assetRoot;
+    std::string _playerFolder;
     Log _log;
 };
 

@@ -16,14 +16,14 @@ engine::Task ApplySettingsNextFrame(engine::World& world) {
 }
 }  // namespace
 
-int OrvoGameManager::StoredStageNum() {
-    return engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1,
+int OrvoGameManager::StoredStageNum(engine::World& world) {
+    return engine::PlayerPrefs::Of(world)->GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1,
                                                 GlobalPlayerPrefKey::FirstStageNum,
                                                 GlobalPlayerPrefKey::LastStageNum);
 }
 
 void OrvoGameManager::SetCurrentStageNum(int stage) {
-    engine::PlayerPrefs::Shared().SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage);
+    engine::PlayerPrefs::Of(GetWorld())->SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage);
 }
 
 void OrvoGameManager::ConnectAttribution() {

@@ -9,9 +9,10 @@ class OrvoGameManager : public OrvoSingletonBehaviour<OrvoGameManager> {
 public:
     static constexpr int TargetFrameRate = 60;
 
-    // The stored stage number, 1 when nothing (or nothing in range) is stored; writing stores it at once.
-    int CurrentStageNum() const { return StoredStageNum(); }
-    static int StoredStageNum();
+    // The stored stage number in the world's store, 1 when nothing (or nothing in range) is stored;
+    // writing stores it at once.
+    int CurrentStageNum() const { return StoredStageNum(GetWorld()); }
+    static int StoredStageNum(engine::World& world);
     void SetCurrentStageNum(int stage);
 
     void Start() override;

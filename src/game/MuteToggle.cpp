@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 
 void MuteToggle::Awake() {
-    _muted = engine::PlayerPrefs::Shared().GetInt(PrefsKey, 0, 0, 1) != 0;
+    _muted = engine::PlayerPrefs::Of(GetWorld())->GetInt(PrefsKey, 0, 0, 1) != 0;
     if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld())) audio->SetMuted(_muted);
     Show();
 }
@@ -26,7 +26,7 @@ void MuteToggle::Update() {
 // A store that cannot be written keeps the choice for this launch; the game goes on either way.
 void MuteToggle::SetMuted(bool muted) {
     _muted = muted;
-    engine::PlayerPrefs::Shared().SetInt(PrefsKey, muted ? 1 : 0);
+    engine::PlayerPrefs::Of(GetWorld())->SetInt(PrefsKey, muted ? 1 : 0);
     if (engine::AudioSystem* audio = engine::AudioSystem::Of(GetWorld())) audio->SetMuted(muted);
     Show();
 }

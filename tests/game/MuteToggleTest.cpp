@@ -46,7 +46,7 @@ TEST_F(MuteToggleTest, KeyMAndTheButtonSwitchTheSoundAndTheStoreKeepsIt) {
 }
 
 TEST_F(MuteToggleTest, AMutedGameStartsMuted) {
-    ASSERT_TRUE(engine::PlayerPrefs::Shared().SetInt(MuteToggle::PrefsKey, 1));
+    ASSERT_TRUE(engine::PlayerPrefs::Of(*world)->SetInt(MuteToggle::PrefsKey, 1));
     LoadMainScene();
     EXPECT_TRUE(Toggle().Muted());
     EXPECT_TRUE(audio->Muted());
