@@ -54,8 +54,16 @@ void BM_CountStressCrowdAlone(benchmark::State& state) {
     for (auto _ : state) park.Frame();
 }
 
-BENCHMARK(BM_CountMainSceneLibrariesAlone)->Iterations(CountedFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CountMainSceneFrame)->Iterations(CountedFrames)->Unit(benchmark::kMicrosecond);
+// The load is built before either is counted, outside the functions callgrind collects in.
+void BuildFullLoad(const benchmark::State&) {
+    TheFullLoad();
+}
+
+BENCHMARK(BM_CountMainSceneLibrariesAlone)
+    ->Setup(BuildFullLoad)
+    ->Iterations(CountedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountMainSceneFrame)->Setup(BuildFullLoad)->Iterations(CountedFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountStressCrowdAlone)->Iterations(CountedFrames / 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountStressSceneFrame)->Iterations(CountedFrames / 4)->Unit(benchmark::kMicrosecond);
 
