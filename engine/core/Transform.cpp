@@ -4,12 +4,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-Transform::Transform(SceneObject& owner) : _owner(owner), _epoch(owner.GetScene()._transformEpoch) {}
+Transform::Transform(SceneObject& owner) : _owner(owner) {}
 
 std::weak_ptr<void> LifeTokenOf(const Transform& transform) {
     return transform.Object().LifeToken();
@@ -41,13 +40,11 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    Check();
     if (_stale & OrientationStale) RefreshOrientation();
     return _rotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    Check();
     if (_stale & OrientationStale) RefreshOrientation();
     return _lossyScale;
 }
@@ -73,40 +70,20 @@ void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) {
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-    Check();
     if (_stale & MatrixStale) RefreshMatrix();
     return _localToWorld;
 }
 
 void Transform::NoteChange(bool orientation) {
     ++_localStamp;
-    if (orientation) ++_localOrientationStamp;
-    ++_epoch;
+    // A turn or a new scale moves the matrix too.
+    MarkStale(orientation ? AllStale : MatrixStale);
 }
 
-void Transform::Check() const {
-    if (_checkedAt == _epoch) return;
-    bool matrix = _seenLocalStamp != _localStamp;
-    bool orientation = _seenLocalOrientationStamp != _localOrientationStamp;
-    _seenLocalStamp = _localStamp;
-    _seenLocalOrientationStamp = _localOrientationStamp;
-    if (_parent) {
-        _parent->Check();
-        matrix |= _seenParentStamp != _parent->_worldStamp;
-        orientation |= _seenParentOrientationStamp != _parent->_worldOrientationStamp;
-        _seenParentStamp = _parent->_worldStamp;
-        _seenParentOrientationStamp = _parent->_worldOrientationStamp;
-    }
-    // A turn or a new scale moves the matrix too.
-    if (matrix || orientation) {
-        _stale |= MatrixStale;
-        ++_worldStamp;
-    }
-    if (orientation) {
-        _stale |= OrientationStale;
-        ++_worldOrientationStamp;
-    }
-    _checkedAt = _epoch;
+void Transform::MarkStale(std::uint8_t what) {
+    if ((_stale & what) == what) return;
+    _stale |= what;
+    for (Transform* child : _children) child->MarkStale(what);
 }
 
 void Transform::RefreshMatrix() const {
