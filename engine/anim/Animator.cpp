@@ -15,12 +15,8 @@ namespace engine {
 namespace {
 const std::string NoState;
 
-struct EnabledAnimators {
-    std::vector<Animator*> list;
-};
-
-std::vector<Animator*>& EnabledList(World& world) {
-    return world.Registry<EnabledAnimators>().list;
+ComponentList<Animator>& EnabledList(World& world) {
+    return world.Registry<ComponentList<Animator>>();
 }
 
 bool IsFlag(AnimatorParameterType type) {
@@ -352,7 +348,7 @@ void Animator::WritePose() {
 }
 
 const std::vector<Animator*>& Animator::Enabled(World& world) {
-    return EnabledList(world);
+    return EnabledList(world).Items();
 }
 
 void Animator::Awake() {
@@ -363,17 +359,11 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     _current = -1;
     _blendDuration = 0.0f;
-    std::vector<Animator*>& enabled = EnabledList(GetWorld());
-    _enabledIndex = static_cast<int>(enabled.size());
-    enabled.push_back(this);
+    EnabledList(GetWorld()).Add(*this, _enabled);
 }
 
 void Animator::OnDisable() {
-    std::vector<Animator*>& enabled = EnabledList(GetWorld());
-    enabled[_enabledIndex] = enabled.back();
-    enabled[_enabledIndex]->_enabledIndex = _enabledIndex;
-    enabled.pop_back();
-    _enabledIndex = -1;
+    EnabledList(GetWorld()).Remove(_enabled);
 }
 
 void Animator::Update() {

@@ -11,6 +11,7 @@
 #include "engine/anim/HumanoidPose.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 
 namespace engine {
 
@@ -83,7 +84,7 @@ public:
     // Writes the current pose to the bones unless it is there already.
     void WritePose();
 
-    // The world's animators enabled on active objects, in no particular order.
+    // The world's animators enabled on active objects, in the order they were enabled.
     static const std::vector<Animator*>& Enabled(World& world);
 
     void Reflect(FieldVisitor& visitor) override;
@@ -140,7 +141,7 @@ private:
     mutable HumanoidPose _pose;
     mutable bool _poseWorkedOut = true;
     bool _poseWritten = true;
-    int _enabledIndex = -1;  // place in Enabled() while there
+    ComponentList<Animator>::Place _enabled;
 };
 
 }  // namespace engine
