@@ -82,8 +82,8 @@ private:
     LoadRecorder(engine::Application& app, const Game* game) : _app(app), _game(game) {
         const engine::PhysicsWorld& physics = app.FindSystem<engine::PhysicsSystem>()->World();
         if (game != nullptr)
-            _recording.physics =
-                PhysicsSnapshot::Take(app.GetScene(), physics, *game->ActiveField()->FerrisWheel(), &_bodyIds);
+            _recording.physics = PhysicsSnapshot::Take(app.GetScene(), physics,
+                                                       *game->ActiveField()->FerrisWheel(), &_bodyIds);
         _recording.gameBodies = physics.BodyCount();
         _recording.mesh = app.FindSystem<engine::NavSystem>()->SharedMesh();
         const engine::NavCrowd& crowd = Crowd();
@@ -93,7 +93,8 @@ private:
         for (const engine::NavAgentHandle handle : crowd.Agents()) {
             Known& known = KnownOf(handle);
             known = {handle.generation, NewKey(), _frame, crowd.Destination(handle)};
-            _recording.agents.push_back({known.key, crowd.Position(handle), crowd.Params(handle), known.destination});
+            _recording.agents.push_back(
+                {known.key, crowd.Position(handle), crowd.Params(handle), known.destination});
         }
     }
 

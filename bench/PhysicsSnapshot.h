@@ -44,7 +44,8 @@ struct PhysicsSnapshot {
 
     // `ids`, when given, gets the scene's body of each one in the snapshot, in its order.
     static PhysicsSnapshot Take(engine::Scene& scene, const engine::PhysicsWorld& from,
-                                const FerrisWheelContainer& turning, std::vector<engine::BodyId>* ids = nullptr) {
+                                const FerrisWheelContainer& turning,
+                                std::vector<engine::BodyId>* ids = nullptr) {
         PhysicsSnapshot snapshot;
         const auto* wheelBody = turning.Wheel()->Object().GetComponent<engine::RigidBody>();
         snapshot.wheelRest = from.GetPose(wheelBody->Id());

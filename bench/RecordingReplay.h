@@ -23,7 +23,8 @@ public:
     explicit RecordingReplay(const LoadRecording& recording, int capacity = 0)
         : _recording(recording),
           _physics(recording.physics),
-          _crowd(recording, capacity > 0 ? capacity : std::max(recording.crowdCapacity, recording.PeakAgents())) {
+          _crowd(recording,
+                 capacity > 0 ? capacity : std::max(recording.crowdCapacity, recording.PeakAgents())) {
         for (const LoadRecording::Agent& agent : recording.agents) _crowd.Join(agent);
     }
 

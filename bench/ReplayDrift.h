@@ -40,5 +40,7 @@ struct ReplayDrift {
         }
     }
 
-    double AgentMean() const { return agentsCompared > 0 ? agentSum / static_cast<double>(agentsCompared) : 0.0; }
+    double AgentMean() const {
+        return agentsCompared > 0 ? agentSum / static_cast<double>(agentsCompared) : 0.0;
+    }
 };

@@ -71,7 +71,8 @@ public:
 
     // `gameFrame` plays one frame and returns the processor seconds of it that were not the game's
     // (a bot's), which the timing leaves out.
-    FollowedGame(std::function<double()> gameFrame, std::function<std::unique_ptr<LoadRecorder>()> startRecording)
+    FollowedGame(std::function<double()> gameFrame,
+                 std::function<std::unique_ptr<LoadRecorder>()> startRecording)
         : _gameFrame(std::move(gameFrame)), _startRecording(std::move(startRecording)) {}
 
     // Makes sure a stretch is under way, starting one if there is none or the last has grown long.
@@ -180,7 +181,8 @@ inline void CheckReplaysAgree(benchmark::State& state, const LoadRecording& reco
         WrappedReplay wrapped(recording);
         ReplayDrift drift;
         while (raw.Frame())
-            if (raw.FramesPlayed() > ReplayLeadInFrames) drift.Compare(raw, recording.frames[raw.FramesPlayed() - 1]);
+            if (raw.FramesPlayed() > ReplayLeadInFrames)
+                drift.Compare(raw, recording.frames[raw.FramesPlayed() - 1]);
         while (wrapped.Frame()) {
         }
         state.counters["gameBodies"] = static_cast<double>(recording.gameBodies);

@@ -127,7 +127,12 @@ void BM_FastForwardInProcess(benchmark::State& state) {
     }
 }
 // 30 minutes with every stretch replayed; 3 hours (the late game at length) with every third.
-BENCHMARK(BM_FastForwardInProcess)->Args({1800, 1})->Args({10800, 3})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FastForwardInProcess)
+    ->Args({1800, 1})
+    ->Args({10800, 3})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

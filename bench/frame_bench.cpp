@@ -18,11 +18,13 @@ namespace {
 // Twenty seconds of the game: every queue moves up several times, a dozen riders leave.
 constexpr int RecordedFrames = 1200;
 // Turns per repetition: one stretch of the game, after its lead-in.
-constexpr int TurnsPerRun = (FollowedGame::MaxStretchFrames - ReplayLeadInFrames) / FollowedGame::FramesPerTurn - 1;
+constexpr int TurnsPerRun =
+    (FollowedGame::MaxStretchFrames - ReplayLeadInFrames) / FollowedGame::FramesPerTurn - 1;
 
 struct FullLoad {
     FullLoad()
-        : recording(LoadRecorder(scene.app, *scene.game).RecordFrames(RecordedFrames, [&] { scene.Frame(); })),
+        : recording(
+              LoadRecorder(scene.app, *scene.game).RecordFrames(RecordedFrames, [&] { scene.Frame(); })),
           raw(recording),
           wrapped(recording),
           followed([this] { return scene.Frame(), 0.0; },
@@ -37,7 +39,8 @@ struct FullLoad {
 // The bot plays the frames too; its time is left out of the game's.
 struct LateGameLoad {
     LateGameLoad()
-        : recording(LoadRecorder(late.run.app, *late.run.game).RecordFrames(RecordedFrames, [&] { late.run.Frame(); })),
+        : recording(LoadRecorder(late.run.app, *late.run.game)
+                        .RecordFrames(RecordedFrames, [&] { late.run.Frame(); })),
           followed([this] { return late.run.Frame(); },
                    [this] { return std::make_unique<LoadRecorder>(late.run.app, *late.run.game); }) {}
     LateGame late;
@@ -57,7 +60,8 @@ LateGameLoad& TheLateGame() {
 }
 
 void CountPhysicsAndCrowd(benchmark::State& state, const engine::Application& app) {
-    state.counters["bodies"] = static_cast<double>(app.FindSystem<engine::PhysicsSystem>()->World().BodyCount());
+    state.counters["bodies"] =
+        static_cast<double>(app.FindSystem<engine::PhysicsSystem>()->World().BodyCount());
     state.counters["agents"] = app.FindSystem<engine::NavSystem>()->Crowd()->AgentCount();
 }
 

@@ -63,7 +63,10 @@ BENCHMARK(BM_CountMainSceneLibrariesAlone)
     ->Setup(BuildFullLoad)
     ->Iterations(CountedFrames)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CountMainSceneFrame)->Setup(BuildFullLoad)->Iterations(CountedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountMainSceneFrame)
+    ->Setup(BuildFullLoad)
+    ->Iterations(CountedFrames)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountStressCrowdAlone)->Iterations(CountedFrames / 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountStressSceneFrame)->Iterations(CountedFrames / 4)->Unit(benchmark::kMicrosecond);
 

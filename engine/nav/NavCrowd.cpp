@@ -176,7 +176,8 @@ bool NavCrowd::RemoveAgent(NavAgentHandle agent) {
 std::vector<NavAgentHandle> NavCrowd::Agents() const {
     std::vector<std::pair<int, NavAgentHandle>> byIndex;
     byIndex.reserve(_slots.Size());
-    _slots.ForEach([&](NavAgentHandle handle, const Slot& slot) { byIndex.emplace_back(slot.crowdIndex, handle); });
+    _slots.ForEach(
+        [&](NavAgentHandle handle, const Slot& slot) { byIndex.emplace_back(slot.crowdIndex, handle); });
     std::sort(byIndex.begin(), byIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<NavAgentHandle> agents;
     agents.reserve(byIndex.size());

@@ -5,6 +5,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Assert.h"
+#include "engine/core/HookStreams.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -99,9 +100,9 @@ std::vector<Gondola*> Game::ArrivingGondolas() const {
 // Subscriptions in the order they are made: the physics step, the wheels' arrival and departure
 // streams, the frame step, the queue opening, the money label, the prices, the purchases, the fares.
 void Game::Bind() {
-    _bag.Add(OnFixedUpdateAsObservable().Subscribe([this](engine::Unit) { PhysicsStep(); }));
+    _bag.Add(engine::OnFixedUpdateAsObservable(*this).Subscribe([this](engine::Unit) { PhysicsStep(); }));
     BindWheelStreams();
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { FrameStep(); }));
+    _bag.Add(engine::OnUpdateAsObservable(*this).Subscribe([this](engine::Unit) { FrameStep(); }));
     _bag.Add(_model->ExpandLevel().Subscribe([this](int level) { OpenQueues(level); }));
     _moneyCountView->SetCount(_model->Money().Value());
     // The label takes the money once it has held for a frame; the ticks come from the frame step.

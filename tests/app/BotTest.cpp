@@ -20,12 +20,14 @@ protected:
     engine::SceneObject& CoverAddButton(float shiftByWidth) {
         auto& button = *Buttons().AddButton()->Object().GetComponent<engine::RectTransform>();
         // Made last under the button's parent, so it is drawn over the button.
-        auto& cover = Make("cover", &button.GetTransform().Parent()->Object()).AddComponent<engine::RectTransform>();
+        auto& cover =
+            Make("cover", &button.GetTransform().Parent()->Object()).AddComponent<engine::RectTransform>();
         cover.Object().AddComponent<engine::UiImage>();
         cover.SetAnchors(button.AnchorMin(), button.AnchorMax());
         cover.SetPivot(button.Pivot());
         cover.SetSizeDelta(button.SizeDelta());
-        cover.SetAnchoredPosition(button.AnchoredPosition() - glm::vec2(shiftByWidth * button.Rect().size.x, 0.0f));
+        cover.SetAnchoredPosition(button.AnchoredPosition() -
+                                  glm::vec2(shiftByWidth * button.Rect().size.x, 0.0f));
         return cover.Object();
     }
 
