@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
+#include "game/UpgradeTable.h"
 
 Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
     : _kind(kind), _game(&game), _ui(ui), _world(game.GetWorld()) {
@@ -64,8 +65,10 @@ engine::Button* Bot::ButtonToPress() {
     Game* game = _game.Get();
     ControlButtonsView* view = game ? game->ButtonsView() : nullptr;
     if (!view) return nullptr;
-    for (engine::Button* button : {view->ExpandButton(), view->AddButton(), view->MergeButton()})
-        if (button && button->Interactable() && button->IsActiveAndEnabled()) return button;
+    for (PurchaseKind kind : UpgradeTable::GreedyOrder())
+        if (engine::Button* button = view->ButtonOf(kind);
+            button && button->Interactable() && button->IsActiveAndEnabled())
+            return button;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/DurableFile.h"
+#include "game/UpgradeTable.h"
 #include "util/NumberUtil.h"
 
 namespace {
@@ -17,21 +18,6 @@ constexpr double Left = 90, Right = 100, Top = 70, Bottom = 60;
 constexpr double PlotWidth = Width - Left - Right, PlotHeight = Height - Top - Bottom;
 constexpr const char* MoneyColor = "#1f8a4c";
 constexpr const char* IncomeColor = "#e07b00";
-
-struct Kind {
-    PurchaseKind kind;
-    const char* label;
-    const char* color;
-};
-constexpr Kind Kinds[] = {{PurchaseKind::Add, "Add", "#2f6fdb"},
-                          {PurchaseKind::Merge, "Merge", "#9b3fd1"},
-                          {PurchaseKind::Expand, "Expand", "#d6304a"}};
-
-const Kind& KindOf(PurchaseKind kind) {
-    for (const Kind& k : Kinds)
-        if (k.kind == kind) return k;
-    return Kinds[0];
-}
 
 std::string Num(double value) {
     char text[32];
@@ -43,18 +29,18 @@ std::string Dollars(double value) {
     return "$" + NumberUtil::Shorten(value);
 }
 
-// A purchase mark: circle for Add, square for Merge, triangle for Expand.
+// A purchase mark in its kind's colour and shape.
 std::string Marker(PurchaseKind kind, double x, double y, const std::string& attributes) {
-    const char* color = KindOf(kind).color;
-    std::string common =
-        " fill=\"" + std::string(color) + "\" stroke=\"white\" stroke-width=\"1.5\" " + attributes;
-    switch (kind) {
-        case PurchaseKind::Add:
+    const Upgrade& upgrade = UpgradeTable::Of(kind);
+    std::string common = " fill=\"" + std::string(upgrade.chartColor) +
+                         "\" stroke=\"white\" stroke-width=\"1.5\" " + attributes;
+    switch (upgrade.chartShape) {
+        case ChartMarkShape::Circle:
             return "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"6\"" + common + "/>";
-        case PurchaseKind::Merge:
+        case ChartMarkShape::Square:
             return "<rect x=\"" + Num(x - 5.5) + "\" y=\"" + Num(y - 5.5) + "\" width=\"11\" height=\"11\"" +
                    common + "/>";
-        case PurchaseKind::Expand:
+        case ChartMarkShape::Triangle:
             return "<polygon points=\"" + Num(x) + "," + Num(y - 7) + " " + Num(x + 7) + "," + Num(y + 5) +
                    " " + Num(x - 7) + "," + Num(y + 5) + "\"" + common + "/>";
     }
@@ -181,9 +167,9 @@ void DrawLegend(std::ostream& out) {
         << IncomeColor << "\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/><text x=\"" << x + 30 << "\" y=\""
         << y + 4 << "\">income per second</text>\n";
     x += 180;
-    for (const Kind& kind : Kinds) {
-        out << Marker(kind.kind, x + 6, y, "") << "<text x=\"" << x + 18 << "\" y=\"" << y + 4 << "\">"
-            << kind.label << "</text>\n";
+    for (const Upgrade& upgrade : UpgradeTable::Kinds()) {
+        out << Marker(upgrade.kind, x + 6, y, "") << "<text x=\"" << x + 18 << "\" y=\"" << y + 4 << "\">"
+            << upgrade.label << "</text>\n";
         x += 90;
     }
     out << "</g>\n";

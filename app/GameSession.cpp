@@ -93,7 +93,7 @@ private:
     int _recordFrames = 0;
     bool _recording = false;
     bool _stopAfterScreenshot = false;
-    std::optional<float> _seconds;
+    std::optional<double> _seconds;  // game seconds
     bool _screenshotDone = false;
     bool _screenshotRequested = false;
     std::chrono::steady_clock::time_point _wallStart;

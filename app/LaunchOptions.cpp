@@ -27,11 +27,11 @@ bool ParseSafeArea(const std::string& text, LaunchOptions& options) {
     return true;
 }
 
-// Game seconds: finite and not negative. strtof alone would take "nan", "inf" and "".
-bool ParseSeconds(const std::string& text, float& value) {
+// Game seconds: finite and not negative. strtod alone would take "nan", "inf" and "".
+bool ParseSeconds(const std::string& text, double& value) {
     char* end = nullptr;
-    value = std::strtof(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0f;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0;
 }
 
 // Digits only: CLI11 would wrap "-1" and saturate numbers beyond 64 bits.
@@ -60,11 +60,11 @@ struct OptionTexts {
 };
 
 // The longest recording: a day of game time, far beyond any clip, and a frame count an int holds.
-constexpr float MaxRecordSeconds = 86400.0f;
+constexpr double MaxRecordSeconds = 86400.0;
 
 engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
     const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
-    float value = 0.0f;
+    double value = 0.0;
     if (app.count("--seconds")) {
         if (!ParseSeconds(seconds, value))
             return engine::Status::Fail("--seconds: expected a non-negative number of seconds, got " +
@@ -87,7 +87,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
         options.recordFrom = value;
     }
     if (app.count("--record-seconds")) {
-        if (!ParseSeconds(recordSeconds, value) || value <= 0.0f || value > MaxRecordSeconds)
+        if (!ParseSeconds(recordSeconds, value) || value <= 0.0 || value > MaxRecordSeconds)
             return engine::Status::Fail(
                 "--record-seconds: expected a number of seconds above 0 and at most 86400, got " +
                 recordSeconds);

@@ -13,7 +13,7 @@ enum class BotKind { None, Tapper, Greedy };
 struct LaunchOptions {
     std::string scenePath;
     bool headless = false;
-    std::optional<float> seconds;  // game seconds; headless runs default to 60
+    std::optional<double> seconds;  // game seconds; headless runs default to 60
     std::optional<uint64_t> seed;
     BotKind bot = BotKind::None;
     bool randomTaps = false;  // the bot taps random screen points, drawn from the seed
@@ -21,12 +21,12 @@ struct LaunchOptions {
     std::string tracePath;
     std::string chartPath;  // SVG chart of money and income over the run
     std::string screenshotPath;
-    float screenshotAt = 0.0f;
+    double screenshotAt = 0.0;  // game seconds
     bool tuningPanel = false;  // open the tuning panel at start
     bool creative = false;  // the touch cursor for recording clips, off in the shipped scene
     std::string recordPath;  // headless video of the frames from recordFrom on, through ffmpeg
-    float recordFrom = 0.0f;
-    float recordSeconds = 5.0f;
+    double recordFrom = 0.0;  // game seconds
+    double recordSeconds = 5.0;
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
     int samples = 4;  // multisampling of the drawn frames; 1 for none
@@ -37,9 +37,9 @@ struct LaunchOptions {
     std::string help;  // the usage text when --help was asked: print it and run nothing
 
     // Game seconds to run: --seconds, else 60 headless; none means until the window closes.
-    std::optional<float> RunSeconds() const {
+    std::optional<double> RunSeconds() const {
         if (seconds) return seconds;
-        return headless ? std::optional<float>(60.0f) : std::nullopt;
+        return headless ? std::optional<double>(60.0) : std::nullopt;
     }
 };
 

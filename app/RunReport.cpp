@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "field/Field.h"
 #include "game/Game.h"
+#include "game/UpgradeTable.h"
 #include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
 #include "wheel/Gondola.h"
@@ -70,9 +71,6 @@ engine::Status RunReport::Write(const std::string& path, Game& game, const engin
         {"restarts", _restarts},
         {"gameStartedAt", _gameStartedAt},
         {"money", model.Money().Value()},
-        {"addLevel", model.AddLevel().Value()},
-        {"mergeLevel", model.MergeLevel().Value()},
-        {"expandLevel", model.ExpandLevel().Value()},
         {"gondolas", game.ActiveField() ? game.ActiveField()->FerrisWheel()->GondolasCount() : 0},
         {"arrivals", _arrivals},
         {"ridersBoarded", _ridersBoarded},
@@ -86,5 +84,7 @@ engine::Status RunReport::Write(const std::string& path, Game& game, const engin
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", _frameMs.Percentile(0.5)}, {"p99", _frameMs.Percentile(0.99)}}},
     };
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        report[std::string(upgrade.name) + "Level"] = model.Level(upgrade.kind).Value();
     return engine::WriteFileDurably(path, report.dump(2) + "\n");
 }

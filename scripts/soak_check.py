@@ -22,7 +22,9 @@ import sys
 SETTLE_SECONDS = 60.0
 # The part of the long run after the comparison point must be at least this long.
 MIN_COMPARED_SECONDS = 30.0
-GONDOLA_CHANGE = {"add": 1, "merge": -2, "expand": 0}
+# How a purchase of each kind changes the wheel's shape: (fields, gondolas). A kind not named here
+# leaves the shape as it is.
+SHAPE_CHANGE = {"add": (0, 1), "merge": (0, -2), "expand": (1, 0)}
 
 
 def load_report(path):
@@ -34,8 +36,9 @@ def shapes(purchases):
     """(time, expand level, gondolas) after each purchase; the game starts with one gondola."""
     expand, gondolas, timeline = 0, 1, []
     for purchase in purchases:
-        gondolas += GONDOLA_CHANGE[purchase["kind"]]
-        expand += purchase["kind"] == "expand"
+        fields, added = SHAPE_CHANGE.get(purchase["kind"], (0, 0))
+        expand += fields
+        gondolas += added
         timeline.append((purchase["t"], expand, gondolas))
     return timeline
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/LoadError.h"
@@ -18,6 +19,7 @@
 #include "field/Field.h"
 #include "game/Game.h"
 #include "game/Parameters.h"
+#include "game/UpgradeTable.h"
 #include "tuning/ImGuiFieldEditor.h"
 #include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
@@ -230,8 +232,11 @@ void TuningPanel::DrawEconomy(Game& game) {
     // Shown, not edited: a level is what its purchases did (gondolas added, a field opened, its
     // queue, the prices), and a number set here would change the price alone. Add money above and
     // buy on the HUD to reach a level.
-    ImGui::Text("Add level %d, Merge level %d, Expand level %d", model.AddLevel().Value(),
-                model.MergeLevel().Value(), model.ExpandLevel().Value());
+    std::string levels;
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        levels += (levels.empty() ? "" : ", ") + std::string(upgrade.label) + " level " +
+                  std::to_string(model.Level(upgrade.kind).Value());
+    ImGui::TextUnformatted(levels.c_str());
 }
 
 void TuningPanel::DrawComponent(const char* title, engine::Component& component) {

@@ -167,8 +167,7 @@ Status Application::OpenDisplay() {
     Result<std::unique_ptr<GlContext>> gl = GlContext::Create(desc);
     if (!gl) return gl.ToStatus();
     _gl = std::move(*gl);
-    glm::ivec2 size = _gl->DrawableSize();
-    _world->GetScreen().SetSize(size.x, size.y);
+    FollowDrawableSize();
     return Status::Ok();
 }
 
@@ -214,9 +213,15 @@ bool Application::PumpEvents() {
                 break;
         }
     }
-    glm::ivec2 size = _gl->DrawableSize();
-    _world->GetScreen().SetSize(size.x, size.y);
+    FollowDrawableSize();
     return true;
+}
+
+void Application::FollowDrawableSize() {
+    const glm::ivec2 size = _gl->DrawableSize(), window = _gl->WindowSize();
+    Screen& screen = _world->GetScreen();
+    screen.SetSize(size.x, size.y);
+    screen.SetPixelsPerPoint(window.y > 0 ? static_cast<float>(size.y) / static_cast<float>(window.y) : 1.0f);
 }
 
 void Application::RunOneFrame(double deltaTime) {

@@ -82,6 +82,8 @@ public:
 
 private:
     bool PumpEvents();  // false when the window asked to close
+    // The screen takes the drawable's size in pixels and its pixels per window point.
+    void FollowDrawableSize();
     bool Step(const FrameCallbacks& callbacks);  // one turn of the loop; false once it ends
     void RunOneFrame(double deltaTime);
     void SetPaused(bool paused);

@@ -1,6 +1,7 @@
 #include "engine/core/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -13,6 +14,10 @@ glm::vec4 Screen::SafeArea() const {
 void Screen::SetSize(int width, int height) {
     _width = std::max(1, width);
     _height = std::max(1, height);
+}
+
+void Screen::SetPixelsPerPoint(float pixelsPerPoint) {
+    _pixelsPerPoint = std::isfinite(pixelsPerPoint) && pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
 }
 
 void Screen::SetSafeAreaInsets(int top, int bottom, int left, int right) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/rx/Observable.h"
 #include "engine/rx/ObservableSource.h"
@@ -41,6 +42,23 @@ Subscription SubscribeAll(const std::tuple<Observable<Ts>...>& sources, std::ind
     return Subscription([subscriptions] { subscriptions->Dispose(); });
 }
 
+template <typename T>
+struct CombineLatestListState {
+    std::function<void(const std::vector<T>&)> handler;
+    std::vector<std::optional<T>> latest;
+
+    void Set(std::size_t index, const T& item) {
+        latest[index] = item;
+        std::vector<T> values;
+        values.reserve(latest.size());
+        for (const std::optional<T>& value : latest) {
+            if (!value) return;
+            values.push_back(*value);
+        }
+        handler(values);
+    }
+};
+
 }  // namespace detail
 
 // The latest items of all sources, as a tuple in argument order. Nothing is delivered until every
@@ -54,6 +72,21 @@ requires(sizeof...(Sources) >=
     std::tuple<Observable<typename Sources::ValueType>...> upstreams(sources.AsObservable()...);
     return Observable<Tuple>([upstreams](typename Observable<Tuple>::Handler handler) {
         return detail::SubscribeAll(upstreams, std::index_sequence_for<Sources...>{}, std::move(handler));
+    });
+}
+
+// The same for a list of sources of one type, known only at run time: the latest items in list order.
+// An empty list delivers nothing.
+template <typename T>
+Observable<std::vector<T>> CombineLatest(std::vector<Observable<T>> sources) {
+    return Observable<std::vector<T>>([sources](typename Observable<std::vector<T>>::Handler handler) {
+        auto state = std::make_shared<detail::CombineLatestListState<T>>();
+        state->handler = std::move(handler);
+        state->latest.resize(sources.size());
+        auto subscriptions = std::make_shared<SubscriptionBag>();
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            subscriptions->Add(sources[i].Subscribe([state, i](const T& item) { state->Set(i, item); }));
+        return Subscription([subscriptions] { subscriptions->Dispose(); });
     });
 }
 

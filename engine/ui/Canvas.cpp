@@ -40,18 +40,19 @@ float Canvas::ScaleFactor() const {
     RenderMode mode = EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) return 1.0f;
     if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1.0f;
-    glm::vec2 screen = GetWorld().GetScreen().Size();
-    float widthRatio = screen.x / _referenceResolution.x;
-    float heightRatio = screen.y / _referenceResolution.y;
+    const Screen& screen = GetWorld().GetScreen();
+    const float floor = _minPointsPerUnit * screen.PixelsPerPoint();
+    float widthRatio = screen.Size().x / _referenceResolution.x;
+    float heightRatio = screen.Size().y / _referenceResolution.y;
     switch (_screenMatchMode) {
         case ScreenMatchMode::Expand:
-            return std::min(widthRatio, heightRatio);
+            return std::max(floor, std::min(widthRatio, heightRatio));
         case ScreenMatchMode::Shrink:
-            return std::max(widthRatio, heightRatio);
+            return std::max(floor, std::max(widthRatio, heightRatio));
         case ScreenMatchMode::MatchWidthOrHeight:
             break;
     }
-    return std::exp2(glm::mix(std::log2(widthRatio), std::log2(heightRatio), _matchWidthOrHeight));
+    return std::max(floor, std::exp2(glm::mix(std::log2(widthRatio), std::log2(heightRatio), _matchWidthOrHeight)));
 }
 
 RectTransform& Canvas::GetRectTransform() {
@@ -205,6 +206,7 @@ void Canvas::Reflect(FieldVisitor& visitor) {
         visitor.Invalid("referenceResolution", "expected a width and height of at least 1 px");
     visitor.Enum("screenMatchMode", _screenMatchMode, ScreenMatchModeNames);
     visitor.Field("matchWidthOrHeight", _matchWidthOrHeight, {.min = 0, .max = 1});
+    visitor.Field("minPointsPerUnit", _minPointsPerUnit, {.min = 0, .max = 100, .unit = "pt"});
     visitor.Field("sortingOrder", _sortingOrder);
 }
 

@@ -45,6 +45,10 @@ public:
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
     ScreenMatchMode GetScreenMatchMode() const { return _screenMatchMode; }
     void SetScreenMatchMode(ScreenMatchMode mode) { _screenMatchMode = mode; }
+    // The scale never falls below this many points per canvas unit (0: no floor), so a label of a
+    // given size stays readable on a screen far from the reference's shape, a phone held sideways.
+    float MinPointsPerUnit() const { return _minPointsPerUnit; }
+    void SetMinPointsPerUnit(float points) { _minPointsPerUnit = points; }
     // Canvases draw in increasing order; overlay canvases always draw over the others.
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
@@ -93,6 +97,7 @@ private:
     glm::vec2 _referenceResolution{1080.0f, 1920.0f};  // pixels; zero keeps one pixel per unit
     float _matchWidthOrHeight = 0.0f;  // width: a portrait layout keeps its columns on taller phones
     ScreenMatchMode _screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float _minPointsPerUnit = 0.0f;
     int _sortingOrder = 0;
     ComponentList<Canvas>::Place _enabled;
 };

@@ -59,21 +59,25 @@ float WidthOverflow(glm::vec3 eye, const Axes& axes, float tanHalfWide, std::spa
 }  // namespace
 
 std::optional<glm::vec3> FitCameraToBand(glm::vec3 start, glm::quat rotation, float verticalFovDegrees,
-                                         float aspect, std::span<const glm::vec3> subject, ScreenBand band) {
+                                         float aspect, std::span<const glm::vec3> subject, ScreenBand band,
+                                         float spareBelow) {
     if (subject.empty() || !(aspect > 0.0f)) return std::nullopt;
     const Axes axes{rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
                     rotation * glm::vec3(0, 0, 1)};
     const float tanHalf = std::tan(glm::radians(verticalFovDegrees) * 0.5f);
-    float bottom = band.bottom;
+    const float bandHeight = band.top - band.bottom;
+    const float above = 1.0f - std::clamp(spareBelow, 0.0f, 1.0f);
+    float height = bandHeight;  // of the subject on screen
     std::optional<glm::vec3> eye;
     for (int pass = 0; pass < WidthPasses; ++pass) {
-        eye = FitHeight(start, axes, tanHalf, subject, bottom, band.top);
+        const float top = band.top - above * (bandHeight - height);
+        eye = FitHeight(start, axes, tanHalf, subject, top - height, top);
         if (!eye) return std::nullopt;
         const float overflow = WidthOverflow(*eye, axes, tanHalf * aspect, subject, band);
         if (overflow <= 1.0f) break;
         // Seen smaller by the overflow, the subject fits the sides; perspective makes that nearly exact,
         // and the next pass measures again.
-        bottom = band.top - (band.top - bottom) / (overflow * 1.001f);
+        height /= overflow * 1.001f;
     }
     return eye;
 }

@@ -13,10 +13,11 @@ struct ScreenBand {
 
 // Where a perspective camera of fixed rotation must stand so that a subject fills a band of the
 // screen: the subject's highest point on the band's top, its lowest on the band's bottom, and, where
-// it is too wide for the band's sides at that distance, moved back until it fits them too (then its
-// top stays on the band's top, and the room left goes to what lies in front of it, below). The camera moves
-// only in its own up/forward plane from `start`, so the framing's sideways placement stays the designer's.
-// `verticalFovDegrees` and `aspect` (width over height) are the camera's. None when the subject cannot be
-// fitted (a band of no height, or a subject behind the camera).
+// it is too wide for the band's sides at that distance, moved back until it fits them too. The height
+// that leaves free goes `spareBelow` (0 to 1) below the subject and the rest above it: 1 keeps its top
+// on the band's top. The camera moves only in its own up/forward plane from `start`, so the framing's
+// sideways placement stays the designer's. `verticalFovDegrees` and `aspect` (width over height) are the
+// camera's. None when the subject cannot be fitted (a band of no height, or a subject behind the camera).
 std::optional<glm::vec3> FitCameraToBand(glm::vec3 start, glm::quat rotation, float verticalFovDegrees,
-                                         float aspect, std::span<const glm::vec3> subject, ScreenBand band);
+                                         float aspect, std::span<const glm::vec3> subject, ScreenBand band,
+                                         float spareBelow = 1.0f);

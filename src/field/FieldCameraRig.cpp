@@ -12,7 +12,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "field/Field.h"
+#include "field/ProfitEffectContainer.h"
 #include "game/Game.h"
+#include "guests/GuestQueue.h"
 #include "wheel/FerrisWheelContainer.h"
 
 void FieldCameraRig::Reflect(engine::FieldVisitor& v) {
@@ -24,7 +26,10 @@ void FieldCameraRig::Reflect(engine::FieldVisitor& v) {
     v.ReferenceList("_hudRects", _hudRects);
     v.Field("_hudClearance", _hudClearance, {.min = 0, .unit = "canvas units"});
     v.Field("_subjectPadding", _subjectPadding, {.min = 0, .max = 1});
-    v.Field("_keepNextFieldInView", _keepNextFieldInView);
+    v.Field("_queueGuestsInView", _queueGuestsInView, {.min = 0, .max = 100});
+    v.Field("_queueGuestHeight", _queueGuestHeight, {.min = 0, .unit = "units"});
+    v.Field("_spareRoomBelow", _spareRoomBelow, {.min = 0, .max = 1});
+    v.Field("_revealScale", _revealScale, {.min = 0.05, .max = 1});
 }
 
 void FieldCameraRig::Start() {
@@ -40,23 +45,30 @@ void FieldCameraRig::OnDestroy() {
 }
 
 void FieldCameraRig::BeginGlide(int fieldIndex) {
-    const engine::Transform& camera = *_camera;
-    _glideFrom = {camera.Position(), camera.Rotation()};
+    fieldIndex = std::clamp(fieldIndex, 0, static_cast<int>(_framingsByLevel.size()) - 1);
+    // From a view that shows the new wheel whole: both ends of the glide see all of it, and so does
+    // every point between them, as the camera keeps its rotation.
+    _glideFrom = TargetPose(fieldIndex, _revealScale);
+    engine::Transform& camera = *_camera;
+    camera.SetPosition(_glideFrom.position);
+    camera.SetRotation(_glideFrom.rotation);
     _glideStart = GetWorld().GetTime().FrameTime();
     _shownIndex = fieldIndex;
+    if (ProfitEffectContainer* texts = ProfitEffectContainer::I(Object().GetScene())) texts->FinishShownTexts();
 }
 
 void FieldCameraRig::Update() {
     const int index = std::clamp(_game->ActiveFieldIndex(), 0, static_cast<int>(_framingsByLevel.size()) - 1);
     // The first framing is taken at once; a change the purchase event did not announce glides too.
-    if (_shownIndex >= 0 && index != _shownIndex && _moveDuration > 0.0f) BeginGlide(index);
+    if (_shownIndex >= 0 && index != _shownIndex) BeginGlide(index);
     _shownIndex = index;
     // The target is fitted every frame, so a resized window or a turned phone is followed, also
     // while gliding.
     Pose pose = TargetPose(index);
     if (_glideStart) {
-        const float t =
-            _moveDuration > 0.0f ? (GetWorld().GetTime().FrameTime() - *_glideStart) / _moveDuration : 1.0f;
+        const float t = _moveDuration > 0.0f
+                            ? static_cast<float>((GetWorld().GetTime().FrameTime() - *_glideStart) / _moveDuration)
+                            : 1.0f;
         if (t < 1.0f) {
             const float eased = engine::Evaluate(_moveEase, std::max(t, 0.0f));
             pose = {glm::mix(_glideFrom.position, pose.position, eased),
@@ -134,28 +146,39 @@ std::vector<glm::vec3> FieldCameraRig::SubjectOf(int fieldIndex) const {
     // Where the field's appearance plays, in front of the wheel: the plaza and the queue's head.
     if (engine::Transform* effect = fields[fieldIndex]->ActivationEffectEmissionPoint())
         points.push_back(effect->Position());
+    AddQueueHeads(fieldIndex, points);
     return points;
 }
 
-FieldCameraRig::Pose FieldCameraRig::TargetPose(int fieldIndex) const {
+void FieldCameraRig::AddQueueHeads(int fieldIndex, std::vector<glm::vec3>& points) const {
+    // Queue i opens with field i, so the ones open on a field are known before its purchase opens them.
+    const auto& queues = _game->GuestQueues();
+    for (int q = 0; q <= fieldIndex && q < static_cast<int>(queues.size()); ++q) {
+        const GuestQueue* queue = queues[q].Get();
+        if (!queue) continue;
+        for (int slot = 0; slot < _queueGuestsInView; ++slot) {
+            const glm::vec3 feet = queue->SlotPosition(slot);
+            points.push_back(feet);
+            points.push_back(feet + glm::vec3(0, _queueGuestHeight, 0));
+        }
+    }
+}
+
+FieldCameraRig::Pose FieldCameraRig::TargetPose(int fieldIndex, float bandScale) const {
     const engine::Transform& framing = *_framingsByLevel[fieldIndex];
     Pose pose{framing.Position(), framing.Rotation()};
     if (_hudRects.empty()) return pose;
     const engine::Camera* camera = _camera->Object().GetComponent<engine::Camera>();
     if (!camera) return pose;
-    std::vector<glm::vec3> subject = SubjectOf(fieldIndex);
-    if (_keepNextFieldInView) {
-        // Only its height: the HUD lies above and below, so the next wheel may reach past the screen's
-        // sides for the moment it takes the camera to glide out to it.
-        for (glm::vec3 point : SubjectOf(fieldIndex + 1)) {
-            glm::vec3 centred = point;
-            centred.x = pose.position.x;
-            subject.push_back(centred);
-        }
+    const std::vector<glm::vec3> subject = SubjectOf(fieldIndex);
+    ScreenBand band = FreeBand();
+    if (bandScale < 1.0f) {
+        const float middle = 0.5f * (band.top + band.bottom), half = 0.5f * (band.top - band.bottom) * bandScale;
+        band = {middle - half, middle + half, band.left * bandScale, band.right * bandScale};
     }
     const glm::vec2 screen = GetWorld().GetScreen().Size();
     if (std::optional<glm::vec3> fitted = FitCameraToBand(pose.position, pose.rotation, camera->FieldOfView(),
-                                                          screen.x / screen.y, subject, FreeBand()))
+                                                          screen.x / screen.y, subject, band, _spareRoomBelow))
         pose.position = *fitted;
     return pose;
 }

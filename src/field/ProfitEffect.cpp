@@ -35,23 +35,8 @@ void ProfitEffect::EmitAt(glm::vec3 position, const std::string& text) {
     StartAnimation(canvasPoint);
 }
 
-glm::vec2 ProfitEffect::CurrentPoint() const {
-    const engine::Transform& transform = _rectTransform ? _rectTransform->GetTransform() : GetTransform();
-    return glm::vec2(transform.LocalPosition());
-}
-
-glm::vec2 ProfitEffect::FullSize() const {
-    return _rectTransform ? _rectTransform->SizeDelta() : glm::vec2(0.0f);
-}
-
-float ProfitEffect::CurrentScale() const {
-    const engine::Transform& transform = _rectTransform ? _rectTransform->GetTransform() : GetTransform();
-    return transform.LocalScale().x;
-}
-
-void ProfitEffect::MoveStartBy(glm::vec2 offset) {
-    _tween.Kill(false);
-    StartAnimation(_start + offset);
+void ProfitEffect::Finish() {
+    _tween.Kill(true);
 }
 
 void ProfitEffect::StartAnimation(glm::vec2 canvasPoint) {

@@ -26,15 +26,12 @@ public:
     // Shows text at the screen point of the world position and starts the animation over.
     void EmitAt(glm::vec3 position, const std::string& text);
 
+    // Completes the running animation at once: the text fades out and its object is deactivated.
+    void Finish();
+
     engine::Text* Label() const { return _text.Get(); }
-    // Canvas point where the running animation started, and where the text stands now.
+    // Canvas point where the running animation started.
     glm::vec2 StartPoint() const { return _start; }
-    glm::vec2 CurrentPoint() const;
-    // The label's size at full scale and the share of it that shows now, in canvas units.
-    glm::vec2 FullSize() const;
-    float CurrentScale() const;
-    // Starts the animation over from a point `offset` away from the last start.
-    void MoveStartBy(glm::vec2 offset);
     engine::Canvas* GetCanvas() const { return _canvas.Get(); }
     engine::Camera* CanvasRenderCamera() const { return _canvasRenderCamera.Get(); }
     bool IsAnimating() const { return _tween.IsActive(); }

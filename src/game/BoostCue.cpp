@@ -34,7 +34,10 @@ void BoostCue::Update() {
     if (!badge) return;
     if (badge->IsActiveSelf() != boosting) badge->SetActive(boosting);
     if (!boosting) return;
-    const float phase = GetWorld().GetTime().FrameTime() * _beatsPerSecond * 2.0f * std::numbers::pi_v<float>;
+    // The beat is wrapped in the clock's own precision: a float product of a long game's time
+    // would step in whole beats.
+    const double beat = std::fmod(GetWorld().GetTime().FrameTime() * _beatsPerSecond, 1.0);
+    const float phase = static_cast<float>(beat) * 2.0f * std::numbers::pi_v<float>;
     const float scale = 1.0f + _beatScale * 0.5f * (1.0f + std::sin(phase));
     badge->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }

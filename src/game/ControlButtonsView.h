@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/vec4.hpp>
 
@@ -8,51 +9,62 @@
 #include "engine/rx/SubscriptionBag.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/PurchaseKind.h"
 
-// The Add, Merge and Expand buttons with their price labels. It shows what it is told and
-// reports clicks; the purchase logic lives in the game controller.
+// The upgrade buttons (Add, Merge, Expand: one per kind of the upgrade table) with their price
+// labels. It shows what it is told and reports clicks; the purchase logic lives in the game controller.
 class ControlButtonsView : public engine::Component {
 public:
+    engine::Observable<engine::Unit> OnClickAsObservable(PurchaseKind kind) const {
+        return ButtonOf(kind)->OnClickAsObservable();
+    }
+    // "MAX" when the upgrade can go no further, else the price.
+    void SetRequiredMoney(PurchaseKind kind, int64_t money, bool isMaxLevel);
+    // The button takes clicks only while enabled; its label is painted to match.
+    void SetCan(PurchaseKind kind, bool can);
+    engine::Button* ButtonOf(PurchaseKind kind) const { return _buttons[Index(kind)].Get(); }
+    engine::Text* PriceTextOf(PurchaseKind kind) const { return _requiredMoneyTexts[Index(kind)].Get(); }
+
     engine::Observable<engine::Unit> OnClickAddButtonAsObservable() const {
-        return _addButton->OnClickAsObservable();
+        return OnClickAsObservable(PurchaseKind::Add);
     }
     engine::Observable<engine::Unit> OnClickMergeButtonAsObservable() const {
-        return _mergeButton->OnClickAsObservable();
+        return OnClickAsObservable(PurchaseKind::Merge);
     }
     engine::Observable<engine::Unit> OnClickExpandButtonAsObservable() const {
-        return _expandButton->OnClickAsObservable();
+        return OnClickAsObservable(PurchaseKind::Expand);
     }
+    void SetRequiredMoneyToAdd(int64_t money, bool isMaxLevel) {
+        SetRequiredMoney(PurchaseKind::Add, money, isMaxLevel);
+    }
+    void SetRequiredMoneyToMerge(int64_t money, bool isMaxLevel) {
+        SetRequiredMoney(PurchaseKind::Merge, money, isMaxLevel);
+    }
+    void SetRequiredMoneyToExpand(int64_t money, bool isMaxLevel) {
+        SetRequiredMoney(PurchaseKind::Expand, money, isMaxLevel);
+    }
+    void SetCanAdd(bool canAdd) { SetCan(PurchaseKind::Add, canAdd); }
+    void SetCanMerge(bool canMerge) { SetCan(PurchaseKind::Merge, canMerge); }
+    void SetCanExpand(bool canExpand) { SetCan(PurchaseKind::Expand, canExpand); }
+    engine::Button* AddButton() const { return ButtonOf(PurchaseKind::Add); }
+    engine::Button* MergeButton() const { return ButtonOf(PurchaseKind::Merge); }
+    engine::Button* ExpandButton() const { return ButtonOf(PurchaseKind::Expand); }
+    engine::Text* AddPriceText() const { return PriceTextOf(PurchaseKind::Add); }
+    engine::Text* MergePriceText() const { return PriceTextOf(PurchaseKind::Merge); }
+    engine::Text* ExpandPriceText() const { return PriceTextOf(PurchaseKind::Expand); }
 
-    void SetRequiredMoneyToAdd(int64_t money, bool isMaxLevel);
-    void SetRequiredMoneyToMerge(int64_t money, bool isMaxLevel);
-    void SetRequiredMoneyToExpand(int64_t money, bool isMaxLevel);
-    void SetCanAdd(bool canAdd);
-    void SetCanMerge(bool canMerge);
-    void SetCanExpand(bool canExpand);
     // Press feedback: the button shrinks a little and springs back.
     static void DOScaleButton(engine::Transform& transform);
-
-    engine::Button* AddButton() const { return _addButton.Get(); }
-    engine::Button* MergeButton() const { return _mergeButton.Get(); }
-    engine::Button* ExpandButton() const { return _expandButton.Get(); }
-    engine::Text* AddPriceText() const { return _addRequiredMoneyText.Get(); }
-    engine::Text* MergePriceText() const { return _mergeRequiredMoneyText.Get(); }
-    engine::Text* ExpandPriceText() const { return _expandRequiredMoneyText.Get(); }
 
     void Start() override;
     void OnDestroy() override { _bag.Dispose(); }
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    static void SetPriceLabel(engine::Text& label, int64_t money, bool isMaxLevel);
-    void SetCan(engine::Button& button, engine::Text& label, bool can);
+    static size_t Index(PurchaseKind kind) { return static_cast<size_t>(kind); }
 
-    engine::Ref<engine::Button> _addButton;
-    engine::Ref<engine::Button> _mergeButton;
-    engine::Ref<engine::Button> _expandButton;
-    engine::Ref<engine::Text> _addRequiredMoneyText;
-    engine::Ref<engine::Text> _mergeRequiredMoneyText;
-    engine::Ref<engine::Text> _expandRequiredMoneyText;
+    std::array<engine::Ref<engine::Button>, PurchaseKindCount> _buttons;  // by kind
+    std::array<engine::Ref<engine::Text>, PurchaseKindCount> _requiredMoneyTexts;  // by kind
     glm::vec4 _activeTextColor{1.0f};
     glm::vec4 _inactiveTextColor{0.5f, 0.5f, 0.5f, 1.0f};
     engine::SubscriptionBag _bag;

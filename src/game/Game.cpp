@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Assert.h"
@@ -17,6 +18,7 @@
 #include "game/MoneyCountView.h"
 #include "game/Parameters.h"
 #include "game/ProfitSpeedView.h"
+#include "game/UpgradeTable.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/GuestQueue.h"
 #include "util/SaturatingMath.h"
@@ -71,7 +73,7 @@ float Game::IncomeWindowSeconds() const {
 }
 
 float Game::ProfitSpeed() {
-    return _income.Rate(GetWorld().GetTime().Now(), IncomeWindowSeconds());
+    return _faresLeaving.Rate(GetWorld().GetTime().Now(), IncomeWindowSeconds());
 }
 
 bool Game::IsParkComplete() const {
@@ -109,11 +111,18 @@ void Game::Bind() {
     _bag.Add(engine::DebounceFrame(_model->Money(), _moneyLabelTicks).Subscribe([this](int64_t money) {
         _moneyCountView->SetCount(money);
     }));
-    _bag.Add(engine::CombineLatest(_model->AddLevel(), _model->MergeLevel(), _model->ExpandLevel())
-                 .Subscribe([this](const auto&) { RefreshPriceLabels(); }));
+    std::vector<engine::Observable<int>> levels;
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        levels.push_back(_model->Level(upgrade.kind).AsObservable());
+    _bag.Add(
+        engine::CombineLatest(std::move(levels)).Subscribe([this](const auto&) { RefreshPriceLabels(); }));
     BindPurchases();
     _bag.Add(
         _exitGuestsController->OnFareDueAsObservable().Subscribe([this](int64_t fare) { CreditFare(fare); }));
+    _bag.Add(_exitGuestsController->OnGuestsExitedAsObservable().Subscribe([this](int riders) {
+        const int64_t fares = SaturatingMath::Multiply(Parameters::I(*this)->_profitPerGuest, riders);
+        _faresLeaving.Add(GetWorld().GetTime().Now(), fares);
+    }));
 }
 
 // The controller's work in a frame, all of it and in this order. The wheels publish arrivals and
@@ -157,9 +166,10 @@ void Game::BindWheelStreams() {
 
 void Game::BindPurchases() {
     ControlButtonsView& view = *_controlButtonsView;
-    _bag.Add(view.OnClickAddButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseAdd(); }));
-    _bag.Add(view.OnClickMergeButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseMerge(); }));
-    _bag.Add(view.OnClickExpandButtonAsObservable().Subscribe([this](engine::Unit) { PurchaseExpand(); }));
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        _bag.Add(view.OnClickAsObservable(upgrade.kind).Subscribe([this, kind = upgrade.kind](engine::Unit) {
+            Purchase(kind);
+        }));
 }
 
 namespace {
@@ -275,34 +285,34 @@ bool Game::ExpandIsMaxLevel() const {
     return _model->ExpandLevel().Value() >= static_cast<int>(_fieldsByLevel.size()) - 1;
 }
 
-bool Game::CanPurchase(PurchaseKind kind) const {
-    const int64_t money = _model->Money().Value();
-    switch (kind) {
-        case PurchaseKind::Add:
-            return !AddIsMaxLevel() && money >= _model->RequiredMoneyToAdd().Value();
-        case PurchaseKind::Merge:
-            return money >= _model->RequiredMoneyToMerge().Value() &&
-                   _activeField->FerrisWheel()->GondolasCount() > 2;
-        case PurchaseKind::Expand:
-            return !ExpandIsMaxLevel() && money >= _model->RequiredMoneyToExpand().Value();
-    }
-    return false;
+bool Game::IsMaxLevel(PurchaseKind kind) const {
+    return UpgradeTable::Of(kind).isMaxLevel(*this);
 }
 
+bool Game::CanPurchase(PurchaseKind kind) const {
+    const Upgrade& upgrade = UpgradeTable::Of(kind);
+    return !upgrade.isMaxLevel(*this) && upgrade.isPossible(*this) &&
+           _model->Money().Value() >= _model->RequiredMoney(kind).Value();
+}
+
+// In the table's order: Add, Merge, Expand.
 void Game::RefreshPriceLabels() {
     ControlButtonsView& view = *_controlButtonsView;
-    view.SetRequiredMoneyToAdd(_model->RequiredMoneyToAdd().Value(), AddIsMaxLevel());
-    view.SetRequiredMoneyToMerge(_model->RequiredMoneyToMerge().Value(), false);
-    view.SetRequiredMoneyToExpand(_model->RequiredMoneyToExpand().Value(), ExpandIsMaxLevel());
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        view.SetRequiredMoney(upgrade.kind, _model->RequiredMoney(upgrade.kind).Value(),
+                              IsMaxLevel(upgrade.kind));
 }
 
+// All are evaluated first, in the table's order, then each goes to the view only when it changed.
 void Game::RefreshButtonStates() {
-    ButtonStates now{CanPurchase(PurchaseKind::Add), CanPurchase(PurchaseKind::Merge),
-                     CanPurchase(PurchaseKind::Expand)};
+    std::array<bool, PurchaseKindCount> now{};
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        now[static_cast<size_t>(upgrade.kind)] = CanPurchase(upgrade.kind);
     ControlButtonsView& view = *_controlButtonsView;
-    if (!_buttonStatesShown || now.add != _lastButtonStates.add) view.SetCanAdd(now.add);
-    if (!_buttonStatesShown || now.merge != _lastButtonStates.merge) view.SetCanMerge(now.merge);
-    if (!_buttonStatesShown || now.expand != _lastButtonStates.expand) view.SetCanExpand(now.expand);
+    for (const Upgrade& upgrade : UpgradeTable::Kinds()) {
+        const size_t i = static_cast<size_t>(upgrade.kind);
+        if (!_buttonStatesShown || now[i] != _lastButtonStates[i]) view.SetCan(upgrade.kind, now[i]);
+    }
     _buttonStatesShown = true;
     _lastButtonStates = now;
 }
@@ -319,25 +329,12 @@ void Game::Buy(PurchaseKind kind, int price) {
     _events.purchase.Publish({kind, price, _model->Money().Value()});
 }
 
-void Game::PurchaseAdd() {
-    FERRIS_ASSERT(CanPurchase(PurchaseKind::Add), "Add was bought while its button is disabled");
-    AddEarner(true);
-    Buy(PurchaseKind::Add, _model->RequiredMoneyToAdd().Value());
-    _model->AddLevel().SetValue(_model->AddLevel().Value() + 1);
-}
-
-void Game::PurchaseMerge() {
-    FERRIS_ASSERT(CanPurchase(PurchaseKind::Merge), "Merge was bought while its button is disabled");
-    FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
-    const int n = wheel.GondolasCount();
-    wheel.MergeGondolas({n - 3, n - 2, n - 1});
-    Buy(PurchaseKind::Merge, _model->RequiredMoneyToMerge().Value());
-    _model->MergeLevel().SetValue(_model->MergeLevel().Value() + 1);
-}
-
-void Game::PurchaseExpand() {
-    FERRIS_ASSERT(CanPurchase(PurchaseKind::Expand), "Expand was bought while its button is disabled");
-    ActivateField(_model->ExpandLevel().Value() + 1, true);
-    Buy(PurchaseKind::Expand, _model->RequiredMoneyToExpand().Value());
-    _model->ExpandLevel().SetValue(_model->ExpandLevel().Value() + 1);
+// The upgrade first, then the price of the level before the purchase, then the level.
+void Game::Purchase(PurchaseKind kind) {
+    const Upgrade& upgrade = UpgradeTable::Of(kind);
+    FERRIS_ASSERT(CanPurchase(kind),
+                  (std::string(upgrade.label) + " was bought while its button is disabled").c_str());
+    upgrade.apply(*this);
+    Buy(kind, _model->RequiredMoney(kind).Value());
+    _model->Level(kind).SetValue(_model->Level(kind).Value() + 1);
 }

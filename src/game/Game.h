@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,7 +22,8 @@ class ProfitSpeedView;
 
 // The one in-game controller. It owns the economy, turns the active wheel by the phase all wheels
 // share, deals the seats of the gondolas standing in the boarding window to the open queues,
-// unloads arriving gondolas, credits the fares, runs the tap-to-boost and the three purchases.
+// unloads arriving gondolas, credits the fares, runs the tap-to-boost and the purchases of the
+// upgrade table's kinds.
 class Game : public engine::Component {
 public:
     bool IsBoosting() const;
@@ -44,11 +46,14 @@ public:
     bool AddIsMaxLevel() const;
     bool MergeIsMaxLevel() const { return false; }
     bool ExpandIsMaxLevel() const;
+    // The kind's upgrade can go no further, by its rule in the upgrade table.
+    bool IsMaxLevel(PurchaseKind kind) const;
     // The player can afford the upgrade and it is possible: its button is enabled, and a purchase
     // requires it.
     bool CanPurchase(PurchaseKind kind) const;
 
     InGameModel& Model() { return *_model; }
+    const InGameModel& Model() const { return *_model; }
     GameEvents& Events() { return _events; }
     Field* ActiveField() const { return _activeField.Get(); }
     int ActiveFieldIndex() const;
@@ -83,9 +88,7 @@ private:
     void CreditFare(int64_t amount);
     void CheckParkComplete();
     void Buy(PurchaseKind kind, int price);
-    void PurchaseAdd();
-    void PurchaseMerge();
-    void PurchaseExpand();
+    void Purchase(PurchaseKind kind);
 
     engine::Ref<MoneyCountView> _moneyCountView;
     engine::Ref<ProfitSpeedView> _profitSpeedView;
@@ -107,13 +110,13 @@ private:
     engine::EventStream<engine::Unit> _moneyLabelTicks;  // one per frame, from the frame step
     GameEvents _events;
     IncomeMeter _income;
+    // The fares of the riders who got off, at the moment they did: a gondola's riders leave spread over
+    // the exit duration, and a turn's sliding window over their payouts would rise and dip between arrivals.
+    IncomeMeter _faresLeaving;
     double _startedAt = 0.0;
     double _clearedAt = -1.0;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;
-    struct ButtonStates {
-        bool add, merge, expand;
-    };
     bool _buttonStatesShown = false;
-    ButtonStates _lastButtonStates{};
+    std::array<bool, PurchaseKindCount> _lastButtonStates{};  // by kind, as passed to the view last
 };

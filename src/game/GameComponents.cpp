@@ -20,6 +20,7 @@
 #include "framework/OrvoPopupManager.h"
 #include "framework/SafeAreaBounds.h"
 #include "framework/SafeAreaPadding.h"
+#include "framework/TurnPhoneCard.h"
 #include "game/BoostCue.h"
 #include "game/CoinPop.h"
 #include "game/ControlButtonsView.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents() {
     registry.Register<GameOverPopup>("GameOverPopup");
     registry.Register<SafeAreaBounds>("SafeAreaBounds");
     registry.Register<SafeAreaPadding>("SafeAreaPadding");
+    registry.Register<TurnPhoneCard>("TurnPhoneCard");
     registry.Register<OrvoCreativeManager>("OrvoCreativeManager");
     registry.Register<DemoFloatingTextButton>("DemoFloatingTextButton");
 }

@@ -12,6 +12,7 @@
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/Parameters.h"
+#include "game/UpgradeTable.h"
 
 void GameSounds::Awake() {
     _coinPacer = CoinSoundPacer(_coin);
@@ -31,31 +32,34 @@ void GameSounds::Start() {
     GameEvents& events = game.Events();
     _bag.Add(events.boost.AsObservable().Subscribe([this](engine::Unit) { OnBoost(); }));
     _bag.Add(events.payout.AsObservable().Subscribe([this](const Payout&) { OnFare(); }));
-    _bag.Add(events.purchase.AsObservable().Subscribe([this](const Purchase& purchase) {
-        switch (purchase.kind) {
-            case PurchaseKind::Add:
-                Play(_addSound);
-                break;
-            case PurchaseKind::Merge:
-                Play(_mergeSound);
-                // The survivor punches when the others have flown in.
-                _landsDue.push_back(GetWorld().GetTime().FrameTime() + Parameters::I(*this)->_mergeDelay3);
-                break;
-            case PurchaseKind::Expand:
-                Play(_expandSound);
-                break;
-        }
-    }));
+    _bag.Add(events.purchase.AsObservable().Subscribe(
+        [this](const Purchase& purchase) { OnPurchase(purchase.kind); }));
     BindRefusedPresses();
     if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()); audio && !_music.empty())
         audio->PlayLoop(_music, _musicGain);
 }
 
+std::array<GameSounds::PurchaseSounds, PurchaseKindCount> GameSounds::DefaultPurchaseSounds() {
+    std::array<PurchaseSounds, PurchaseKindCount> sounds;
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        sounds[static_cast<size_t>(upgrade.kind)] = {std::string(upgrade.sound),
+                                                     std::string(upgrade.laterSound)};
+    return sounds;
+}
+
+void GameSounds::OnPurchase(PurchaseKind kind) {
+    const Upgrade& upgrade = UpgradeTable::Of(kind);
+    Play(_purchaseSounds[static_cast<size_t>(kind)].sound);
+    if (upgrade.laterSoundDelay)
+        _laterSoundsDue.push_back(
+            {GetWorld().GetTime().FrameTime() + upgrade.laterSoundDelay(*Parameters::I(*this)), kind});
+}
+
 void GameSounds::BindRefusedPresses() {
     ControlButtonsView* view = _game->ButtonsView();
     if (!view) return;
-    for (engine::Button* button : {view->AddButton(), view->MergeButton(), view->ExpandButton()})
-        if (button)
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        if (engine::Button* button = view->ButtonOf(upgrade.kind))
             _bag.Add(button->OnRefusedPressAsObservable().Subscribe([this](engine::Unit) {
                 _pressRefused = true;
                 Play(_refusedSound);
@@ -65,9 +69,15 @@ void GameSounds::BindRefusedPresses() {
 void GameSounds::Update() {
     PlayDueBoost();
     const double now = GetWorld().GetTime().FrameTime();
-    const auto due = std::remove_if(_landsDue.begin(), _landsDue.end(), [now](double t) { return t <= now; });
-    if (due != _landsDue.end()) Play(_mergeLandSound);
-    _landsDue.erase(due, _landsDue.end());
+    // One sound of a kind a frame, however many of its purchases fell due in it.
+    std::array<bool, PurchaseKindCount> heard{};
+    for (const LaterSound& due : _laterSoundsDue) {
+        const size_t i = static_cast<size_t>(due.kind);
+        if (due.at > now || heard[i]) continue;
+        heard[i] = true;
+        Play(_purchaseSounds[i].laterSound);
+    }
+    std::erase_if(_laterSoundsDue, [now](const LaterSound& due) { return due.at <= now; });
 }
 
 void GameSounds::OnBoost() {
@@ -88,8 +98,10 @@ void GameSounds::PlayDueBoost() {
 bool GameSounds::AControlButtonIsHeld() const {
     const ControlButtonsView* view = _game->ButtonsView();
     if (!view) return false;
-    for (const engine::Button* button : {view->AddButton(), view->MergeButton(), view->ExpandButton()})
-        if (button && button->State() == engine::ButtonState::Pressed) return true;
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        if (const engine::Button* button = view->ButtonOf(upgrade.kind);
+            button && button->State() == engine::ButtonState::Pressed)
+            return true;
     return false;
 }
 
@@ -127,10 +139,11 @@ void GameSounds::Reflect(engine::FieldVisitor& v) {
     v.Reference("_game", _game, {.required = true});
     v.Field("_recipes", _recipesPath);
     v.Field("_boostSound", _boostSound);
-    v.Field("_addSound", _addSound);
-    v.Field("_mergeSound", _mergeSound);
-    v.Field("_mergeLandSound", _mergeLandSound);
-    v.Field("_expandSound", _expandSound);
+    for (const Upgrade& upgrade : UpgradeTable::Kinds()) {
+        PurchaseSounds& sounds = _purchaseSounds[static_cast<size_t>(upgrade.kind)];
+        v.Field(upgrade.soundField, sounds.sound);
+        if (!upgrade.laterSoundField.empty()) v.Field(upgrade.laterSoundField, sounds.laterSound);
+    }
     v.Field("_coinSound", _coinSound);
     v.Field("_refusedSound", _refusedSound);
     v.Field("_music", _music);
@@ -148,11 +161,14 @@ void GameSounds::Reflect(engine::FieldVisitor& v) {
             v.Invalid("_recipes", read.Error());
             return;
         }
-    const std::pair<const char*, const std::string*> names[] = {
-        {"_boostSound", &_boostSound},     {"_addSound", &_addSound},
-        {"_mergeSound", &_mergeSound},     {"_mergeLandSound", &_mergeLandSound},
-        {"_expandSound", &_expandSound},   {"_coinSound", &_coinSound},
-        {"_refusedSound", &_refusedSound}, {"_music", &_music}};
+    std::vector<std::pair<std::string_view, const std::string*>> names = {{"_boostSound", &_boostSound}};
+    for (const Upgrade& upgrade : UpgradeTable::Kinds()) {
+        const PurchaseSounds& sounds = _purchaseSounds[static_cast<size_t>(upgrade.kind)];
+        names.emplace_back(upgrade.soundField, &sounds.sound);
+        if (!upgrade.laterSoundField.empty()) names.emplace_back(upgrade.laterSoundField, &sounds.laterSound);
+    }
+    names.insert(names.end(),
+                 {{"_coinSound", &_coinSound}, {"_refusedSound", &_refusedSound}, {"_music", &_music}});
     for (const auto& [field, name] : names) {
         if (name->empty()) continue;
         const std::string& wanted = *name;  // a structured binding cannot be captured before C++20's fix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Status.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "game/CoinSoundPacer.h"
+#include "game/PurchaseKind.h"
 
 class Game;
 
@@ -29,6 +31,14 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
+    // By kind: the sound of a purchase and the one that may follow it, as the upgrade table names them.
+    struct PurchaseSounds {
+        std::string sound;
+        std::string laterSound;
+    };
+
+    static std::array<PurchaseSounds, PurchaseKindCount> DefaultPurchaseSounds();
+    void OnPurchase(PurchaseKind kind);
     void Play(const std::string& sound, float pitch = 1.0f) const;
     void OnBoost();
     void PlayDueBoost();
@@ -40,10 +50,7 @@ private:
     engine::Ref<Game> _game;
     std::string _recipesPath = "Audio/Sounds";  // resource path of a .sounds.json file
     std::string _boostSound = "boost";
-    std::string _addSound = "add";
-    std::string _mergeSound = "merge";
-    std::string _mergeLandSound = "merge land";
-    std::string _expandSound = "expand";
+    std::array<PurchaseSounds, PurchaseKindCount> _purchaseSounds = DefaultPurchaseSounds();  // by kind
     std::string _coinSound = "coin";
     std::string _refusedSound = "refused";
     std::string _music = "music";
@@ -59,6 +66,10 @@ private:
     // for the UI to say whether the press went to one.
     long _boostFrame = -1;  // frame of a boost whose sound is still undecided, or -1
     bool _pressRefused = false;
-    std::vector<double> _landsDue;  // game times of merge landings still to be heard
+    struct LaterSound {
+        double at;  // game time
+        PurchaseKind kind;
+    };
+    std::vector<LaterSound> _laterSoundsDue;  // in the order they were bought
     engine::SubscriptionBag _bag;
 };

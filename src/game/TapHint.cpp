@@ -23,13 +23,13 @@ void TapHint::Start() {
 
 void TapHint::Update() {
     engine::SceneObject* hint = _hint.Get();
-    const float now = GetWorld().GetTime().FrameTime();
+    const double now = GetWorld().GetTime().FrameTime();
     if (_dismissed || !hint || now < _shownAt) return;
     if (!hint->IsActiveSelf()) hint->SetActive(true);
     engine::RectTransform* hand = _hand.Get();
     if (!hand) return;
     // A quick dip and a slow lift, like a finger tapping.
-    const float cycle = std::fmod((now - _shownAt) * _tapsPerSecond, 1.0f);
+    const float cycle = static_cast<float>(std::fmod((now - _shownAt) * _tapsPerSecond, 1.0));
     const float dip = cycle < 0.25f ? std::sin(cycle / 0.25f * std::numbers::pi_v<float> * 0.5f)
                                     : 1.0f - (cycle - 0.25f) / 0.75f;
     hand->SetAnchoredPosition(_handRest - glm::vec2(0.0f, _tapDepth * dip));

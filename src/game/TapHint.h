@@ -32,7 +32,7 @@ private:
     float _tapsPerSecond = 1.2f;
     float _tapDepth = 28.0f;  // canvas units the hand dips
     bool _dismissed = false;
-    float _shownAt = 0.0f;
+    double _shownAt = 0.0;  // frame clock
     glm::vec2 _handRest{0.0f};
     engine::SubscriptionBag _bag;
 };

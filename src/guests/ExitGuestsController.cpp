@@ -1,7 +1,5 @@
 #include "guests/ExitGuestsController.h"
 
-#include <limits>
-
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -19,8 +17,7 @@ constexpr float ArrivalRadius = 2.0f;
 void ExitGuestsController::ExitGondola(int count) {
     if (count <= 0) return;
     _guestsExited.Publish(count);
-    auto next = std::make_shared<float>(-std::numeric_limits<float>::infinity());
-    for (int i = 0; i < count; ++i) LetOneRiderLeave(engine::Ref<ExitGuestsController>(this), next);
+    for (int i = 0; i < count; ++i) LetOneRiderLeave(engine::Ref<ExitGuestsController>(this));
 }
 
 Guest* ExitGuestsController::MakeWalker() const {
@@ -43,8 +40,7 @@ glm::vec3 ExitGuestsController::DrawGoal() const {
                                                     spread.y * parameters._guestDestroyPositionNoiseZ);
 }
 
-engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self,
-                                                    NextFareText next) {
+engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsController> self) {
     engine::World& world = self->GetWorld();
     co_await engine::WaitSeconds(
         world, world.GetRandom().Value() * Parameters::I(world.GetScene())->_guestExitDuration);
@@ -56,22 +52,16 @@ engine::Task ExitGuestsController::LetOneRiderLeave(engine::Ref<ExitGuestsContro
     // Leaving guests keep no lateral offset: their scatter is the exit's and the goal's.
     created->SetDestination(goal, false);
     engine::Ref<Guest> walker(created);
-    ShowFare(self, walker, next);
+    ShowFare(self, walker);
     auto arrived = [walker] { return !walker || walker->HasReachedDestination(ArrivalRadius); };
     co_await engine::WaitUntil(world, arrived);
     if (Guest* gone = walker.Get()) gone->Object().GetScene().Destroy(gone->Object());
 }
 
-engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker,
-                                            NextFareText next) {
+engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker) {
     engine::World& world = self->GetWorld();
     co_await engine::WaitSeconds(world, Parameters::I(world.GetScene())->_profitEffectDelay);
-    // Riders due in the same frame resume one after another: each finds the time the one before it
-    // took and waits its turn.
-    auto turnCame = [clock = &world.GetTime(), next] { return clock->Now() >= *next; };
-    while (self && !turnCame()) co_await engine::WaitUntil(world, turnCame);
     if (!self) co_return;
-    *next = world.GetTime().Now() + self->_fareTextSpacing;
     const int64_t fare = Parameters::I(world.GetScene())->_profitPerGuest;
     if (Guest* shown = walker.Get()) {
         // Straight above the walker's ground point at a fixed height, whatever the ground's height.
@@ -89,7 +79,6 @@ engine::Task ExitGuestsController::ShowFare(engine::Ref<ExitGuestsController> se
 void ExitGuestsController::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_exitPosition", _exitPosition, {.required = true});
     visitor.Reference("_destroyPosition", _destroyPosition, {.required = true});
-    visitor.Field("_fareTextSpacing", _fareTextSpacing, {.min = 0, .max = 5, .unit = "s"});
     Parameters::RequireIn(visitor, *this);
     Guest::RequireTemplatesIn(visitor, *this);
 }

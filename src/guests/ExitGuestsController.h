@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -18,10 +17,6 @@ public:
     engine::Ref<engine::Transform> _exitPosition;
     // Leaving guests walk to a point scattered around it and vanish there.
     engine::Ref<engine::Transform> _destroyPosition;
-    // Seconds between two fare texts of one gondola, so its riders' "+$" never land on top of each
-    // other; 0 shows each as soon as it is due.
-    float _fareTextSpacing = 0.0f;
-
     // Starts one exit per rider and returns at once; 0 or less starts none.
     void ExitGondola(int count);
 
@@ -36,11 +31,8 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    // Game time before which the next fare text of one gondola's riders may not show.
-    using NextFareText = std::shared_ptr<float>;
-    static engine::Task LetOneRiderLeave(engine::Ref<ExitGuestsController> self, NextFareText next);
-    static engine::Task ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker,
-                                 NextFareText next);
+    static engine::Task LetOneRiderLeave(engine::Ref<ExitGuestsController> self);
+    static engine::Task ShowFare(engine::Ref<ExitGuestsController> self, engine::Ref<Guest> walker);
     Guest* MakeWalker() const;
     glm::vec3 DrawGoal() const;
 

@@ -69,3 +69,23 @@ TEST_F(CameraFitTest, ABandWithNoHeightOrASubjectBehindTheCameraCannotBeFitted) 
     EXPECT_FALSE(Fit({{0, 10, -80}}, {}));
     EXPECT_FALSE(Fit({}, {}));
 }
+
+// The height a wide subject leaves free is shared out above and below it as asked.
+TEST_F(CameraFitTest, TheRoomAWideSubjectLeavesIsSharedAboveAndBelowIt) {
+    const glm::vec3 farLeft{-30, 10, 0}, farRight{30, 10, 0};
+    const ScreenBand band{.bottom = -0.6f, .top = 0.7f, .left = -0.9f, .right = 0.9f};
+    for (float below : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << below << " of the room below");
+        const engine::Transform& t = camera->GetTransform();
+        std::optional<glm::vec3> eye = FitCameraToBand(t.Position(), t.Rotation(), camera->FieldOfView(),
+                                                       540.0f / 960.0f, {{top, bottom, farLeft, farRight}}, band,
+                                                       below);
+        ASSERT_TRUE(eye);
+        camera->GetTransform().SetPosition(*eye);
+        const float roomAbove = band.top - NdcY(top), roomBelow = NdcY(bottom) - band.bottom;
+        EXPECT_GT(roomAbove + roomBelow, 0.2f) << "the subject is limited by the sides";
+        EXPECT_NEAR(roomBelow, below * (roomAbove + roomBelow), 0.01f);
+        EXPECT_LE(std::max(std::abs(NdcX(farLeft)), std::abs(NdcX(farRight))), 0.9f + 1e-3f);
+        camera->GetTransform().SetPosition({0, 10, -40});
+    }
+}

@@ -178,31 +178,31 @@ TEST_F(ProfitEffectTest, TwoTextsOfOneFrameAnimateAndVanishSeparately) {
     EXPECT_EQ(texts[1]->Label()->GetText(), "+$2");
 }
 
-// Fares of several gondolas land at the same exit: a text that would lie over one still showing
-// takes the lane beside it, as long as that lane is on the canvas; with one lane it stays put.
-TEST_F(ProfitEffectTest, TextOverAnotherStillShowingStartsInTheLaneBesideIt) {
+// Fares of neighbouring riders land side by side: every text starts at the screen point of its own
+// world position, however close the others are, and the ones showing when the view moves on finish.
+TEST_F(ProfitEffectTest, EveryTextStartsAtTheScreenPointOfItsWorldPositionAndFinishesWhenToldTo) {
     UseTemplateWithDuration(0.9f);
     const glm::vec3 exit(1, 0, 0);
-    container->EmitAt(exit, "+$1");
-    container->EmitAt(exit, "+$2");
+    const std::vector<glm::vec3> emitted{exit, exit, exit + glm::vec3(2, 0, 0), exit + glm::vec3(0, 0.1f, 0)};
+    for (size_t i = 0; i < emitted.size(); ++i) {
+        container->EmitAt(emitted[i], "+$" + std::to_string(i));
+        RunFrames(3);
+    }
     std::vector<ProfitEffect*> texts = Texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1]->StartPoint(), texts[0]->StartPoint()) << "one lane: as emitted";
+    ASSERT_EQ(texts.size(), emitted.size());
+    for (size_t i = 0; i < emitted.size(); ++i)
+        EXPECT_EQ(texts[i]->StartPoint(), CanvasPointOf(emitted[i])) << "text " << i;
+    EXPECT_GT(texts[2]->StartPoint().x, texts[0]->StartPoint().x) << "2 units to the right shows to the right";
 
-    container->SetLanes(3);
     RunFrames(10);
-    container->EmitAt(exit, "+$3");
-    texts = Texts();
-    ASSERT_EQ(texts.size(), 3u);
-    const glm::vec2 emitted = texts[0]->StartPoint();
-    ASSERT_LT(std::abs(emitted.x - 460.0f) + 200.0f, 540.0f) << "the lane to the left is on the canvas";
-    EXPECT_TRUE(Near(texts[2]->StartPoint(), emitted - glm::vec2(460, 0), 0.01f));
-    RunFrames(10);
-    EXPECT_LT(texts[2]->GetTransform().LocalPosition().x, emitted.x - 450.0f) << "and drifts on from there";
-
-    container->EmitAt(exit + glm::vec3(0, 20, 0), "+$4");
-    EXPECT_EQ(Texts()[3]->StartPoint(), CanvasPointOf(exit + glm::vec3(0, 20, 0)))
-        << "a text clear of the others stays where it is emitted";
+    container->FinishShownTexts();
+    for (ProfitEffect* text : texts) {
+        EXPECT_FALSE(text->Object().IsActiveSelf());
+        EXPECT_EQ(text->Label()->Alpha(), 0.0f);
+        EXPECT_FALSE(text->IsAnimating());
+    }
+    container->EmitAt(exit, "+$9");
+    EXPECT_TRUE(Texts().back()->Object().IsActiveSelf()) << "a text after that shows as usual";
 }
 
 TEST_F(ProfitEffectTest, EmittingAgainRestartsTheTextWithoutFinishingTheOldAnimation) {

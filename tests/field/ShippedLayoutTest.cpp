@@ -13,7 +13,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "field/FieldCameraRig.h"
+#include "field/ProfitEffect.h"
+#include "field/ProfitEffectContainer.h"
 #include "guests/Guest.h"
+#include "guests/GuestQueue.h"
 #include "support/GameWorld.h"
 #include "wheel/Wheel.h"
 
@@ -145,55 +148,126 @@ TEST_P(ShippedLayoutTest, ButtonsStayInsideTheSafeAreaAndNothingOfTheHudCoversTh
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, ShippedLayoutTest, testing::ValuesIn(PhoneShapes));
 
 namespace {
-class ShippedExpandTest : public ShippedLayoutTest {};
+constexpr int QueueGuestsInView = 5;
+constexpr float GuestHeight = 2.2f;  // world units, the shipped guests at their scale
+constexpr int MuteButtonId = 2310;
+
+// How the room between the HUD's top and its buttons is used, as shares of the screen's height.
+struct Framing {
+    float sky;  // empty sky between the HUD above and the wheel's top
+    float ground;  // ground between what stands on it in front (the stand's feet, the plaza, the guests
+                   // in line) and the buttons
+    bool queueHeadsShown;  // the first guests of every open queue, feet to head, above the buttons
+};
+
+class ShippedFramingTest : public ShippedLayoutTest {
+protected:
+    glm::vec2 OnScreen(glm::vec3 world) const {
+        return engine::Camera::Main(*scene)->WorldToScreenPoint(world).position;
+    }
+
+    Framing Measure() {
+        const float height = static_cast<float>(screen().Height());
+        float hudBottom = 0.0f;
+        for (int id : {MoneyPanelId, IncomePanelId, MuteButtonId}) hudBottom = std::max(hudBottom, RectOf(id).bottom);
+        float buttonsTop = 1e9f;
+        for (int id : ButtonIds) buttonsTop = std::min(buttonsTop, RectOf(id).top);
+        FerrisWheelContainer& wheel = *game->ActiveField()->FerrisWheel();
+        float frontmost = OnScreen(wheel.Stand()->GroundPosition()).y;
+        frontmost = std::max(frontmost, OnScreen(game->ActiveField()->ActivationEffectEmissionPoint()->Position()).y);
+        bool shown = true;
+        for (int q = 0; q <= game->ActiveFieldIndex(); ++q) {
+            const GuestQueue& queue = *game->GuestQueues()[q];
+            for (int slot = 0; slot < QueueGuestsInView; ++slot) {
+                const glm::vec3 feet = queue.SlotPosition(slot);
+                const glm::vec2 low = OnScreen(feet), high = OnScreen(feet + glm::vec3(0, GuestHeight, 0));
+                shown = shown && low.y < buttonsTop && high.y > hudBottom && low.x > 0 && low.x < screen().Width();
+            }
+            for (const engine::Ref<Guest>& guest : queue.WaitingGuests())
+                if (guest) frontmost = std::max(frontmost, std::min(OnScreen(guest->GetTransform().Position()).y, buttonsTop));
+        }
+        return {(WheelOnScreen().top - hudBottom) / height, (buttonsTop - frontmost) / height, shown};
+    }
+
+    void Expand() {
+        game->Model().Money().SetValue(game->Model().RequiredMoneyToExpand().Value());
+        RunFrames(2);
+        const PixelRect expand = RectOf(ButtonIds[2]);
+        Press({(expand.left + expand.right) / 2, (expand.top + expand.bottom) / 2});
+        RunFrames(1);  // the release, which clicks
+    }
+};
+
+const Shape FramedShapes[] = {{390, 844, 0}, {390, 844, 47}, {360, 800, 0},
+                              {360, 800, 47}, {768, 1024, 0}, {768, 1024, 47}};
 }  // namespace
 
-// Sampled every 0.1 s, as a player's eye would catch it, on the default window and a notched phone.
-TEST_F(ShippedExpandTest, TheNewWheelAppearsInViewAndClearOfTheHudWhileTheCameraGlidesOut) {
-    for (const Shape& shape : {Shape{540, 960, 0}, Shape{390, 844, 47}}) {
-        SCOPED_TRACE(testing::Message() << shape);
-        Load(shape);
-        for (int level = 1; level < static_cast<int>(game->Fields().size()); ++level) {
-            SCOPED_TRACE(testing::Message() << "expand to field " << level);
-            game->Model().Money().SetValue(game->Model().RequiredMoneyToExpand().Value());
-            RunFrames(2);
-            const PixelRect expand = RectOf(ButtonIds[2]);
-            const glm::vec3 before = engine::Camera::Main(*scene)->GetTransform().Position();
-            Press({(expand.left + expand.right) / 2, (expand.top + expand.bottom) / 2});
-            RunFrames(1);  // the release, which clicks
-            ASSERT_EQ(game->ActiveFieldIndex(), level);
-            EXPECT_TRUE(rig->IsGliding()) << "the glide starts with the purchase";
-            glm::vec3 previous = before;
-            float longestStep = 0.0f;
-            for (int sample = 0; sample <= 16; ++sample) {
-                const PixelRect wheel = WheelOnScreen();
-                for (const PixelRect& rect : Hud())
-                    EXPECT_FALSE(rect.Overlaps(wheel))
-                        << "at " << sample * 0.1f << " s: " << rect << " over " << wheel;
-                const glm::vec2 effect =
-                    engine::Camera::Main(*scene)
-                        ->WorldToScreenPoint(game->ActiveField()->ActivationEffectEmissionPoint()->Position())
-                        .position;
-                EXPECT_GT(effect.y, RectOf(IncomePanelId).bottom) << "at " << sample * 0.1f << " s";
-                EXPECT_LT(effect.y, RectOf(ButtonIds[1]).top) << "at " << sample * 0.1f << " s";
-                const glm::vec3 now = engine::Camera::Main(*scene)->GetTransform().Position();
-                longestStep = std::max(longestStep, glm::length(now - previous));
-                previous = now;
-                RunSeconds(0.1f);
-            }
-            EXPECT_FALSE(rig->IsGliding());
-            // The view already held this wheel; it moves out to make room for the next one, if any.
-            const bool moreFieldsAhead = level + 1 < static_cast<int>(game->Fields().size());
-            const float travel = glm::length(previous - before);
-            if (moreFieldsAhead) {
-                EXPECT_GT(travel, 1.0f) << "the camera moved out to the bigger wheel";
-                // Eased, not a cut: no tenth of a second carries more than a third of the way.
-                EXPECT_LT(longestStep, travel / 3.0f);
-            }
-        }
-        TearDownScene();
+// Every field as it settles after its Expand: the wheel's top near the HUD, the queue's first guests in
+// view above the buttons, and not much bare ground between them and the buttons.
+TEST_P(ShippedFramingTest, EveryFieldFillsTheRoomBetweenTheHudAndTheButtonsWithItsQueueInView) {
+    const Shape shape = GetParam();
+    Load(shape);
+    for (int level = 0; level < static_cast<int>(game->Fields().size()); ++level) {
+        SCOPED_TRACE(testing::Message() << "field " << level + 1);
+        if (level > 0) Expand();
+        ASSERT_EQ(game->ActiveFieldIndex(), level);
+        RunSeconds(4.0f);  // the glide ends and the new queue lines up
+        ASSERT_FALSE(rig->IsGliding());
+        const Framing framing = Measure();
+        std::printf("%dx%d inset %d field %d: sky %.1f%%, ground %.1f%%\n", shape.width, shape.height,
+                    shape.topInset, level + 1, 100 * framing.sky, 100 * framing.ground);
+        EXPECT_GE(framing.sky, 0.0f);
+        EXPECT_LE(framing.sky, 0.12f);
+        EXPECT_LE(framing.ground, 0.15f);
+        EXPECT_TRUE(framing.queueHeadsShown);
+        const PixelRect wheel = WheelOnScreen();
+        EXPECT_GE(wheel.left, 0.0f) << wheel;
+        EXPECT_LE(wheel.right, static_cast<float>(shape.width)) << wheel;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, ShippedFramingTest, testing::ValuesIn(FramedShapes));
+
+namespace {
+class ShippedExpandTest : public ShippedFramingTest {};
+}  // namespace
+
+// Frame by frame from the purchase on, also late in a long session: the new wheel is on screen whole
+// from the first frame it is drawn in, the old fare texts are gone, and the camera settles without a
+// jump after the first frame.
+TEST_P(ShippedExpandTest, TheNewWheelIsWhollyOnScreenFromTheFrameItAppearsWhileTheCameraGlidesIn) {
+    const Shape shape = GetParam();
+    clock().StartAt(shape.topInset > 0 ? 3e6 : 0.0);
+    Load(shape);
+    for (int level = 1; level < static_cast<int>(game->Fields().size()); ++level) {
+        SCOPED_TRACE(testing::Message() << "expand to field " << level + 1);
+        ProfitEffectContainer::I(*scene)->EmitAt(game->ActiveField()->FerrisWheel()->GetTransform().Position(), "+$1");
+        Expand();
+        ASSERT_EQ(game->ActiveFieldIndex(), level);
+        EXPECT_TRUE(rig->IsGliding()) << "the glide starts with the purchase";
+        for (ProfitEffect* text : ProfitEffectContainer::I(*scene)->Object().GetComponentsInChildren<ProfitEffect>())
+            EXPECT_FALSE(text->Object().IsActiveSelf()) << "a text placed for the old view has finished";
+        glm::vec3 previous = engine::Camera::Main(*scene)->GetTransform().Position();
+        float longestStep = 0.0f, travel = 0.0f;
+        for (int frame = 0; rig->IsGliding() || frame < 2; ++frame) {
+            ASSERT_LT(frame, 200);
+            const PixelRect wheel = WheelOnScreen();
+            EXPECT_GE(wheel.left, 0.0f) << "frame " << frame << ": " << wheel;
+            EXPECT_GE(wheel.top, 0.0f) << "frame " << frame << ": " << wheel;
+            EXPECT_LE(wheel.right, static_cast<float>(shape.width)) << "frame " << frame << ": " << wheel;
+            EXPECT_LE(wheel.bottom, static_cast<float>(shape.height)) << "frame " << frame << ": " << wheel;
+            RunFrames(1);
+            const glm::vec3 now = engine::Camera::Main(*scene)->GetTransform().Position();
+            longestStep = std::max(longestStep, glm::length(now - previous));
+            travel += glm::length(now - previous);
+            previous = now;
+        }
+        EXPECT_GT(travel, 1.0f) << "the camera glides in";
+        EXPECT_LT(longestStep, travel / 10.0f) << "eased, not a second cut";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, ShippedExpandTest, testing::Values(Shape{540, 960, 0}, Shape{390, 844, 47}));
 
 namespace {
 class ShippedStandTest : public ShippedLayoutTest {
@@ -279,7 +353,7 @@ TEST_F(ShippedStandTest, GuestsWalkAroundTheStandsLegsFeetAndBoothOnEveryField) 
 }
 
 // The buttons' press punch scales them for a moment; the view must not breathe with it.
-TEST_F(ShippedExpandTest, PressingAButtonDoesNotMoveTheCamera) {
+TEST_F(ShippedLayoutTest, PressingAButtonDoesNotMoveTheCamera) {
     Load({540, 960, 0});
     const glm::vec3 before = engine::Camera::Main(*scene)->GetTransform().Position();
     const PixelRect add = RectOf(ButtonIds[0]);

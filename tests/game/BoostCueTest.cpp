@@ -90,3 +90,23 @@ TEST_F(BoostCueTest, AnExpandDuringABoostMovesTheGlowToTheNewWheel) {
             EXPECT_EQ(renderer->Object().GetTransform().LocalScale(), firstBefore[0].scale);
         }
 }
+
+// Late in a long session the badge beats as smoothly as at the start: a float product of the clock
+// would leave its phase in steps of whole beats.
+TEST_F(BoostCueTest, TheBadgeBeatsSmoothlyAlsoAfterAMonthOfPlay) {
+    clock().StartAt(3e6);
+    LoadMainScene();
+    Press(ScreenMiddle());
+    engine::Transform& badge = Named("Boost Badge")->GetTransform();
+    // 3 beats a second swelling the badge by 8%: a frame moves its scale by at most 0.013.
+    float lowest = 2.0f, highest = 0.0f, largestStep = 0.0f, last = badge.LocalScale().x;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        const float scale = badge.LocalScale().x;
+        lowest = std::min(lowest, scale), highest = std::max(highest, scale);
+        if (frame > 0) largestStep = std::max(largestStep, std::abs(scale - last));
+        last = scale;
+    }
+    EXPECT_LT(largestStep, 0.015f);
+    EXPECT_GT(highest - lowest, 0.06f) << "it beats";
+}

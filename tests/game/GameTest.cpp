@@ -393,6 +393,10 @@ TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForOneTurnOfThe
     WatchPayouts();
     int faresDue = 0;
     bag.Add(exitGuests->OnFareDueAsObservable().Subscribe([&](int64_t) { ++faresDue; }));
+    // The fares count in the profit speed from the moment their riders get off.
+    std::vector<std::pair<double, int64_t>> leaving;
+    bag.Add(exitGuests->OnGuestsExitedAsObservable().Subscribe(
+        [&](int riders) { leaving.emplace_back(clock().Now(), 10 * riders); }));
     engine::Text& speedText = *scene->FindObjectOfType<ProfitSpeedView>()->SpeedText();
     GondolaAt(0).Passengers = 3;
     ASSERT_TRUE(RunUntil([&] { return payouts.size() == 3; }, 7.0f));
@@ -407,7 +411,7 @@ TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForOneTurnOfThe
     while (clock().Now() < lastPayout + 11.0f) {
         RunFrames(1);
         int64_t recent = 0;
-        for (const auto& [t, amount] : payouts)
+        for (const auto& [t, amount] : leaving)
             if (t > clock().Now() - game.IncomeWindowSeconds()) recent += amount;
         const float expected = static_cast<float>(recent) / 10.0f;
         if (game.ProfitSpeed() != expected && mismatches++ == 0)
@@ -415,6 +419,7 @@ TEST_F(GameTest, FaresAreCreditedOnceEachAndCountInTheProfitSpeedForOneTurnOfThe
                           << expected;
     }
     EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(leaving.size(), 1u);
     EXPECT_EQ(game.ProfitSpeed(), 0.0f);
     EXPECT_EQ(speedText.GetText(), "$0/sec");
     EXPECT_EQ(payouts.size(), 3u);

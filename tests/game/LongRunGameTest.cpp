@@ -61,20 +61,20 @@ TEST_P(LongRunGameTest, QueueGeneratesOneGuestPerInterval) {
     EXPECT_EQ(QueueOf(0).WaitingGuests().size(), 10u);
 }
 
+// The riders' fares count from the moment they get off, all of them at once, for one turn.
 TEST_P(LongRunGameTest, FaresCountInTheProfitSpeedForOneTurnOfTheWheel) {
     Game& game = StartLate({.guestQueueLength = 0});
-    double lastPayout = 0.0;
+    double leftAt = -1.0;
     engine::SubscriptionBag bag;
-    bag.Add(
-        game.Events().payout.AsObservable().Subscribe([&](const Payout&) { lastPayout = clock().Now(); }));
+    bag.Add(exitGuests->OnGuestsExitedAsObservable().Subscribe([&](int) { leftAt = clock().Now(); }));
     GondolaAt(0).Passengers = 3;
-    ASSERT_TRUE(RunUntil([&] { return game.Income() == 30; }, 10.0f));
-    RunUntil([] { return false; }, 1.0f);  // the last fare is in
-    ASSERT_EQ(game.Income(), 30);
-    RunUntil([&] { return clock().Now() >= lastPayout + game.IncomeWindowSeconds() - FrameSeconds; }, 11.0f);
-    EXPECT_GT(game.ProfitSpeed(), 0.0f) << "the last fare is still in the window";
+    ASSERT_TRUE(RunUntil([&] { return leftAt >= 0.0; }, 10.0f));
+    EXPECT_FLOAT_EQ(game.ProfitSpeed(), 30.0f / game.IncomeWindowSeconds()) << "before any fare has landed";
+    ASSERT_TRUE(RunUntil([&] { return game.Income() == 30; }, 2.0f));
+    RunUntil([&] { return clock().Now() >= leftAt + game.IncomeWindowSeconds() - FrameSeconds; }, 11.0f);
+    EXPECT_FLOAT_EQ(game.ProfitSpeed(), 30.0f / game.IncomeWindowSeconds()) << "still in the window";
     RunFrames(2);
-    EXPECT_EQ(game.ProfitSpeed(), 0.0f) << "a frame past one turn (ten seconds) after it, it has left";
+    EXPECT_EQ(game.ProfitSpeed(), 0.0f) << "a frame past one turn (ten seconds) after they left, they have left it";
 }
 
 INSTANTIATE_TEST_SUITE_P(StartTimes, LongRunGameTest, testing::Values(0.0, 1e7));

@@ -3,10 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "field/ProfitEffect.h"
-#include "field/ProfitEffectContainer.h"
 #include "framework/ClearPopup.h"
 #include "framework/OrvoPopupManager.h"
 #include "game/CoinPop.h"
@@ -16,73 +12,8 @@
 #include "support/ShippedSceneWorld.h"
 
 namespace {
-struct ScreenRect {
-    glm::vec2 min, max;
-    float Area() const { return std::max(0.0f, max.x - min.x) * std::max(0.0f, max.y - min.y); }
-};
-
-ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
-    return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
-}
-
-class ShippedRewardsTest : public ShippedSceneWorld {
-protected:
-    // The fare texts on screen now, as the screen rectangles of their labels.
-    std::vector<ScreenRect> FareTextRects() const {
-        std::vector<ScreenRect> rects;
-        for (ProfitEffect* text :
-             ProfitEffectContainer::I(*scene)->Object().GetComponentsInChildren<ProfitEffect>()) {
-            if (!text->Label() || text->Label()->Alpha() <= 0.0f) continue;
-            auto* rect = text->Object().GetComponent<engine::RectTransform>();
-            const engine::Canvas* canvas = engine::Canvas::Of(text->Object());
-            ScreenRect screen{glm::vec2(1e9f), glm::vec2(-1e9f)};
-            for (glm::vec3 corner : rect->WorldCorners()) {
-                const glm::vec2 point = canvas->WorldToScreenPoint(corner)->position;
-                screen.min = glm::min(screen.min, point);
-                screen.max = glm::max(screen.max, point);
-            }
-            rects.push_back(screen);
-        }
-        return rects;
-    }
-
-    // The largest share of a text's area that another text covers, over `seconds` of play.
-    float WorstOverlapOver(float seconds, int& textsSeen) {
-        float worst = 0.0f;
-        textsSeen = 0;
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            RunFrames(1);
-            const std::vector<ScreenRect> rects = FareTextRects();
-            textsSeen = std::max(textsSeen, static_cast<int>(rects.size()));
-            for (size_t i = 0; i < rects.size(); ++i)
-                for (size_t j = i + 1; j < rects.size(); ++j) {
-                    // Shares of a full text: a text still popping in is small, and lies over
-                    // the one before it only for the first frames of its pop.
-                    const float larger = std::max(rects[i].Area(), rects[j].Area());
-                    if (larger > 0.0f)
-                        worst = std::max(worst, Intersection(rects[i], rects[j]).Area() / larger);
-                }
-        }
-        return worst;
-    }
-};
+class ShippedRewardsTest : public ShippedSceneWorld {};
 }  // namespace
-
-// A gondola's riders leave together; their "+$" texts must stay readable one by one. Twelve riders
-// are what a gondola carries after two merges fold their riders into it.
-TEST_F(ShippedRewardsTest, FareTextsOfOneGondolaCoverEachOtherByAThirdAtMost) {
-    StartShippedGame();
-    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u})
-        for (int riders : {4, 12}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(riders) + " riders");
-            random().Seed(seed);
-            scene->FindObjectOfType<ExitGuestsController>()->ExitGondola(riders);
-            int texts = 0;
-            const float worst = WorstOverlapOver(8.0f, texts);
-            EXPECT_GE(texts, 2) << "the texts are on screen together";
-            EXPECT_LE(worst, 1.0f / 3.0f);
-        }
-}
 
 TEST_F(ShippedRewardsTest, TheCoinBesideTheMoneyPopsWhenAFareLands) {
     StartShippedGame();

@@ -54,3 +54,20 @@ TEST_F(TapHintTest, TheHintCatchesNoPressesSoButtonsUnderItStillWork) {
     for (engine::Graphic* graphic : Named("Hint")->GetComponentsInChildren<engine::Graphic>())
         EXPECT_FALSE(graphic->RaycastTarget()) << graphic->Object().Name();
 }
+
+// Launched on a clock a month along, the hand still dips frame by frame, not in jumps.
+TEST_F(TapHintTest, TheHandTapsSmoothlyOnALateClock) {
+    clock().StartAt(3e6);
+    LoadMainScene();
+    RunSeconds(1.0f);
+    ASSERT_TRUE(HintShown());
+    engine::RectTransform& hand = *Named("Hint Hand")->GetComponent<engine::RectTransform>();
+    int moves = 0;
+    float last = hand.AnchoredPosition().y;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        moves += hand.AnchoredPosition().y != last;
+        last = hand.AnchoredPosition().y;
+    }
+    EXPECT_GT(moves, 50) << "the hand moves nearly every frame";
+}

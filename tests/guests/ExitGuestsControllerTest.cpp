@@ -48,25 +48,25 @@ protected:
     glm::vec3 exitPoint{0.0f}, destroyPoint{0.0f};
     std::vector<engine::Subscription> subscriptions;
     std::vector<int64_t> fares;
-    std::vector<float> fareTimes;
+    std::vector<double> fareTimes;
     std::vector<glm::vec3> texts;
     std::vector<int> exited;
     // By life token: a new walker may reuse the address of one already gone.
     std::set<std::weak_ptr<void>, std::owner_less<>> seen;
-    std::vector<float> createdAt;
+    std::vector<double> createdAt;
 };
 }  // namespace
 
 TEST_F(ExitGuestsControllerTest, FourRidersGiveFourWalkersAndFourFaresWithinTheExitDurationAndTheDelay) {
     Build();
     RunFrames(1);
-    const float start = clock().Now();
+    const double start = clock().Now();
     controller->ExitGondola(4);
     Watch(0.5f + 0.6f + 2 * FrameSeconds);
     ASSERT_EQ(createdAt.size(), 4u);
-    for (float t : createdAt) EXPECT_LE(t - start, 0.5f + FrameSeconds + 1e-4f);
+    for (double t : createdAt) EXPECT_LE(t - start, 0.5f + FrameSeconds + 1e-4f);
     EXPECT_EQ(fares, (std::vector<int64_t>(4, 10)));
-    for (float t : fareTimes) EXPECT_LE(t - start, 0.5f + 0.6f + 2 * FrameSeconds);
+    for (double t : fareTimes) EXPECT_LE(t - start, 0.5f + 0.6f + 2 * FrameSeconds);
     EXPECT_EQ(texts.size(), 4u) << "every walker lived longer than the delay";
     EXPECT_EQ(exited, (std::vector<int>{4}));
     for (Guest* walker : Walkers()) EXPECT_EQ(walker->GetTransform().LocalScale(), glm::vec3(2.0f));
@@ -87,17 +87,38 @@ TEST_F(ExitGuestsControllerTest, NoRidersMeansNothingAtAll) {
 TEST_F(ExitGuestsControllerTest, RidersOfOneArrivalAppearSpreadOverTheExitDuration) {
     Build();
     RunFrames(1);
-    const float start = clock().Now();
+    const double start = clock().Now();
     controller->ExitGondola(20);
     Watch(1.0f);
     ASSERT_EQ(createdAt.size(), 20u);
     int late = 0;
-    for (float t : createdAt) {
+    for (double t : createdAt) {
         EXPECT_LE(t - start, 0.5f + FrameSeconds + 1e-4f);
         late += t - start > 0.25f;
     }
     EXPECT_GT(late, 3) << "not all at once";
     EXPECT_LT(late, 17);
+}
+
+// Nothing holds a fare back for another: each rider's text shows the delay after its walker appears,
+// also when several riders leave in the same frame.
+TEST_F(ExitGuestsControllerTest, EveryFareShowsTheDelayAfterItsWalkerAppearsHoweverCloseTheOthersAre) {
+    Build();
+    for (float exitDuration : {0.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "exit duration " << exitDuration);
+        parameters->_guestExitDuration = exitDuration;
+        fares.clear(), fareTimes.clear(), createdAt.clear();
+        controller->ExitGondola(6);
+        Watch(exitDuration + 0.6f + 2 * FrameSeconds);
+        ASSERT_EQ(createdAt.size(), 6u);
+        ASSERT_EQ(fareTimes.size(), 6u);
+        // One delay for all, so the n-th walker to appear is the n-th to be paid.
+        for (size_t i = 0; i < createdAt.size(); ++i)
+            EXPECT_NEAR(fareTimes[i] - createdAt[i], 0.6, FrameSeconds + 1e-6) << "rider " << i;
+        if (exitDuration == 0.0f) {
+            EXPECT_DOUBLE_EQ(fareTimes.front(), fareTimes.back()) << "all in one frame";
+        }
+    }
 }
 
 TEST_F(ExitGuestsControllerTest, FareTextStandsAtItsHeightAboveWorldZeroEvenOnRaisedGround) {

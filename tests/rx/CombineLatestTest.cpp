@@ -85,3 +85,29 @@ TEST(CombineLatest, EachSubscriptionCombinesOnItsOwn) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
 }
+
+TEST(CombineLatest, AListOfSourcesDeliversTheirLatestItemsInListOrderOnceEachHasDelivered) {
+    ObservableValue<int> add;
+    ObservableValue<int> merge(2);
+    EventStream<int> expand;
+    std::vector<std::vector<int>> received;
+    Subscription subscription =
+        CombineLatest(std::vector{add.AsObservable(), merge.AsObservable(), expand.AsObservable()})
+            .Subscribe([&](const std::vector<int>& levels) { received.push_back(levels); });
+    add.SetValue(1);
+    EXPECT_TRUE(received.empty()) << "the stream has delivered nothing yet";
+    expand.Publish(5);
+    merge.SetValue(3);
+    EXPECT_EQ(received, (std::vector<std::vector<int>>{{1, 2, 5}, {1, 3, 5}}));
+    subscription.Dispose();
+    add.SetValue(9);
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(add.SubscriberCount(), 0u);
+}
+
+TEST(CombineLatest, AnEmptyListDeliversNothing) {
+    int calls = 0;
+    Subscription subscription =
+        CombineLatest(std::vector<engine::Observable<int>>{}).Subscribe([&](const std::vector<int>&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/Game.h"
 #include "game/GameComponents.h"
 #include "game/Parameters.h"
+#include "game/UpgradeTable.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/GuestQueue.h"
 #include "support/TestWorld.h"
@@ -204,19 +206,29 @@ private:
                             {stretch,
                              {{"type", "MoneyCountView"}, {"_countText", 520}},
                              {{"type", "ProfitSpeedView"}, {"_speedText", 521}},
-                             {{"type", "ControlButtonsView"},
-                              {"_addButton", 540},
-                              {"_mergeButton", 550},
-                              {"_expandButton", 560},
-                              {"_addRequiredMoneyText", 541},
-                              {"_mergeRequiredMoneyText", 551},
-                              {"_expandRequiredMoneyText", 561}}}}});
+                             ControlButtonsViewComponent()}}});
         objects.push_back(Label(520, 510, "no money shown yet"));
         objects.push_back(Label(521, 510, "no speed shown yet"));
-        objects.push_back(PurchaseButton(540, 510, -340));
-        objects.push_back(PurchaseButton(550, 510, 0));
-        objects.push_back(PurchaseButton(560, 510, 340));
-        for (int id : {541, 551, 561}) objects.push_back(Label(id, id - 1, "no price shown yet"));
+        // A button per kind of the upgrade table, 340 canvas units apart around the middle, each at
+        // 540 + 10 i with its price label at the next id.
+        const std::span<const Upgrade> kinds = UpgradeTable::Kinds();
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const float x = 340.0f * (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2.0f);
+            objects.push_back(PurchaseButton(540 + 10 * static_cast<int>(i), 510, x));
+        }
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const int id = 541 + 10 * static_cast<int>(i);
+            objects.push_back(Label(id, id - 1, "no price shown yet"));
+        }
+    }
+    static json ControlButtonsViewComponent() {
+        json view = {{"type", "ControlButtonsView"}};
+        const std::span<const Upgrade> kinds = UpgradeTable::Kinds();
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            view[std::string(kinds[i].buttonField)] = 540 + 10 * static_cast<int>(i);
+            view[std::string(kinds[i].priceTextField)] = 541 + 10 * static_cast<int>(i);
+        }
+        return view;
     }
 
     // Field i at base 1000 + 100 i; all stand at the origin, as only one is ever active.

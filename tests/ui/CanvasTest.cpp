@@ -76,6 +76,38 @@ TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceLayoutOnScreenAndShrinkFillsIt) {
     }
 }
 
+// A phone held sideways would shrink a portrait layout to a strip; the floor keeps it readable, in
+// points, so a high-density screen gets as many more pixels.
+TEST_F(CanvasTest, TheScaleNeverFallsBelowItsFloorInPointsPerUnit) {
+    struct FloorCase {
+        glm::ivec2 screen;
+        float pixelsPerPoint;
+        engine::ScreenMatchMode mode;
+        float expectedScale;
+    };
+    const FloorCase cases[] = {
+        {{844, 390}, 1.0f, engine::ScreenMatchMode::Expand, 0.3f},
+        {{1688, 780}, 2.0f, engine::ScreenMatchMode::Expand, 0.6f},
+        {{390, 844}, 1.0f, engine::ScreenMatchMode::Expand, 390.0f / 1080.0f},  // above the floor
+        {{844, 390}, 1.0f, engine::ScreenMatchMode::MatchWidthOrHeight, std::sqrt(844.0f / 1080 * 390.0f / 1920)},
+        {{300, 300}, 1.0f, engine::ScreenMatchMode::Shrink, 0.3f},
+    };
+    Canvas& canvas = MakeCanvas();
+    canvas.SetReferenceResolution({1080, 1920});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetMinPointsPerUnit(0.3f);
+    for (const FloorCase& c : cases) {
+        screen().SetSize(c.screen.x, c.screen.y);
+        screen().SetPixelsPerPoint(c.pixelsPerPoint);
+        canvas.SetScreenMatchMode(c.mode);
+        canvas.Refresh();
+        EXPECT_NEAR(canvas.ScaleFactor(), c.expectedScale, 1e-5) << c.screen << " at " << c.pixelsPerPoint;
+        EXPECT_TRUE(Near(canvas.GetRectTransform().Rect().size, glm::vec2(c.screen) / c.expectedScale, 1e-2f));
+    }
+    screen().SetPixelsPerPoint(0.0f);
+    EXPECT_EQ(screen().PixelsPerPoint(), 1.0f) << "no pixels per point is one";
+}
+
 TEST_F(CanvasTest, OverlayCanvasCoversTheScreenInPixelsWithYUp) {
     Canvas& canvas = MakeCanvas();
     auto corners = canvas.GetRectTransform().WorldCorners();

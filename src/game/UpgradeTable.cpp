@@ -1,0 +1,114 @@
+#include "game/UpgradeTable.h"
+
+#include <algorithm>
+#include <array>
+
+#include "field/Field.h"
+#include "game/Game.h"
+#include "game/Parameters.h"
+#include "wheel/FerrisWheelContainer.h"
+
+namespace {
+bool Never(const Game&) {
+    return false;
+}
+bool Always(const Game&) {
+    return true;
+}
+
+// Folds the last three gondolas of the active wheel into the first of them.
+void MergeLastThree(Game& game) {
+    FerrisWheelContainer& wheel = *game.ActiveField()->FerrisWheel();
+    const int n = wheel.GondolasCount();
+    wheel.MergeGondolas({n - 3, n - 2, n - 1});
+}
+
+constexpr std::array<Upgrade, PurchaseKindCount> Table{{
+    {.kind = PurchaseKind::Add,
+     .name = "add",
+     .label = "Add",
+     .basePrice = 250,
+     .pricePerLevel = 20,
+     .isMaxLevel = [](const Game& game) { return game.AddIsMaxLevel(); },
+     .isPossible = Always,
+     .apply = [](Game& game) { game.AddEarner(true); },
+     .buttonField = "_addButton",
+     .priceTextField = "_addRequiredMoneyText",
+     .soundField = "_addSound",
+     .sound = "add",
+     .laterSoundField = {},
+     .laterSound = {},
+     .laterSoundDelay = nullptr,
+     .chartColor = "#2f6fdb",
+     .chartShape = ChartMarkShape::Circle,
+     .greedyRank = 1},
+    {.kind = PurchaseKind::Merge,
+     .name = "merge",
+     .label = "Merge",
+     .basePrice = 650,
+     .pricePerLevel = 150,
+     .isMaxLevel = Never,
+     .isPossible = [](const Game& game) { return game.ActiveField()->FerrisWheel()->GondolasCount() > 2; },
+     .apply = MergeLastThree,
+     .buttonField = "_mergeButton",
+     .priceTextField = "_mergeRequiredMoneyText",
+     .soundField = "_mergeSound",
+     .sound = "merge",
+     .laterSoundField = "_mergeLandSound",
+     .laterSound = "merge land",
+     // The survivor punches when the others have flown in.
+     .laterSoundDelay = [](const Parameters& parameters) { return parameters._mergeDelay3; },
+     .chartColor = "#9b3fd1",
+     .chartShape = ChartMarkShape::Square,
+     .greedyRank = 2},
+    {.kind = PurchaseKind::Expand,
+     .name = "expand",
+     .label = "Expand",
+     .basePrice = 1500,
+     .pricePerLevel = 10000,
+     .isMaxLevel = [](const Game& game) { return game.ExpandIsMaxLevel(); },
+     .isPossible = Always,
+     .apply = [](Game& game) { game.ActivateField(game.Model().ExpandLevel().Value() + 1, true); },
+     .buttonField = "_expandButton",
+     .priceTextField = "_expandRequiredMoneyText",
+     .soundField = "_expandSound",
+     .sound = "expand",
+     .laterSoundField = {},
+     .laterSound = {},
+     .laterSoundDelay = nullptr,
+     .chartColor = "#d6304a",
+     .chartShape = ChartMarkShape::Triangle,
+     .greedyRank = 0},
+}};
+
+constexpr bool RowsFollowTheKinds() {
+    for (int i = 0; i < PurchaseKindCount; ++i)
+        if (static_cast<int>(Table[i].kind) != i) return false;
+    return true;
+}
+static_assert(RowsFollowTheKinds(), "row i of the upgrade table is the kind numbered i");
+}  // namespace
+
+std::span<const Upgrade> UpgradeTable::Kinds() {
+    return Table;
+}
+
+const Upgrade& UpgradeTable::Of(PurchaseKind kind) {
+    return Table[static_cast<size_t>(kind)];
+}
+
+const std::vector<PurchaseKind>& UpgradeTable::GreedyOrder() {
+    static const std::vector<PurchaseKind> order = [] {
+        std::vector<Upgrade> rows(Table.begin(), Table.end());
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Upgrade& a, const Upgrade& b) { return a.greedyRank < b.greedyRank; });
+        std::vector<PurchaseKind> kinds;
+        for (const Upgrade& row : rows) kinds.push_back(row.kind);
+        return kinds;
+    }();
+    return order;
+}
+
+std::string_view PurchaseKindName(PurchaseKind kind) {
+    return UpgradeTable::Of(kind).name;
+}
