@@ -83,7 +83,14 @@ void Transform::NoteChange(bool orientation) {
 void Transform::MarkStale(std::uint8_t what) {
     if ((_stale & what) == what) return;
     _stale |= what;
+    if ((_childrenStale & what) == what) return;
     for (Transform* child : _children) child->MarkStale(what);
+    _childrenStale |= what;
+}
+
+void Transform::NoteRefreshed(std::uint8_t what) const {
+    _stale &= ~what;
+    if (_parent) _parent->_childrenStale &= ~what;
 }
 
 void Transform::RefreshMatrix() const {
@@ -98,7 +105,7 @@ void Transform::RefreshMatrix() const {
         _localToWorld = local;
     }
     _worldToLocalValid = false;
-    _stale &= ~MatrixStale;
+    NoteRefreshed(MatrixStale);
 }
 
 void Transform::RefreshOrientation() const {
@@ -109,7 +116,7 @@ void Transform::RefreshOrientation() const {
         _rotation = _localRotation;
         _lossyScale = _localScale;
     }
-    _stale &= ~OrientationStale;
+    NoteRefreshed(OrientationStale);
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
@@ -158,7 +165,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 scale = LossyScale();
     Detach();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        parent->_children.push_back(this);
+        parent->_childrenStale = 0;
+    }
     if (worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         _localScale = scale / parentScale;

@@ -15,8 +15,9 @@ class SceneObject;
 // something here or above changes.
 //
 // A change marks the world values of the transform and of everything below it stale, stopping at
-// transforms already marked (everything below a stale transform is stale too); a read works out
-// only what is marked, from the parent down. A pose written every step marks its subtree once
+// transforms already marked (everything below a stale transform is stale too) and skipping the
+// children of one that knows them all marked; a read works out only what is marked, from the
+// parent down. A pose written every step marks its subtree once
 // until something there is read, and a read of an unchanged transform is a check of its marks.
 class Transform {
 public:
@@ -80,6 +81,8 @@ private:
 
     // Marks `what` stale here and below, down to the transforms that have it marked already.
     void MarkStale(std::uint8_t what);
+    // Clears `what` here once worked out; the parent no longer knows all its children stale.
+    void NoteRefreshed(std::uint8_t what) const;
     void RefreshMatrix() const;
     void RefreshOrientation() const;
     void NoteChange(bool orientation);
@@ -99,6 +102,8 @@ private:
     mutable glm::vec3 _lossyScale{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
     mutable std::uint8_t _stale = AllStale;
+    // What every child has marked stale, so marking this transform need not visit them.
+    mutable std::uint8_t _childrenStale = 0;
     mutable bool _worldToLocalValid = false;  // only while the matrix is not stale
 };
 
