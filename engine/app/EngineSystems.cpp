@@ -23,7 +23,8 @@ namespace engine {
 // - navigation before tasks: a task waiting for a walker to arrive sees this frame's positions;
 // - physics after the fixed-step tweens; in the render phase it shows the interpolated poses, and
 //   the animation system then poses the figures, before the world is drawn;
-// - the UI last, over the world (headless runs still lay it out and deliver clicks);
+// - the UI last, over the world (headless runs still deliver clicks, laying out what a press asks
+//   about);
 // - sound after everything: as an input filter it only notes the first touch (the browser lets
 //   sound start there) and lets every event through.
 void AddEngineSystems(World& world, EngineSystemsSettings settings) {

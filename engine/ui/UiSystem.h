@@ -17,13 +17,14 @@ class RectTransform;
 class SceneObject;
 
 // Runs the UI of the loaded scenes. After the components' Update it fits the canvases to the
-// screen and cameras, then turns the pointer into button presses and clicks: a press lands on the
+// screen and cameras when it draws them, then turns the pointer into button presses and clicks: a press lands on the
 // topmost element under the pointer that catches it (active, enabled, a raycast-target graphic or
 // a button; later siblings lie over earlier ones), and goes to the nearest enabled button at or
 // above it. Releasing over the same button clicks it; a press on a button that is not interactable
 // is reported to it as refused; a button that stops being interactable
 // or active while held loses the press. In the render phase it lays the canvases out
-// in screen pixels and hands them to its renderer; without one (headless) nothing is drawn.
+// in screen pixels and hands them to its renderer; without one (headless) nothing is drawn, and the
+// canvases are not laid out as a whole: each element brings its placement up to date when asked.
 class UiSystem final : public FrameSystem {
 public:
     explicit UiSystem(std::unique_ptr<CanvasRenderer> renderer = nullptr);
