@@ -292,10 +292,10 @@ void Animator::Consume(const AnimatorTransition& transition) {
     }
 }
 
-void Animator::Enter(int state, float blendSeconds) {
+void Animator::Enter(int state, float blendSeconds, bool keepPose) {
     if (_current >= 0)
         for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateExit(*this);
-    _blendFrom = CurrentPose();
+    if (keepPose) _blendFrom = CurrentPose();
     _blendDuration = blendSeconds;
     _blendSeconds = 0.0f;
     _current = state;
@@ -310,9 +310,13 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Step(float dt) {
+    StepMachine(dt, true);
+}
+
+void Animator::StepMachine(float dt, bool keepPose) {
     if (_states.empty()) return;
     if (_current < 0) {
-        Enter(std::max(0, StateIndex(_defaultState)), 0.0f);
+        Enter(std::max(0, StateIndex(_defaultState)), 0.0f, keepPose);
     } else {
         _stateSeconds += dt;
         _blendSeconds += dt;
@@ -320,11 +324,12 @@ void Animator::Step(float dt) {
     if (_mayTransition || _states[_current].leftOnTime) {
         if (const AnimatorTransition* transition = ChooseTransition()) {
             Consume(*transition);
-            Enter(transition->toState, transition->duration);
+            Enter(transition->toState, transition->duration, keepPose);
         } else {
             _mayTransition = false;
         }
     }
+    if (!keepPose) return;
     _posePhase = CyclePhase();
     _poseWeight =
         _blendDuration > 0.0f ? static_cast<float>(std::min(1.0, _blendSeconds / _blendDuration)) : 1.0f;
@@ -367,8 +372,9 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-    Step(GetWorld().GetTime().DeltaTime());
-    if (!AnimationSystem::Of(Object().GetScene())) WritePose();
+    const AnimationSystem* system = AnimationSystem::Of(Object().GetScene());
+    StepMachine(GetWorld().GetTime().DeltaTime(), !system || system->EverDrawn());
+    if (!system) WritePose();
 }
 
 }  // namespace engine

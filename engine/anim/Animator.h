@@ -92,7 +92,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Steps with the frame time. The pose is written now, or, while an AnimationSystem runs, by it
-    // before the frame is drawn.
+    // before the frame is drawn; in a world that is never drawn the pose is not kept at all.
     void Update() override;
 
 private:
@@ -112,7 +112,9 @@ private:
     bool CanFire(const AnimatorTransition& transition) const;
     const AnimatorTransition* ChooseTransition() const;
     void Consume(const AnimatorTransition& transition);
-    void Enter(int state, float blendSeconds);
+    // `keepPose` false: no one will see the pose, so what it is made of is not worked out.
+    void StepMachine(float dt, bool keepPose);
+    void Enter(int state, float blendSeconds, bool keepPose);
     void Validate(FieldVisitor& visitor) const;
     // Turns the names in states and transitions into indices, once they are all read.
     void Resolve();

@@ -32,7 +32,7 @@ void AddEngineSystems(World& world, EngineSystemsSettings settings) {
     world.AddSystem(std::make_unique<NavSystem>(world.GetScene()));
     world.AddSystem(std::make_unique<TaskScheduler>());
     world.AddSystem(std::make_unique<PhysicsSystem>());
-    world.AddSystem(std::make_unique<AnimationSystem>(world));
+    world.AddSystem(std::make_unique<AnimationSystem>(world, settings.display != nullptr));
     std::unique_ptr<CanvasRenderer> hud;
     if (settings.display) {
         world.AddSystem(std::make_unique<RenderSystem>(*settings.display));
