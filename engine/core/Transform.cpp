@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -14,25 +15,32 @@ std::weak_ptr<void> LifeTokenOf(const Transform& transform) {
     return transform.Object().LifeToken();
 }
 
+namespace {
+// Writing a value equal to the bit leaves everything worked out from it as it is.
+template <class T>
+bool Assign(T& stored, const T& value) {
+    if (std::memcmp(&stored, &value, sizeof(T)) == 0) return false;
+    stored = value;
+    return true;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(glm::vec3 position) {
-    _localPosition = position;
-    NoteChange(false);
+    if (Assign(_localPosition, position)) NoteChange(false);
 }
 
 void Transform::SetLocalRotation(glm::quat rotation) {
-    _localRotation = glm::normalize(rotation);
-    NoteChange(true);
+    if (Assign(_localRotation, glm::normalize(rotation))) NoteChange(true);
 }
 
 void Transform::SetLocalScale(glm::vec3 scale) {
-    _localScale = scale;
-    NoteChange(true);
+    if (Assign(_localScale, scale)) NoteChange(true);
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    _localPosition = position;
-    _localRotation = glm::normalize(rotation);
-    NoteChange(true);
+    const bool moved = Assign(_localPosition, position);
+    const bool turned = Assign(_localRotation, glm::normalize(rotation));
+    if (moved || turned) NoteChange(turned);
 }
 
 glm::vec3 Transform::Position() const {
