@@ -22,31 +22,37 @@
 // them.
 namespace {
 
-constexpr float RunSeconds = 1800.0f;
 // The run is recorded and replayed in stretches of ten seconds, each from a fresh copy of its start
 // (and a lead-in before it, untimed).
 constexpr int StretchFrames = 600;
 
+// The program's own run, `state.range(0)` game seconds long.
 void BM_FastForwardProgram(benchmark::State& state) {
     const std::string report =
         (std::filesystem::temp_directory_path() / "ferris-fastforward-report.json").string();
+    const double runSeconds = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        const ChildProcess::Result run =
-            ChildProcess::Run({ChildProcess::Sibling("ferris-park"), "--headless", "--seconds", "1800",
-                               "--bot", "greedy", "--seed", "1", "--report", report});
+        const ChildProcess::Result run = ChildProcess::Run(
+            {ChildProcess::Sibling("ferris-park"), "--headless", "--seconds", std::to_string(state.range(0)),
+             "--bot", "greedy", "--seed", "1", "--report", report});
         if (run.exitCode != 0) {
             state.SkipWithError("ferris-park did not finish its run");
             return;
         }
         state.SetIterationTime(run.wallSeconds);
-        state.counters["gameSecondsPerWallSecond"] = RunSeconds / run.wallSeconds;
-        state.counters["gameSecondsPerCpuSecond"] = RunSeconds / run.cpuSeconds;
+        state.counters["gameSecondsPerWallSecond"] = runSeconds / run.wallSeconds;
+        state.counters["gameSecondsPerCpuSecond"] = runSeconds / run.cpuSeconds;
     }
     const nlohmann::json figures = nlohmann::json::parse(std::ifstream(report));
     state.counters["money"] = figures["money"].get<double>();
     state.counters["purchases"] = static_cast<double>(figures["purchases"].size());
 }
-BENCHMARK(BM_FastForwardProgram)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FastForwardProgram)
+    ->Arg(1800)
+    ->Arg(10800)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // Processor seconds the frames of `recording` after its lead-in take to replay, and how many.
 struct ReplayTime {
@@ -80,7 +86,8 @@ struct Stretch {
 };
 
 // The program's run played here, `seconds` long, its frames timed one by one (the bot's part in them
-// too, as in the program), and every `sampleEvery`-th stretch of it replayed by the libraries alone
+// too, as in the program; the replays between its stretches cool its caches, so the table takes the
+// program's own figure), and every `sampleEvery`-th stretch of it replayed by the libraries alone
 // and through the engine's wrappers: the libraries' limit for the whole run is their rate over the
 // stretches replayed. A long run replays a sample of its stretches to keep the benchmark's length
 // in bounds; the stretches are spread evenly over the run, early and late game alike.

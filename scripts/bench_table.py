@@ -155,15 +155,12 @@ def per_guest(table, at1000, at5000):
 
 
 def fast_forward(table):
-    """30 minutes: the program's own run against the libraries' limit for the same run. 3 hours: the
-    run played in the benchmark the way the program plays it (a run of the program as long would add
-    a quarter of an hour), against the libraries' limit from a third of its stretches."""
-    program = table.counter("BM_FastForwardProgram", "gameSecondsPerCpuSecond")
-    for label, name, game in (("30 min", "BM_FastForwardInProcess/1800/1", program),
-                              ("3 h", "BM_FastForwardInProcess/10800/3", None)):
-        entry = table.get(name)
+    """The program's own run against the libraries' limit for the same run, played in the benchmark the
+    way the program plays it (for 3 hours from a third of its stretches)."""
+    for label, seconds, sample in (("30 min", 1800, 1), ("3 h", 10800, 3)):
+        game = table.counter(f"BM_FastForwardProgram/{seconds}", "gameSecondsPerCpuSecond")
+        entry = table.get(f"BM_FastForwardInProcess/{seconds}/{sample}")
         raw, wrapped = entry["librariesGameSecondsPerCpuSecond"], entry["wrappedGameSecondsPerCpuSecond"]
-        game = game if game is not None else entry["gameSecondsPerCpuSecond"]
         table.row(f"headless fast-forward, {label} greedy bot (per CPU s)", f"{game:.1f} game s/s",
                   f"{wrapped:.1f} game s/s (x{raw / wrapped:.2f} time)", f"{raw:.1f} game s/s (libraries' limit)",
                   f"{game / raw:.2f}", ">= 0.90", game / raw >= 0.90)
