@@ -45,7 +45,7 @@ void Bot::BeforeFrame() {
         _down.reset();
         return;
     }
-    if (_kind == BotKind::Greedy) {
+    if (Buys()) {
         if (engine::Button* button = ButtonToPress()) {
             if (auto point = ReachablePoint(*button)) {
                 _down = *point;
@@ -61,14 +61,28 @@ void Bot::BeforeFrame() {
     }
 }
 
+bool Bot::Buys() const {
+    return _kind == BotKind::Greedy || _kind == BotKind::Saver || _kind == BotKind::Eager;
+}
+
+// An upgrade that only makes room for another is worth it to the greedy bot once that one is at its
+// maximum (a Merge when the wheel is full); the saver never buys one, the eager bot whenever it can.
+bool Bot::Wants(const Game& game, PurchaseKind kind) const {
+    const std::optional<PurchaseKind> roomFor = UpgradeTable::Of(kind).makesRoomFor;
+    if (!roomFor || _kind == BotKind::Eager) return true;
+    return _kind == BotKind::Greedy && game.IsMaxLevel(*roomFor);
+}
+
 engine::Button* Bot::ButtonToPress() {
     Game* game = _game.Get();
     ControlButtonsView* view = game ? game->ButtonsView() : nullptr;
     if (!view) return nullptr;
-    for (PurchaseKind kind : UpgradeTable::GreedyOrder())
+    for (PurchaseKind kind : UpgradeTable::GreedyOrder()) {
+        if (!Wants(*game, kind)) continue;
         if (engine::Button* button = view->ButtonOf(kind);
             button && button->Interactable() && button->IsActiveAndEnabled())
             return button;
+    }
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "LaunchOptions.h"
 #include "engine/core/Ref.h"
+#include "game/PurchaseKind.h"
 
 class Game;
 namespace engine {
@@ -16,9 +17,10 @@ class World;
 }  // namespace engine
 
 // An automatic player that works the screen as a person would: it presses and releases the
-// pointer. The tapper taps every second; the greedy bot also presses whatever upgrade button is
-// enabled, Expand first, then Add, then Merge. Taps go to the middle of the screen, or with a tap
-// seed to random points of it, so they may land on buttons and popups too.
+// pointer. Every bot taps every second; the buying ones (greedy, saver, eager) also press an enabled
+// upgrade button in the upgrade table's order, Expand first, then Add, then Merge, each skipping the
+// upgrades it does not want (see BotKind). Taps go to the middle of the screen, or with a tap seed to
+// random points of it, so they may land on buttons and popups too.
 class Bot {
 public:
     static constexpr float TapIntervalSeconds = 1.0f;
@@ -40,6 +42,8 @@ private:
     // Asks the UI about a grid of points over the screen box [low, high] the button is drawn in.
     std::optional<glm::vec2> SearchScreenFor(engine::Button& button, glm::vec2 low, glm::vec2 high);
     engine::Button* ButtonToPress();
+    bool Buys() const;
+    bool Wants(const Game& game, PurchaseKind kind) const;
     glm::vec2 TapPoint();
 
     BotKind _kind;

@@ -31,6 +31,7 @@
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/OrvoCreativeManager.h"
 #include "game/Game.h"
@@ -103,7 +104,8 @@ engine::ApplicationSettings GameSession::Settings(const LaunchOptions& options) 
     engine::ApplicationSettings settings;
     settings.headless = options.headless;
     settings.windowSize = {options.width, options.height};
-    settings.samples = options.samples;
+    // With a pixel budget the scene multisamples in a target of its own; the window needs none.
+    settings.samples = options.renderBudget > 0.0 ? 1 : options.samples;
     settings.needsDisplay =
         !options.headless || !options.screenshotPath.empty() || !options.recordPath.empty();
     return settings;
@@ -127,6 +129,8 @@ int GameSession::Start() {
                                                   options.safeAreaLeft, options.safeAreaRight);
     // Headless runs have no one to listen: no sound system, so no synthesis and no device.
     engine::AddEngineSystems(app, options.headless ? nullptr : std::make_unique<engine::SdlAudioOutput>());
+    if (auto* render = app.FindSystem<engine::RenderSystem>(); render && options.renderBudget > 0.0)
+        render->SetPixelBudget(options.renderBudget * 1e6, options.samples);
 #if FERRIS_TUNING_PANEL
     // Last, so it draws over the HUD.
     if (app.HasDisplay()) {

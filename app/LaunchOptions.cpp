@@ -43,8 +43,11 @@ bool ParseSeed(const std::string& text, uint64_t& value) {
 
 bool ParseBot(std::string text, BotKind& bot) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::pair<const char*, BotKind> names[] = {
-        {"none", BotKind::None}, {"tapper", BotKind::Tapper}, {"greedy", BotKind::Greedy}};
+    const std::pair<const char*, BotKind> names[] = {{"none", BotKind::None},
+                                                     {"tapper", BotKind::Tapper},
+                                                     {"greedy", BotKind::Greedy},
+                                                     {"saver", BotKind::Saver},
+                                                     {"eager", BotKind::Eager}};
     for (const auto& [name, kind] : names)
         if (text == name) {
             bot = kind;
@@ -56,14 +59,16 @@ bool ParseBot(std::string text, BotKind& bot) {
 // The checks CLI11 does not make; empty when the options hold together.
 // The options given as text, checked here rather than by CLI11.
 struct OptionTexts {
-    std::string safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds;
+    std::string safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, renderBudget;
 };
 
 // The longest recording: a day of game time, far beyond any clip, and a frame count an int holds.
 constexpr double MaxRecordSeconds = 86400.0;
+// Megapixels, beyond any screen.
+constexpr double MaxRenderBudget = 1000.0;
 
 engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
-    const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
+    const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, renderBudget] = texts;
     double value = 0.0;
     if (app.count("--seconds")) {
         if (!ParseSeconds(seconds, value))
@@ -96,6 +101,13 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
     if (options.seconds && !options.recordPath.empty() && options.recordFrom > *options.seconds)
         return engine::Status::Fail("--record-from: " + recordFrom +
                                     " is after the end of the run at --seconds " + seconds);
+    if (app.count("--render-budget")) {
+        if (!ParseSeconds(renderBudget, value) || value > MaxRenderBudget)
+            return engine::Status::Fail("--render-budget: expected megapixels from 0 to " +
+                                        std::to_string(static_cast<int>(MaxRenderBudget)) + ", got " +
+                                        renderBudget);
+        options.renderBudget = value;
+    }
     uint64_t seedValue = 0;
     if (app.count("--seed")) {
         if (!ParseSeed(seed, seedValue))
@@ -103,7 +115,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
         options.seed = seedValue;
     }
     if (app.count("--bot") && !ParseBot(bot, options.bot))
-        return engine::Status::Fail("--bot: expected none, tapper or greedy, got " + bot);
+        return engine::Status::Fail("--bot: expected none, tapper, greedy, saver or eager, got " + bot);
     if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
         return engine::Status::Fail(
             "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea);
@@ -118,7 +130,7 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
     if (!options.recordPath.empty() && !options.headless)
         return engine::Status::Fail("--record needs --headless");
     if (options.randomTaps && options.bot == BotKind::None)
-        return engine::Status::Fail("--random-taps: needs --bot tapper or greedy");
+        return engine::Status::Fail("--random-taps: needs a --bot other than none");
     return engine::Status::Ok();
 }
 }  // namespace
@@ -129,7 +141,7 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     // Numbers are taken as text and checked below, so every mistake gets a message of our own.
     OptionTexts texts;
-    auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds] = texts;
+    auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, renderBudget] = texts;
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
 #if FERRIS_TUNING_PANEL
@@ -140,7 +152,7 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
                  "show a hand cursor where the screen is pressed, for recording clips");
     app.add_option("--seconds", seconds, "stop after this many seconds of game time (headless default 60)");
     app.add_option("--seed", seed, "seed all randomness for repeatable runs");
-    app.add_option("--bot", bot, "automatic player: none, tapper or greedy");
+    app.add_option("--bot", bot, "automatic player: none, tapper, greedy, saver or eager");
     app.add_flag("--random-taps", options.randomTaps,
                  "the bot's taps land on random points of the screen, buttons included, not the middle");
     app.add_option("--report", options.reportPath, "write a JSON report at the end");
@@ -159,6 +171,9 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--samples", options.samples, "multisampling of the drawn frames, 1 for none (default 4)")
         ->check(CLI::Range(1, 16));
+    app.add_option("--render-budget", renderBudget,
+                   "draw the 3D scene at most at this many megapixels, fewer while frames run late (never "
+                   "below one pixel per window point; the HUD keeps the screen's); 0, the default, for all");
     auto* tool =
         app.add_subcommand("tool", "design-time tools that work on a scene file")->require_subcommand(1);
     for (auto [name, kind, what] :

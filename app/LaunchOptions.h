@@ -7,7 +7,10 @@
 #include "SceneTool.h"
 #include "engine/core/Status.h"
 
-enum class BotKind { None, Tapper, Greedy };
+// The automatic players. The tapper only taps; the others buy too: the greedy bot whatever it can
+// afford, Expand first, then Add, and Merge only when Add is at MAX; the saver the same without ever
+// merging; the eager bot whatever it can afford, Merge with free slots too.
+enum class BotKind { None, Tapper, Greedy, Saver, Eager };
 
 // What the command line asked for. Defaults give the windowed game on the main scene.
 struct LaunchOptions {
@@ -30,6 +33,7 @@ struct LaunchOptions {
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
     int samples = 4;  // multisampling of the drawn frames; 1 for none
+    double renderBudget = 0.0;  // megapixels the 3D scene is drawn at, at most (RenderScale); 0 for no limit
     // `tool layout|colors|bake-nav SCENE`: work on the scene file instead of playing
     std::optional<SceneToolKind> tool;
     std::string toolScenePath;

@@ -20,6 +20,11 @@ void PublishToPage(engine::Application& app, Game* game) {
     publishedGame = game;
 }
 
+int EndOfMain(int status) {
+    if (status != 0) emscripten_force_exit(status);
+    return status;
+}
+
 extern "C" {
 
 // The status as JSON text; valid until the next call.
@@ -32,6 +37,20 @@ EMSCRIPTEN_KEEPALIVE const char* ferris_status() {
 // The page's CSS safe-area insets, already in drawable pixels.
 EMSCRIPTEN_KEEPALIVE void ferris_set_safe_area(int top, int bottom, int left, int right) {
     if (publishedApp) publishedApp->GetWorld().GetScreen().SetSafeAreaInsets(top, bottom, left, right);
+}
+
+// The prefs text that keeps both tabs' changes (see PlayerPrefs::MergeTexts); "" when a text is
+// not a store, and the later write wins. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ferris_store_merge_prefs(const char* base, const char* mine,
+                                                          const char* theirs) {
+    static std::string text;
+    text = engine::PlayerPrefs::MergeTexts(base, mine, theirs).value_or("");
+    return text.c_str();
+}
+
+// Another tab changed the store's files.
+EMSCRIPTEN_KEEPALIVE void ferris_store_reread() {
+    engine::PlayerPrefs::Shared().Reread();
 }
 
 // Stores a stage number the way the game's ending does; 1 when the store took it.

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -48,6 +49,8 @@ nlohmann::json PageStatus(const engine::Scene& scene, Game* game) {
     const glm::vec4 safe = scene.GetWorld().GetScreen().SafeArea();
     status["safeArea"] = {safe.x, safe.y, safe.z, safe.w};
     status["stage"] = engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
+    if (auto* render = scene.GetWorld().FindSystem<engine::RenderSystem>())
+        status["renderScale"] = render->Scale();
     if (!game) return status;
     status["money"] = game->Model().Money().Value();
     if (ControlButtonsView* buttons = game->ButtonsView()) {

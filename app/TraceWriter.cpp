@@ -73,6 +73,11 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
         event["money"] = p.money;
         Write(event.dump());
     }));
+    _bag.Add(events.refused.AsObservable().Subscribe([this](PurchaseKind kind) {
+        nlohmann::json event = Event(*_clock, "refused");
+        event["kind"] = std::string(PurchaseKindName(kind));
+        Write(event.dump());
+    }));
     _bag.Add(events.boost.AsObservable().Subscribe(
         [this](engine::Unit) { Write(Event(*_clock, "boost").dump()); }));
     _bag.Add(events.field.AsObservable().Subscribe([this](int index) {

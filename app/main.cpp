@@ -3,10 +3,12 @@
 #include "GameSession.h"
 #include "LaunchOptions.h"
 #include "NavBakeTool.h"
+#include "PagePublish.h"
 #include "SoundRenderTool.h"
 #include "ToolSupport.h"
 
-int main(int argc, char** argv) {
+namespace {
+int RunProgram(int argc, char** argv) {
     const engine::Result<LaunchOptions> options = ParseLaunchOptions(argc, argv);
     if (!options) return FailWithOneLine(options.Error());
     if (!options->help.empty()) {
@@ -18,4 +20,9 @@ int main(int argc, char** argv) {
         return RunSoundRenderTool(options->toolScenePath, options->toolOutputDirectory);
     if (options->tool) return RunSceneTool(*options->tool, options->toolScenePath);
     return RunGameSession(*options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    return EndOfMain(RunProgram(argc, argv));
 }

@@ -7,15 +7,15 @@ set(FONTS "${FERRIS_SYSTEM_FONT_DIR}")
 # The page: scenes, templates and navigation bakes at the path the game knows them by, the two
 # DejaVu faces under /fonts (a browser has no system fonts to read); the store in IndexedDB.
 target_link_options(ferris-park PRIVATE -sENVIRONMENT=web -lidbfs.js
-  "--pre-js=${WEB_SHELL}/pre.js"
+  "--pre-js=${WEB_SHELL}/store.js" "--pre-js=${WEB_SHELL}/pre.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "--preload-file=${FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,addRunDependency,removeRunDependency
   # SDL's Web Audio output calls these from its own JavaScript, which the linker does not see.
   # (Named in a file: a "$" would not survive the build tool's and the shell's quoting.)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_SHELL}/sdl-audio-library-funcs.json")
-set_property(TARGET ferris-park APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/pre.js")
+set_property(TARGET ferris-park APPEND PROPERTY LINK_DEPENDS "${WEB_SHELL}/store.js;${WEB_SHELL}/pre.js")
 
 foreach(target ferris-park-node ferris-tests sim-frame-timing)
   if(target STREQUAL ferris-park-node)

@@ -47,6 +47,12 @@ bool Parse(const std::string& text, std::map<std::string, int>& values) {
     return true;
 }
 
+std::string StoreText(const std::map<std::string, int>& values) {
+    std::string text = std::string(Header) + '\n';
+    for (const auto& [key, value] : values) text += std::to_string(value) + ' ' + key + '\n';
+    return text;
+}
+
 // An exclusive lock on "<store>.lock" while it lives; held by nobody when the file cannot be made
 // (a folder that does not exist or takes no files), where there is nothing to share either.
 class StoreLock {
@@ -128,6 +134,7 @@ void PlayerPrefs::Reload() {
         return;
     }
     SetAside();
+    PersistStorage();  // the browser's copy in IndexedDB sets it aside too
 }
 
 void PlayerPrefs::SetAside() {
@@ -175,9 +182,24 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
 }
 
 bool PlayerPrefs::Save() const {
-    std::string text = std::string(Header) + '\n';
-    for (const auto& [key, value] : _values) text += std::to_string(value) + ' ' + key + '\n';
-    return WriteFileDurably(_path, text).IsOk();
+    return WriteFileDurably(_path, StoreText(_values)).IsOk();
+}
+
+void PlayerPrefs::Reread() {
+    StoreLock lock(_path);
+    Reload();
+}
+
+std::optional<std::string> PlayerPrefs::MergeTexts(const std::string& base, const std::string& mine,
+                                                   const std::string& theirs) {
+    std::map<std::string, int> baseValues, mineValues, merged;
+    if ((!base.empty() && !Parse(base, baseValues)) || !Parse(mine, mineValues) || !Parse(theirs, merged))
+        return std::nullopt;
+    for (const auto& [key, value] : mineValues) {
+        auto before = baseValues.find(key);
+        if (before == baseValues.end() || before->second != value) merged[key] = value;
+    }
+    return StoreText(merged);
 }
 
 }  // namespace engine

@@ -32,6 +32,13 @@ public:
     const std::string& Path() const { return _path; }
     // Why the store's file cannot be used, or empty; values then live in memory only.
     const std::string& OpenError() const { return _openError; }
+    // Reads the file again, for when another game changed it (the browser's other tabs).
+    void Reread();
+
+    // For two writers that both started from the store text `base`: `theirs` with the keys that
+    // `mine` changed from `base` as `mine` has them. None when a text is not a store ("" is an empty one).
+    static std::optional<std::string> MergeTexts(const std::string& base, const std::string& mine,
+                                                 const std::string& theirs);
 
 private:
     // Reads the file into _values; with the lock held.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/PageAudio.h"
 #include "engine/audio/AudioMixer.h"
 
 #ifndef __EMSCRIPTEN__
@@ -47,6 +48,7 @@ private:
 
 bool SdlAudioOutput::Start(AudioMixer& mixer) {
     if (_device) return true;
+    if (!PageAudioReady()) return false;
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     _subsystemStarted = true;

@@ -9,6 +9,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldTapePlayer.h"
 #include "engine/assets/FieldTapeRecorder.h"
+#include "engine/assets/HeldReferences.h"
 #include "engine/assets/JsonDepth.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/LoadError.h"
@@ -79,6 +80,7 @@ public:
             Construct(document, parent);
             FillAllFields();
             CheckAllComponents();
+            CheckNothingHeldIsRemoved();
             if (_recording) _recording->complete = true;
         } catch (...) {
             DestroyBuilt();
@@ -154,6 +156,41 @@ private:
                 nothing, pending->context, [](int64_t) { return nullptr; }, true);
             reader.SetAllFieldsRead();
             pending->component->Reflect(reader);
+        }
+    }
+
+    // What a component removes by itself (an effect its object, a grid its children) must not be
+    // what a required reference field of another component points at: that holder would reach a
+    // removed object later, in the middle of play.
+    void CheckNothingHeldIsRemoved() const {
+        std::vector<const PendingFields*> all;
+        CollectPending(all);
+        std::vector<std::pair<ObjectRemoval, const Component*>> removals;
+        std::unordered_set<const Component*> seen;
+        for (const PendingFields* pending : all)
+            if (seen.insert(pending->component).second)
+                if (std::optional<ObjectRemoval> removal = pending->component->RemovesByItself())
+                    removals.emplace_back(std::move(*removal), pending->component);
+        if (removals.empty()) return;
+        // A holder that goes at the same moment as what it holds never sees it gone.
+        auto goesWith = [&removals](const ObjectRemoval& removal, const SceneObject& holder) {
+            if (removal.Takes(holder)) return true;
+            if (!removal.atNextLoad) return false;
+            for (const auto& [other, remover] : removals)
+                if (other.atNextLoad && other.Takes(holder)) return true;
+            return false;
+        };
+        seen.clear();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            Component& holder = *(*it)->component;
+            if (!seen.insert(&holder).second) continue;
+            for (const HeldReference& held : RequiredReferencesOf(holder))
+                for (const auto& [removal, remover] : removals)
+                    if (removal.Takes(*held.target) && !goesWith(removal, holder.Object()))
+                        throw LoadError((*it)->context + " / " + held.field + ": points at '" +
+                                        held.target->Name() + "', which the " +
+                                        ComponentRegistry::Instance().NameOf(*remover) + " on '" +
+                                        remover->Object().Name() + "' removes (" + removal.reason + ")");
         }
     }
 

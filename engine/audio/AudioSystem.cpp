@@ -105,8 +105,9 @@ void AudioSystem::Resume() {
 }
 
 bool AudioSystem::Filter(const InputEvent& event) {
+    // The ends of touches and clicks, and key presses: the events a browser lets a page start sound in.
     if (_state == State::Suspended &&
-        (event.kind == InputEventKind::PointerDown || event.kind == InputEventKind::FingerDown ||
+        (event.kind == InputEventKind::PointerUp || event.kind == InputEventKind::FingerUp ||
          event.kind == InputEventKind::KeyDown))
         Resume();
     return false;

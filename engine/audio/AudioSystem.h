@@ -25,7 +25,8 @@ struct PlayedSound {
 };
 
 // Named sounds played through an output. It starts suspended and opens its output on Resume, or
-// by itself at the first press, touch or key (browsers let a page make sound only after one).
+// by itself at the end of the first touch or click or at the first key (browsers let a page make
+// sound only in one).
 // Without an output, or when the output finds no device, it is unavailable: every call still
 // works and nothing is heard or printed. One-shot sounds asked for while suspended are dropped;
 // a loop asked for then starts on resume.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ struct SoundRecipe {
     float peak = 0.8f;  // 0..1 of full scale
     bool loop = false;
     float loopLength = 0.0f;  // seconds; loops only
+
+    // The clip's length in seconds: a loop's length, else where its latest layer ends.
+    double Seconds() const;
+    // The seconds of all its layers added up: what synthesising it costs.
+    double LayerSeconds() const;
+};
+
+// Far beyond any sound a designer makes (the shipped ones are a few seconds, the music an eight-second
+// loop), and small enough that the game's start and its memory stay bounded whatever a file says.
+struct SoundLimits {
+    static constexpr double MaxSeconds = 120.0;  // one sound's length
+    static constexpr double MaxFileSeconds = 300.0;  // every sound of a file together
+    static constexpr double MaxLayerSeconds = 300.0;  // one sound's layers together
+    static constexpr double MaxFileLayerSeconds = 600.0;
+    static constexpr size_t MaxLayers = 1000;  // of one sound, each note of a sequence counted
+    static constexpr size_t MaxFileLayers = 4000;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 namespace {
 constexpr double TwoPi = 2.0 * std::numbers::pi;
@@ -90,14 +92,14 @@ void AddLayer(const SoundRecipe& recipe, size_t index, int sampleRate, std::vect
 size_t ClipLength(const SoundRecipe& recipe, int sampleRate) {
     if (recipe.loop)
         return std::max<size_t>(1, static_cast<size_t>(std::lround(recipe.loopLength * sampleRate)));
-    double end = 0.0;
-    for (const SoundLayer& layer : recipe.layers)
-        end = std::max(end, static_cast<double>(layer.start + layer.Length()));
-    return static_cast<size_t>(std::ceil(end * sampleRate));
+    return static_cast<size_t>(std::ceil(recipe.Seconds() * sampleRate));
 }
 }  // namespace
 
 AudioClip SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
+    FERRIS_ASSERT(
+        recipe.Seconds() <= SoundLimits::MaxSeconds && recipe.LayerSeconds() <= SoundLimits::MaxLayerSeconds,
+        "a sound beyond SoundLimits (the recipe reader refuses them) would take unbounded time and memory");
     AudioClip clip;
     clip.sampleRate = sampleRate;
     clip.loop = recipe.loop;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectRemoval.h"
 
 namespace engine {
 
@@ -42,6 +44,9 @@ public:
     // Fields set with the scene. Every component that carries data describes it here once; the
     // loader, the saver and the tuning panel all go through this.
     virtual void Reflect(FieldVisitor&) {}
+    // What the component will remove of the scene by itself, as its fields stand once loaded; the
+    // loader then refuses a required reference field elsewhere that points into it.
+    virtual std::optional<ObjectRemoval> RemovesByItself() const { return std::nullopt; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

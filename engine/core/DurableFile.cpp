@@ -118,7 +118,8 @@ bool DurableFile::Write(std::string_view bytes) {
     return true;
 }
 
-Status DurableFile::Commit() {
+Status DurableFile::Complete() {
+    if (_complete) return Status::Ok();
     if (_fd < 0) return Status::Fail(_path + ": cannot be written");
     int failure = _writeErrno;
     if (failure == 0 && ::fsync(_fd) != 0) failure = errno;
@@ -129,6 +130,13 @@ Status DurableFile::Commit() {
         Abandon();
         return Status::Fail(Failure(_path, failure));
     }
+    _complete = true;
+    return Status::Ok();
+}
+
+Status DurableFile::Commit() {
+    if (Status completed = Complete(); !completed) return completed;
+    _complete = false;
     const std::string temporary = std::move(_temporary);
     _temporary.clear();
     return RenameOver(temporary, _path);
@@ -154,6 +162,7 @@ int DurableFile::NameUnnamedFile() {
 void DurableFile::Abandon() {
     if (_fd >= 0) ::close(_fd);
     _fd = -1;
+    _complete = false;
     if (!_temporary.empty()) ::unlink(_temporary.c_str());
     _temporary.clear();
 }

@@ -31,6 +31,11 @@ public:
     Status Open(const std::string& path, WriteCall write = nullptr);
     // False once any write has failed; Commit then reports why.
     bool Write(std::string_view bytes);
+    // Syncs and closes the file under a temporary name beside the target, where nothing reads it:
+    // what a full disk or a failing device can still break happens here, so a writer of several
+    // files completes them all before it commits any. Fails with why, the file abandoned.
+    Status Complete();
+    // Completes the file if it is not yet, then renames it over the target.
     Status Commit();
     void Abandon();
     bool IsOpen() const { return _fd >= 0; }
@@ -41,6 +46,7 @@ private:
     std::string _path;
     std::string _temporary;  // empty while the file has no name
     int _fd = -1;
+    bool _complete = false;  // closed under _temporary, waiting for the rename
     int _writeErrno = 0;
     WriteCall _write = nullptr;
 };

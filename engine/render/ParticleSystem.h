@@ -57,6 +57,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Reflect(FieldVisitor& visitor) override;
+    std::optional<ObjectRemoval> RemovesByItself() const override {
+        return ObjectRemoval{&Object(), false, false, "an effect removes its object when done"};
+    }
 
     static const std::vector<ParticleSystem*>& Playing(World& world);
 

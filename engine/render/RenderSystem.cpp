@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -48,14 +49,27 @@ void RenderSystem::SubmitParticles(ParticleBatch batch) {
     _particles.push_back(std::move(batch));
 }
 
+void RenderSystem::SetPixelBudget(double pixels, int samples) {
+    _scale = std::make_unique<RenderScale>(pixels);
+    _target = std::make_unique<ScaledSceneTarget>(_gl.Dialect(), samples);
+}
+
 void RenderSystem::Render(float) {
     World& world = *LoopWorld();
     const Scene& scene = world.GetScene();
-    glm::ivec2 viewport = _gl.DrawableSize();
+    const glm::ivec2 screen = _gl.DrawableSize();
+    glm::ivec2 viewport = screen;
+    if (_scale) {
+        _scale->SetScreen(screen, _gl.WindowSize());
+        // Headless frames are all one step long: their scale stays the budget's.
+        if (!_gl.IsHeadless()) _scale->FrameTook(world.GetTime().DeltaTime());
+        viewport = _scale->SceneSize();
+        _target->Begin(viewport);
+    }
     RenderCamera camera;
     if (Camera* main = Camera::Main(scene)) {
         camera.view = main->ViewMatrix();
-        camera.projection = main->ProjectionMatrix(glm::vec2(viewport));
+        camera.projection = main->ProjectionMatrix(glm::vec2(screen));
         camera.position = main->GetTransform().Position();
     }
     _items.clear();
@@ -79,6 +93,7 @@ void RenderSystem::Render(float) {
         if (std::optional<ShadowDrop> drop = caster->Drop()) _shadows.push_back(*drop);
     _lastStats = _device->Render(viewport, camera, SceneLighting::Of(scene), _items, particles, _shadows);
     _particles.clear();
+    if (_target) _target->End(screen);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/render/DrawItem.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/ParticleBatch.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/ScaledSceneTarget.h"
 #include "engine/render/ShadowDrop.h"
 
 namespace engine {
@@ -27,8 +29,16 @@ public:
     // Particle systems add their batches for the frame being drawn.
     void SubmitParticles(ParticleBatch batch);
 
+    // Draws the scene at no more than `pixels` pixels (fewer while frames run late; see RenderScale),
+    // into a target of its own with `samples` multisampling, stretched over the screen afterwards.
+    void SetPixelBudget(double pixels, int samples);
+    // The scale of the last frame drawn: 1 without a budget.
+    float Scale() const { return _scale ? _scale->Scale() : 1.0f; }
+
 private:
     GlContext& _gl;
+    std::unique_ptr<RenderScale> _scale;
+    std::unique_ptr<ScaledSceneTarget> _target;
     std::unique_ptr<RenderDevice> _device;
     std::vector<DrawItem> _items;
     std::vector<ShadowDrop> _shadows;

@@ -91,6 +91,28 @@ void main() {
 )glsl";
 }
 
+std::string_view ShaderSources::UpscaleVertex() {
+    return R"glsl(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)glsl";
+}
+
+std::string_view ShaderSources::UpscaleFragment() {
+    return R"glsl(
+uniform sampler2D uScene;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)glsl";
+}
+
 std::string_view ShaderSources::MultisampleResolveFragment() {
     return R"glsl(
 uniform sampler2DMS uColor;

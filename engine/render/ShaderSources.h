@@ -15,6 +15,9 @@ public:
     static std::string_view FullScreenVertex();
     // Desktop GLSL only (multisampled samplers).
     static std::string_view MultisampleResolveFragment();
+    // A texture stretched over the viewport (the scene drawn at a lower resolution).
+    static std::string_view UpscaleVertex();
+    static std::string_view UpscaleFragment();
     static std::string_view SpriteVertex();
     static std::string_view SpriteFragment();
     static std::string_view BlobShadowVertex();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/ui/TrueTypeCheck.h"
 
 namespace engine {
 namespace {
@@ -15,10 +17,14 @@ constexpr float WholePixelLimit = 24.0f;
 constexpr float BucketStep = 1.06f;
 constexpr float FirstBakeSize = 32.0f;
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
+// The bytes of a whole, undamaged face, or why there are none.
+Result<std::vector<unsigned char>> ReadFace(const std::string& path) {
     const Result<std::string> bytes = ReadRegularFile(path);
-    if (!bytes) return {};
-    return {bytes->begin(), bytes->end()};
+    if (!bytes) return bytes.ToStatus();
+    std::vector<unsigned char> face(bytes->begin(), bytes->end());
+    if (const Status font = CheckTrueTypeFont(face); !font)
+        return Status::Fail(path + ": not a usable font (" + font.Error() + ")");
+    return face;
 }
 }  // namespace
 
@@ -26,9 +32,21 @@ UiFontAtlas::UiFontAtlas(ImFontAtlas& atlas, const std::string& fontDirectory) :
     // The texture is as tall as its glyphs need, not the next power of two: up to half of it would be
     // empty rows kept in memory three times over (ImGui's two copies and the GL texture).
     _atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    _regular = ReadFile(fontDirectory + "/DejaVuSans.ttf");
-    _bold = ReadFile(fontDirectory + "/DejaVuSans-Bold.ttf");
-    if (_bold.empty()) _bold = _regular;
+    Result<std::vector<unsigned char>> regular = ReadFace(fontDirectory + "/DejaVuSans.ttf");
+    if (!regular) {
+        _fallbackReason = regular.Error() + "; the text is drawn in ImGui's own pixel font";
+        Log::Warning(_fallbackReason);
+        return;
+    }
+    _regular = std::move(*regular);
+    Result<std::vector<unsigned char>> bold = ReadFace(fontDirectory + "/DejaVuSans-Bold.ttf");
+    if (bold) {
+        _bold = std::move(*bold);
+    } else {
+        _fallbackReason = bold.Error() + "; bold text is drawn in the regular face";
+        Log::Warning(_fallbackReason);
+        _bold = _regular;
+    }
 }
 
 float UiFontAtlas::BakeBucket(float pixelSize) {

@@ -11,8 +11,9 @@ namespace engine {
 // The fonts the UI draws with, rasterised at the pixel sizes the screen actually shows, so text
 // stays crisp at phone resolutions. Sizes are rounded to buckets (whole pixels for small text, 6%
 // steps above), and the atlas keeps the most recently used of them. The TrueType faces are read
-// once at start, and nothing is baked until the first frame says which sizes it draws; without the
-// faces ImGui's own font stands in.
+// once at start, and nothing is baked until the first frame says which sizes it draws. A face that
+// is missing or damaged (see CheckTrueTypeFont) never reaches ImGui: the regular one gives way to
+// ImGui's own font, the bold one to the regular face, each with one warning line.
 class UiFontAtlas {
 public:
     // Where the build put the DejaVu faces: Debian's fonts on the desktop, the packaged copy on the web.
@@ -24,6 +25,8 @@ public:
 
     static float BakeBucket(float pixelSize);
     bool HasTrueTypeFaces() const { return !_regular.empty(); }
+    // Why a face stands in for another, as the warning said; empty when both faces loaded.
+    const std::string& FallbackReason() const { return _fallbackReason; }
 
     // Notes a size the coming frame will draw at.
     void Want(float pixelSize, bool bold);
@@ -50,6 +53,7 @@ private:
     ImFontAtlas& _atlas;
     // Bytes of the TrueType files; the atlas borrows them on every rebuild.
     std::vector<unsigned char> _regular, _bold;
+    std::string _fallbackReason;
     std::vector<Face> _baked;
     std::vector<Face> _wanted;
     long _frame = 0;

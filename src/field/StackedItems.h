@@ -26,4 +26,7 @@ public:
 
     void OnEnable() override;
     void Reflect(engine::FieldVisitor& visitor) override;
+    std::optional<engine::ObjectRemoval> RemovesByItself() const override {
+        return engine::ObjectRemoval{&Object(), true, false, "a grid replaces the children of its object"};
+    }
 };

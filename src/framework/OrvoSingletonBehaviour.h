@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/HeldReferences.h"
 #include "engine/assets/ReferenceSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,6 +21,8 @@ class OrvoSingletonBase : public engine::Component {
 public:
     // Whether the creation hook will remove the whole object as a duplicate of one already kept.
     virtual bool RemovesItsObject() const = 0;
+    // Whether it will keep its object's whole tree across scene loads.
+    virtual bool KeepsItsTree() const = 0;
 
 protected:
     // A duplicate takes its whole object with it, so no singleton that would stay may share it (a
@@ -34,6 +37,33 @@ protected:
                                        "the " +
                                            engine::ComponentTypeNameOf(typeid(*other)) + " on it");
         }
+    }
+
+    // A kept tree outlives the rest of the scene: what it holds must be kept too, or a restart
+    // leaves it holding removed objects.
+    void RejectHoldingWhatALoadRemoves(engine::FieldVisitor& visitor, const std::string& type) const {
+        if (!KeepsItsTree()) return;
+        const engine::SceneObject& root = RootOf(Object());
+        for (engine::Component* holder : root.GetComponentsInChildren<engine::Component>(true))
+            for (const engine::HeldReference& held : engine::RequiredReferencesOf(*holder))
+                if (!IsKept(RootOf(*held.target)))
+                    return visitor.Invalid(
+                        type, "it keeps '" + root.Name() + "' across scene loads, but the " +
+                                  engine::ComponentTypeNameOf(typeid(*holder)) + " on '" +
+                                  holder->Object().Name() + "' there holds '" + held.target->Name() + "' (" +
+                                  held.field + "), which the next load removes");
+    }
+
+private:
+    static const engine::SceneObject& RootOf(const engine::SceneObject& object) {
+        const engine::Transform* root = &object.GetTransform();
+        while (root->Parent()) root = root->Parent();
+        return root->Object();
+    }
+    static bool IsKept(const engine::SceneObject& root) {
+        for (const OrvoSingletonBase* singleton : root.GetComponentsInChildren<OrvoSingletonBase>(true))
+            if (singleton->KeepsItsTree()) return true;
+        return false;
     }
 };
 
@@ -72,10 +102,24 @@ public:
     bool RemovesItsObject() const override {
         return IsDontDestroy && I(*this) != static_cast<const T*>(this);
     }
+    bool KeepsItsTree() const override { return IsDontDestroy && I(*this) == static_cast<const T*>(this); }
+    // A kept one's object comes again with the next load of the scene file, where that copy finds
+    // this one kept and removes its object: what the file points at there would be gone.
+    std::optional<engine::ObjectRemoval> RemovesByItself() const override {
+        if (!IsDontDestroy) return std::nullopt;
+        const std::string type = engine::ComponentTypeNameOf(typeid(T));
+        if (RemovesItsObject())
+            return engine::ObjectRemoval{&Object(), false, false,
+                                         "another " + type + " is kept, so this one removes its object"};
+        return engine::ObjectRemoval{&Object(), false, true,
+                                     "its copy removes its object when the scene loads again"};
+    }
 
     void Reflect(engine::FieldVisitor& visitor) override {
         visitor.Field("IsDontDestroy", IsDontDestroy);
-        if (visitor.AllFieldsRead()) RejectRemovingAKeptOne(visitor, engine::ComponentTypeNameOf(typeid(T)));
+        if (!visitor.AllFieldsRead()) return;
+        RejectRemovingAKeptOne(visitor, engine::ComponentTypeNameOf(typeid(T)));
+        RejectHoldingWhatALoadRemoves(visitor, engine::ComponentTypeNameOf(typeid(T)));
     }
 
 private:

@@ -170,6 +170,13 @@ void Game::BindPurchases() {
         _bag.Add(view.OnClickAsObservable(upgrade.kind).Subscribe([this, kind = upgrade.kind](engine::Unit) {
             Purchase(kind);
         }));
+    // A refused press boosts like any other; the button answers it with what stands in the way.
+    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+        _bag.Add(view.OnRefusedPressAsObservable(upgrade.kind)
+                     .Subscribe([this, kind = upgrade.kind](engine::Unit) {
+                         _events.refused.Publish(kind);
+                         _controlButtonsView->ShowRefused(kind, UpgradeTable::RefusedHint(*this, kind));
+                     }));
 }
 
 namespace {
@@ -295,12 +302,15 @@ bool Game::CanPurchase(PurchaseKind kind) const {
            _model->Money().Value() >= _model->RequiredMoney(kind).Value();
 }
 
-// In the table's order: Add, Merge, Expand.
+// In the table's order: Add, Merge, Expand. The badges go with them: the gondola count and the
+// active field change only inside purchases, before their level rises.
 void Game::RefreshPriceLabels() {
     ControlButtonsView& view = *_controlButtonsView;
-    for (const Upgrade& upgrade : UpgradeTable::Kinds())
+    for (const Upgrade& upgrade : UpgradeTable::Kinds()) {
         view.SetRequiredMoney(upgrade.kind, _model->RequiredMoney(upgrade.kind).Value(),
                               IsMaxLevel(upgrade.kind));
+        view.SetEffect(upgrade.kind, upgrade.effect(*this));
+    }
 }
 
 // All are evaluated first, in the table's order, then each goes to the view only when it changed.
@@ -324,9 +334,9 @@ void Game::CreditFare(int64_t amount) {
     _events.payout.Publish({amount, _model->Money().Value()});
 }
 
-void Game::Buy(PurchaseKind kind, int price) {
+void Game::Buy(PurchaseKind kind, int price, bool roomWhileFree) {
     _model->Money().SetValue(SaturatingMath::Subtract(_model->Money().Value(), price));
-    _events.purchase.Publish({kind, price, _model->Money().Value()});
+    _events.purchase.Publish({kind, price, _model->Money().Value(), roomWhileFree});
 }
 
 // The upgrade first, then the price of the level before the purchase, then the level.
@@ -334,7 +344,8 @@ void Game::Purchase(PurchaseKind kind) {
     const Upgrade& upgrade = UpgradeTable::Of(kind);
     FERRIS_ASSERT(CanPurchase(kind),
                   (std::string(upgrade.label) + " was bought while its button is disabled").c_str());
+    const bool roomWhileFree = upgrade.makesRoomFor && !IsMaxLevel(*upgrade.makesRoomFor);
     upgrade.apply(*this);
-    Buy(kind, _model->RequiredMoney(kind).Value());
+    Buy(kind, _model->RequiredMoney(kind).Value(), roomWhileFree);
     _model->Level(kind).SetValue(_model->Level(kind).Value() + 1);
 }

@@ -87,7 +87,7 @@ private:
     void RefreshButtonStates();
     void CreditFare(int64_t amount);
     void CheckParkComplete();
-    void Buy(PurchaseKind kind, int price);
+    void Buy(PurchaseKind kind, int price, bool roomWhileFree);
     void Purchase(PurchaseKind kind);
 
     engine::Ref<MoneyCountView> _moneyCountView;

@@ -26,6 +26,7 @@
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/GameSounds.h"
+#include "game/MergeHint.h"
 #include "game/MoneyCountView.h"
 #include "game/MuteToggle.h"
 #include "game/Parameters.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents() {
     registry.Register<ProfitSpeedView>("ProfitSpeedView");
     registry.Register<ControlButtonsView>("ControlButtonsView");
     registry.Register<CoinPop>("CoinPop");
+    registry.Register<MergeHint>("MergeHint");
     registry.Register<ParkCompleteView>("ParkCompleteView");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");

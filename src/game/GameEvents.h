@@ -29,6 +29,8 @@ struct Purchase {
     PurchaseKind kind;
     int price;
     int64_t money;  // after paying
+    // It only makes room for another kind, which still had room: a Merge while the wheel had free slots.
+    bool roomWhileFree = false;
 };
 
 class GameEvents {
@@ -39,6 +41,7 @@ public:
     engine::EventStream<int> exit;  // riders sent away from one arriving gondola
     engine::EventStream<Payout> payout;
     engine::EventStream<Purchase> purchase;
+    engine::EventStream<PurchaseKind> refused;  // a press on the kind's button while it was disabled
     engine::EventStream<engine::Unit> boost;
     engine::EventStream<int> field;  // index of the field that became active
     engine::EventStream<double> cleared;  // game time at which the park was completed; once

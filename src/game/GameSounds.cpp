@@ -106,9 +106,9 @@ bool GameSounds::AControlButtonIsHeld() const {
 }
 
 void GameSounds::OnFare() {
-    if (std::optional<float> pitch =
+    if (std::optional<CoinSoundPacer::Coin> coin =
             _coinPacer.NextCoin(GetWorld().GetTime().FrameTime(), GetWorld().GetRandom()))
-        Play(_coinSound, *pitch);
+        Play(_coinSound, coin->pitch, coin->gain);
 }
 
 void GameSounds::OnApplicationPause(bool paused) {
@@ -129,10 +129,10 @@ engine::Status GameSounds::ReadRecipes() {
     }
 }
 
-void GameSounds::Play(const std::string& sound, float pitch) const {
+void GameSounds::Play(const std::string& sound, float pitch, float gain) const {
     if (sound.empty()) return;
     if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene()))
-        audio->Play(sound, 1.0f, pitch);
+        audio->Play(sound, gain, pitch);
 }
 
 void GameSounds::Reflect(engine::FieldVisitor& v) {
@@ -154,6 +154,7 @@ void GameSounds::Reflect(engine::FieldVisitor& v) {
     v.Field("_coinStepSemitones", _coin.stepSemitones, {.min = 0, .max = 12});
     v.Field("_coinMaxSteps", _coin.maxSteps, {.min = 0, .max = 24});
     v.Field("_coinJitterSemitones", _coin.jitterSemitones, {.min = 0, .max = 12});
+    v.Field("_coinCrowdSeconds", _coin.crowdSeconds, {.min = 0, .max = 10, .unit = "s"});
     // Read here, where a bad file or a misspelt sound name becomes a load error naming this field,
     // not a sound that silently never plays.
     if (_recipesPath != _parsedPath)

@@ -39,7 +39,7 @@ private:
 
     static std::array<PurchaseSounds, PurchaseKindCount> DefaultPurchaseSounds();
     void OnPurchase(PurchaseKind kind);
-    void Play(const std::string& sound, float pitch = 1.0f) const;
+    void Play(const std::string& sound, float pitch = 1.0f, float gain = 1.0f) const;
     void OnBoost();
     void PlayDueBoost();
     bool AControlButtonIsHeld() const;

@@ -4,19 +4,22 @@
 #include <cstdio>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/Scene.h"
 #include "framework/OrvoPopupManager.h"
 #include "game/Game.h"
 #include "util/NumberUtil.h"
 
 void ParkCompleteView::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Reference("_game", _game, {.required = true});
     visitor.Reference("_timeText", _timeText, {.required = true});
     visitor.Reference("_incomeText", _incomeText, {.required = true});
 }
 
-void ParkCompleteView::Start() {
-    if (!_game) return;
-    _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
+void ParkCompleteView::Update() {
+    if (_game) return;
+    _subscriptions.Clear();
+    _game = Object().GetScene().FindObjectOfType<Game>();
+    if (_game)
+        _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
 }
 
 std::string ParkCompleteView::FormatDuration(double seconds) {

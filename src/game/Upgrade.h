@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/PurchaseKind.h"
@@ -28,9 +30,19 @@ struct Upgrade {
     // The upgrade itself, done before the price is paid and the level raised.
     void (*apply)(Game& game);
 
-    // ControlButtonsView's fields in the scene: the button and its price label.
+    // ControlButtonsView's fields in the scene: the button and its price label, and the optional
+    // badge on the button and hint by it.
     std::string_view buttonField;
     std::string_view priceTextField;
+    std::string_view effectTextField;
+    std::string_view refusedHintField;
+
+    // The badge: what the upgrade does or how far it has come ("12/24", "+2 slots"); empty hides it.
+    std::string (*effect)(const Game& game);
+    // The hint for a press the button refused at the maximum, or while the upgrade is not possible;
+    // a press refused for want of money says how much is missing instead.
+    std::string_view atMaxHint;
+    std::string_view impossibleHint;
 
     // GameSounds' field naming the sound of a purchase, and the recipe it names unless the scene says
     // otherwise; an optional second sound follows after a delay (the merged gondolas landing).
@@ -44,6 +56,9 @@ struct Upgrade {
     std::string_view chartColor;  // an SVG colour
     ChartMarkShape chartShape;
 
-    // The greedy bot presses the enabled button of the lowest rank.
+    // The buying bots press the enabled button of the lowest rank.
     int greedyRank;
+    // The kind this upgrade only makes room for (Merge frees slots for Add), if any: the greedy bot
+    // buys it only while that kind is at its maximum, the saver never, the eager bot whenever it can.
+    std::optional<PurchaseKind> makesRoomFor;
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "field/Field.h"
 #include "game/Game.h"
 #include "game/Parameters.h"
+#include "util/NumberUtil.h"
 #include "wheel/FerrisWheelContainer.h"
 
 namespace {
@@ -16,11 +18,35 @@ bool Always(const Game&) {
     return true;
 }
 
+constexpr int MergedGondolas = 3;
+
+const FerrisWheelContainer& ActiveWheel(const Game& game) {
+    return *game.ActiveField()->FerrisWheel();
+}
+
 // Folds the last three gondolas of the active wheel into the first of them.
 void MergeLastThree(Game& game) {
     FerrisWheelContainer& wheel = *game.ActiveField()->FerrisWheel();
     const int n = wheel.GondolasCount();
     wheel.MergeGondolas({n - 3, n - 2, n - 1});
+}
+
+std::string SlotsFilled(const Game& game) {
+    const FerrisWheelContainer& wheel = ActiveWheel(game);
+    return std::to_string(wheel.GondolasCount()) + "/" + std::to_string(wheel.MaxGondolaCount());
+}
+
+// The merged gondolas leave their slots; the survivor keeps its own.
+std::string SlotsFreed(const Game&) {
+    return "+" + std::to_string(MergedGondolas - 1) + " slots";
+}
+
+// What the next field's wheel holds beyond the active one; nothing on the last field.
+std::string SlotsOfTheNextField(const Game& game) {
+    if (game.ExpandIsMaxLevel()) return "";
+    const int next = game.Fields()[game.ActiveFieldIndex() + 1]->FerrisWheel()->MaxGondolaCount();
+    const int more = next - ActiveWheel(game).MaxGondolaCount();
+    return more > 0 ? "+" + std::to_string(more) + " slots" : std::to_string(next) + " slots";
 }
 
 constexpr std::array<Upgrade, PurchaseKindCount> Table{{
@@ -34,6 +60,11 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .apply = [](Game& game) { game.AddEarner(true); },
      .buttonField = "_addButton",
      .priceTextField = "_addRequiredMoneyText",
+     .effectTextField = "_addEffectText",
+     .refusedHintField = "_addRefusedHint",
+     .effect = SlotsFilled,
+     .atMaxHint = "Wheel full",
+     .impossibleHint = {},
      .soundField = "_addSound",
      .sound = "add",
      .laterSoundField = {},
@@ -41,17 +72,23 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .laterSoundDelay = nullptr,
      .chartColor = "#2f6fdb",
      .chartShape = ChartMarkShape::Circle,
-     .greedyRank = 1},
+     .greedyRank = 1,
+     .makesRoomFor = std::nullopt},
     {.kind = PurchaseKind::Merge,
      .name = "merge",
      .label = "Merge",
      .basePrice = 650,
      .pricePerLevel = 150,
      .isMaxLevel = Never,
-     .isPossible = [](const Game& game) { return game.ActiveField()->FerrisWheel()->GondolasCount() > 2; },
+     .isPossible = [](const Game& game) { return ActiveWheel(game).GondolasCount() >= MergedGondolas; },
      .apply = MergeLastThree,
      .buttonField = "_mergeButton",
      .priceTextField = "_mergeRequiredMoneyText",
+     .effectTextField = "_mergeEffectText",
+     .refusedHintField = "_mergeRefusedHint",
+     .effect = SlotsFreed,
+     .atMaxHint = {},
+     .impossibleHint = "Needs 3 gondolas",
      .soundField = "_mergeSound",
      .sound = "merge",
      .laterSoundField = "_mergeLandSound",
@@ -60,7 +97,8 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .laterSoundDelay = [](const Parameters& parameters) { return parameters._mergeDelay3; },
      .chartColor = "#9b3fd1",
      .chartShape = ChartMarkShape::Square,
-     .greedyRank = 2},
+     .greedyRank = 2,
+     .makesRoomFor = PurchaseKind::Add},
     {.kind = PurchaseKind::Expand,
      .name = "expand",
      .label = "Expand",
@@ -71,6 +109,11 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .apply = [](Game& game) { game.ActivateField(game.Model().ExpandLevel().Value() + 1, true); },
      .buttonField = "_expandButton",
      .priceTextField = "_expandRequiredMoneyText",
+     .effectTextField = "_expandEffectText",
+     .refusedHintField = "_expandRefusedHint",
+     .effect = SlotsOfTheNextField,
+     .atMaxHint = "Last field",
+     .impossibleHint = {},
      .soundField = "_expandSound",
      .sound = "expand",
      .laterSoundField = {},
@@ -78,7 +121,8 @@ constexpr std::array<Upgrade, PurchaseKindCount> Table{{
      .laterSoundDelay = nullptr,
      .chartColor = "#d6304a",
      .chartShape = ChartMarkShape::Triangle,
-     .greedyRank = 0},
+     .greedyRank = 0,
+     .makesRoomFor = std::nullopt},
 }};
 
 constexpr bool RowsFollowTheKinds() {
@@ -107,6 +151,14 @@ const std::vector<PurchaseKind>& UpgradeTable::GreedyOrder() {
         return kinds;
     }();
     return order;
+}
+
+std::string UpgradeTable::RefusedHint(const Game& game, PurchaseKind kind) {
+    const Upgrade& upgrade = Of(kind);
+    if (upgrade.isMaxLevel(game)) return std::string(upgrade.atMaxHint);
+    if (!upgrade.isPossible(game)) return std::string(upgrade.impossibleHint);
+    const int64_t missing = game.Model().RequiredMoney(kind).Value() - game.Model().Money().Value();
+    return missing > 0 ? "Need $" + NumberUtil::Shorten(static_cast<double>(missing)) : "";
 }
 
 std::string_view PurchaseKindName(PurchaseKind kind) {

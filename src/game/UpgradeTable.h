@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/Upgrade.h"
@@ -11,6 +12,9 @@ class UpgradeTable {
 public:
     static std::span<const Upgrade> Kinds();
     static const Upgrade& Of(PurchaseKind kind);
-    // The kinds in the order the greedy bot tries them.
+    // What the hint by the kind's button says when it refused a press: why the upgrade cannot be
+    // done, or the money missing ("Need $120"); empty when nothing stands in the way any more.
+    static std::string RefusedHint(const Game& game, PurchaseKind kind);
+    // The kinds in the order the buying bots try them.
     static const std::vector<PurchaseKind>& GreedyOrder();
 };

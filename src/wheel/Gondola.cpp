@@ -11,7 +11,10 @@
 #include "game/Parameters.h"
 
 namespace {
-int g_nextTraceId = 1;
+// The trace ids a world has handed out, so a trace depends on its own world alone.
+struct GondolaTraceIds {
+    int next = 1;
+};
 
 constexpr glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float AddScaleSeconds = 0.1f;
@@ -44,7 +47,9 @@ int Gondola::MaterialEmissionColorHash() {
     return id;
 }
 
-Gondola::Gondola() : _traceId(g_nextTraceId++) {}
+void Gondola::Awake() {
+    if (_traceId == 0) _traceId = GetWorld().Registry<GondolaTraceIds>().next++;
+}
 
 void Gondola::Reflect(engine::FieldVisitor& visitor) {
     visitor.Reference("_scalingMotionOrigin", _scalingMotionOrigin, {.required = true});

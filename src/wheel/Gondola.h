@@ -31,8 +31,6 @@ public:
     static int MaterialColorHash();
     static int MaterialEmissionColorHash();
 
-    Gondola();
-
     // The arm it hangs on; none while detached.
     engine::Ref<GondolaArm> Arm;
     // Riders on board: a count, not scene objects.
@@ -41,7 +39,8 @@ public:
     // The rigid body on the hinge joint's object, looked up once.
     engine::RigidBody* Rigidbody();
     glm::vec4 Color() const { return _color; }
-    // Stable for the gondola's life and unique in the run: how traces and reports name it.
+    // Stable for the gondola's life and unique in its world, counted from 1 in the order the world's
+    // gondolas woke: how traces and reports name it. 0 before it wakes.
     int TraceId() const { return _traceId; }
     engine::Transform* ScalingMotionOrigin() const { return _scalingMotionOrigin.Get(); }
     engine::Transform* AddEffectEmissionPoint() const { return _addEffectEmissionPoint.Get(); }
@@ -50,6 +49,7 @@ public:
     // Its own material, shared by all its colour renderers; null before the first SetColor.
     const std::shared_ptr<engine::Material>& OwnMaterial() const { return _material; }
 
+    void Awake() override;
     void Reflect(engine::FieldVisitor& visitor) override;
     void OnDestroy() override;
 
@@ -85,5 +85,5 @@ private:
     engine::Ref<engine::RigidBody> _rigidbody;
     std::shared_ptr<engine::Material> _material;  // owned: released when the gondola goes
     glm::vec4 _color{0.0f};
-    int _traceId;
+    int _traceId = 0;
 };

@@ -199,6 +199,19 @@ std::vector<SceneCase> BadScenes() {
         {"recipes file outside the assets",
          [](json& s) { ObjectWithId(s, SoundsId)["components"][0]["_recipes"] = "../Audio/Sounds"; },
          "object 'Sounds' / GameSounds / _recipes: \"../Audio/Sounds\" leaves the resource folder"},
+        {"an effect on the object the first queue makes its guests at",
+         [](json& s) {
+             ObjectWithId(s, QueueId + 1)["components"] = {{{"type", "ParticleSystem"}}};
+         },
+         "object 'Guest Queue 1' / GuestQueue / _instantiatePosition: points at 'Entry Point', which the "
+         "ParticleSystem on 'Entry Point' removes (an effect removes its object when done)"},
+        {"a grid over the object the first queue makes its guests at",
+         [](json& s) {
+             ObjectWithId(s, QueueId)["components"].push_back(
+                 {{"type", "StackedItems"}, {"itemTemplate", "Prefabs/Profit Point Anchor"}});
+         },
+         "object 'Guest Queue 1' / GuestQueue / _instantiatePosition: points at 'Entry Point', which the "
+         "StackedItems on 'Guest Queue 1' removes (a grid replaces the children of its object)"},
         {"grid of a missing template",
          [](json& s) {
              AddObject(s, {{"id", 9000},
@@ -362,7 +375,7 @@ TEST_F(BadInputTest, BadOptionValuesStopWithOneLineNamingTheOption) {
         {{"--headless", "--seed", "-1"}, "--seed: expected a whole number from 0 to 2^64-1, got -1"},
         {{"--headless", "--seed", "99999999999999999999999"}, "--seed: expected a whole number"},
         {{"--headless", "--seed", "1.5"}, "--seed: expected a whole number"},
-        {{"--headless", "--bot", "1"}, "--bot: expected none, tapper or greedy, got 1"},
+        {{"--headless", "--bot", "1"}, "--bot: expected none, tapper, greedy, saver or eager, got 1"},
         {{"--headless", "--bot"}, "--bot"},
         {{"--headless", "--screenshot", shot, "--screenshot-at", "-1"},
          "--screenshot-at: expected a non-negative number of seconds, got -1"},
@@ -636,7 +649,7 @@ TEST_F(BadInputTest, ErrorLinesEscapeControlCharactersInNamesKeysPathsAndValues)
     const std::string keyedScene = Write("keyed.scene.json", keyed.dump());
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--headless", "--bot", "greedy\n\x1b[2J"},
-         "--bot: expected none, tapper or greedy, got greedy\\n\\x1b[2J"},
+         "--bot: expected none, tapper, greedy, saver or eager, got greedy\\n\\x1b[2J"},
         {{"--headless", "--scene", dir + "/no\nsuch\x1b]0;title\x07.json"},
          "no\\nsuch\\x1b]0;title\\x07.json"},
         {{"--headless", "--seconds", "1", "--report", dir + "/missing\n/report.json"},

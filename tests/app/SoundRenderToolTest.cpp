@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "SoundRenderTool.h"
+#include "engine/audio/SoundRecipeReader.h"
 #include "support/RunProgram.h"
 #include "support/TestTempDir.h"
 
@@ -20,6 +24,14 @@ std::string Fresh(const std::string& name) {
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 uint32_t Little(const std::string& bytes, size_t at, int size) {
@@ -67,4 +79,75 @@ TEST(SoundRenderTool, BadRecipesAreOneLineAndNothingIsWritten) {
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
     }
+}
+
+TEST(SoundRenderTool, AnOutputThatIsTheRecipesFileIsRefusedAndTheFileKept) {
+    const std::string dir = Fresh("self");
+    const std::string recipes = dir + "/coin.wav";
+    const std::string text = R"({"sounds": {"coin": {"layers": [{}]}}})";
+    std::ofstream(recipes) << text;
+    ProgramResult run = RunFerrisPark({"tool", "sounds", recipes, dir});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(recipes + " is the recipes file; refusing to overwrite it"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Read(recipes), text);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"coin.wav"});
+}
+
+TEST(SoundRenderTool, ASoundBeyondTheLimitsStopsTheToolAndTheGameWithOneLine) {
+    const std::string dir = Fresh("too-long");
+    std::string notes;
+    for (int i = 0; i < 60; ++i) notes += "C4 ";
+    const std::string text =
+        R"({"sounds": {"coin": {"layers": [{"notes": ")" + notes + R"(", "step": 60}]}}})";
+    std::ofstream(dir + "/long.sounds.json") << text;
+    ProgramResult tool = RunFerrisPark({"tool", "sounds", dir + "/long.sounds.json", dir});
+    EXPECT_EQ(tool.exitCode, 2);
+    EXPECT_NE(tool.err.find("sound 'coin': lasts 3540.16 s; a sound lasts at most 120 s"), std::string::npos)
+        << tool.err;
+    EXPECT_EQ(std::count(tool.err.begin(), tool.err.end(), '\n'), 1);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"long.sounds.json"});
+
+    // The game reads the same file as it loads its scene.
+    const std::string assets = dir + "/assets";
+    std::filesystem::copy(FERRIS_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets + "/Audio/Sounds.sounds.json") << text;
+    ProgramResult game = RunFerrisPark({"--headless", "--seconds", "1"}, {{"FERRIS_PARK_ASSETS", assets}});
+    EXPECT_EQ(game.exitCode, 2);
+    EXPECT_NE(game.err.find("lasts 3540.16 s"), std::string::npos) << game.err;
+    EXPECT_EQ(std::count(game.err.begin(), game.err.end(), '\n'), 1);
+}
+
+namespace {
+// The disk fills up while the third file is written.
+ssize_t FullAtTheThirdFile(int fd, const void* data, size_t size) {
+    static int files = 0;
+    if (++files == 3) {
+        files = 0;
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+}  // namespace
+
+TEST(SoundRenderTool, AFullDiskLeavesEveryOldWavAsItWas) {
+    const std::string dir = Fresh("full-disk");
+    const auto recipes = engine::SoundRecipeReader::ReadFile(FERRIS_ASSET_DIR "/Audio/Sounds.sounds.json");
+    ASSERT_GE(recipes.size(), 4u);
+    for (const engine::SoundRecipe& recipe : recipes)
+        std::ofstream(dir + "/" + recipe.name + ".wav") << "old";
+    const std::vector<std::string> before = Names(dir);
+
+    const auto failed = WriteSoundFiles(recipes, "recipes.sounds.json", dir, FullAtTheThirdFile);
+    EXPECT_NE(failed.Error().find("No space left on device"), std::string::npos) << failed.Error();
+    EXPECT_EQ(Names(dir), before) << "no temporary is left";
+    for (const engine::SoundRecipe& recipe : recipes)
+        EXPECT_EQ(Read(dir + "/" + recipe.name + ".wav"), "old");
+
+    const auto written = WriteSoundFiles(recipes, "recipes.sounds.json", dir);
+    ASSERT_TRUE(written) << written.Error();
+    EXPECT_EQ(written->size(), recipes.size());
+    for (const engine::SoundRecipe& recipe : recipes)
+        EXPECT_EQ(Read(dir + "/" + recipe.name + ".wav").substr(0, 4), "RIFF");
 }

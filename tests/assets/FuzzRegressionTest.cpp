@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "SceneTrial.h"
 #include "engine/core/Time.h"
 #include "game/GameComponents.h"
+#include "support/FuzzCaseFolder.h"
 
 // Inputs the scene loader's fuzzer once crashed or hung on. Each must now be turned away with a
 // load error naming the problem, or play its frames to the end.
@@ -55,14 +53,7 @@ const FuzzCase Cases[] = {
      "Parameters / _gondolaCapacity: expected an integer >= 0 and <= 1000, got 2147483647"},
 };
 
-const std::string CaseDirectory = FERRIS_ASSET_DIR "/../tests/data/fuzz/";
-
-nlohmann::json ReadCase(const std::string& file) {
-    std::ifstream in(CaseDirectory + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
+const FuzzCaseFolder Folder{FERRIS_ASSET_DIR "/../tests/data/fuzz/"};
 
 class FuzzRegression : public testing::TestWithParam<FuzzCase> {
 protected:
@@ -72,7 +63,7 @@ protected:
 
 TEST_P(FuzzRegression, FoundInputIsRejectedCleanlyOrPlaysToTheEnd) {
     const FuzzCase& c = GetParam();
-    nlohmann::json document = ReadCase(c.file);
+    nlohmann::json document = Folder.Read(c.file);
     ASSERT_FALSE(document.is_discarded()) << c.file << " is missing or not JSON";
     SceneTrial::Outcome outcome = SceneTrial::Run(document);
     if (*c.expectedError) {
@@ -88,12 +79,7 @@ TEST_P(FuzzRegression, FoundInputIsRejectedCleanlyOrPlaysToTheEnd) {
 TEST(FuzzRegressionCases, EveryFileOfTheFolderHasItsExpectation) {
     std::set<std::string> listed;
     for (const FuzzCase& c : Cases) listed.insert(c.file);
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CaseDirectory)) {
-        ++files;
-        EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path();
-    }
-    EXPECT_EQ(files, static_cast<int>(listed.size()));
+    EXPECT_EQ(Folder.Files(), listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, FuzzRegression, testing::ValuesIn(Cases));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EngineComponents.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -37,11 +38,37 @@ public:
     void Awake() override { awakeSawTarget = _target ? 1 : 0; }
 };
 
+// Uses what it holds unchecked, so every reference it has must be set.
+class Dependent : public engine::Component {
+public:
+    Ref<Target> _target;
+    Ref<engine::Transform> _anchor;
+    std::vector<Ref<Target>> _targets;
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Reference("_target", _target, {.required = true});
+        v.Reference("_anchor", _anchor, {.required = true});
+        v.ReferenceList("_targets", _targets, {.required = true});
+    }
+};
+
+// Removes its object, or with _childrenOnly what is under it, as an effect or a grid does.
+class Remover : public engine::Component {
+public:
+    bool _childrenOnly = false;
+    void Reflect(engine::FieldVisitor& v) override { v.Field("_childrenOnly", _childrenOnly); }
+    std::optional<engine::ObjectRemoval> RemovesByItself() const override {
+        return engine::ObjectRemoval{&Object(), _childrenOnly, false, "it is a test"};
+    }
+};
+
 class SceneLoaderTest : public TestWorld {
 protected:
     SceneLoaderTest() {
         engine::ComponentRegistry::Instance().Register<Target>("Target");
         engine::ComponentRegistry::Instance().Register<Holder>("Holder");
+        engine::ComponentRegistry::Instance().Register<Remover>("Remover");
+        engine::ComponentRegistry::Instance().Register<Dependent>("Dependent");
+        engine::RegisterEngineComponents();
     }
     std::vector<SceneObject*> Build(const json& document) {
         return engine::SceneLoader::Build(*scene, document, "test.scene.json");
@@ -152,4 +179,58 @@ TEST_F(SceneLoaderTest, MalformedJsonFileNamesTheFile) {
             << error.what();
     }
     EXPECT_THROW(engine::SceneLoader::ReadJsonFile(path + ".missing"), engine::LoadError);
+}
+
+namespace {
+// A dependent holder at the root, its references to 'Kept' unless the case points them elsewhere;
+// under it 'Removed' (holding what the case gives it) with a child 'Inner' holding a Target unless
+// the case says what, and 'Kept' beside it, with a Target.
+json RemovalScene(json holder, json removed, json inner = json::array()) {
+    json fields = {{"type", "Dependent"}, {"_target", 4}, {"_anchor", 4}, {"_targets", {4}}};
+    if (holder.is_object()) fields.update(holder);
+    if (inner.empty()) inner.push_back({{"type", "Target"}});
+    return {{"objects",
+             {{{"id", 1}, {"name", "Holder"}, {"components", {fields}}},
+              {{"id", 2}, {"name", "Removed"}, {"parent", 1}, {"components", removed}},
+              {{"id", 3}, {"name", "Inner"}, {"parent", 2}, {"components", inner}},
+              {{"id", 4}, {"name", "Kept"}, {"parent", 1}, {"components", {{{"type", "Target"}}}}}}}};
+}
+}  // namespace
+
+TEST_F(SceneLoaderTest, NoReferenceFieldMayPointAtWhatAComponentRemovesByItself) {
+    const json remover = json::array({{{"type", "Remover"}}});
+    const json childrenOnly = json::array({{{"type", "Remover"}, {"_childrenOnly", true}}});
+    const json effect = json::array({{{"type", "ParticleSystem"}}});
+    const BadCase cases[] = {
+        {"a transform of the removed object", RemovalScene({{"_anchor", 2}}, remover),
+         "test.scene.json: object 'Holder' / Dependent / _anchor: points at 'Removed', which the Remover on "
+         "'Removed' removes (it is a test)"},
+        {"a component under it", RemovalScene({{"_target", 3}}, remover),
+         "Dependent / _target: points at 'Inner'"},
+        {"one entry of a list", RemovalScene({{"_targets", {4, 3}}}, remover),
+         "Dependent / _targets[1]: points at 'Inner'"},
+        {"a child of a grid", RemovalScene({{"_target", 3}}, childrenOnly),
+         "Dependent / _target: points at 'Inner'"},
+        {"an empty object an effect is on", RemovalScene({{"_anchor", 2}}, effect, effect),
+         "Dependent / _anchor: points at 'Removed', which the ParticleSystem on 'Removed' removes (an effect "
+         "removes its object when done)"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(ErrorOf(c.document).find(c.expected), std::string::npos) << ErrorOf(c.document);
+    }
+    // What stays may be held, and what goes may hold what goes with it.
+    const json fine[] = {
+        RemovalScene({{"_target", 4}, {"_anchor", 2}}, childrenOnly),
+        RemovalScene({{"_target", 4}}, remover),
+        RemovalScene(
+            {}, remover,
+            json::array(
+                {{{"type", "Dependent"}, {"_target", 4}, {"_anchor", 2}, {"_targets", json::array()}}})),
+        // An optional reference reads as none once its target is gone, as when the file leaves it out.
+        {{"objects",
+          {{{"id", 1}, {"name", "Holder"}, {"components", {{{"type", "Holder"}, {"_anchor", 2}}}}},
+           {{"id", 2}, {"name", "Removed"}, {"parent", 1}, {"components", remover}}}}},
+    };
+    for (const json& document : fine) EXPECT_EQ(ErrorOf(document), "no error") << document.dump();
 }

@@ -38,15 +38,17 @@ struct AudioSystemTest : testing::Test {
 };
 }  // namespace
 
-TEST_F(AudioSystemTest, StartsAtTheFirstPressOrKeyAndNotBefore) {
+TEST_F(AudioSystemTest, StartsAtTheEndOfTheFirstTouchOrClickOrAtAKeyAndNotBefore) {
     EXPECT_EQ(engine::AudioSystem::Of(world.GetScene()), audio);
     audio->PlayLoop("music");
     audio->Play("beep");  // before the first touch: dropped, not saved up
-    EXPECT_FALSE(audio->Filter(Event(engine::InputEventKind::PointerMove)));
-    EXPECT_FALSE(audio->Filter(Event(engine::InputEventKind::KeyUp)));
+    for (auto kind : {engine::InputEventKind::PointerMove, engine::InputEventKind::KeyUp,
+                      engine::InputEventKind::FingerDown, engine::InputEventKind::PointerDown})
+        EXPECT_FALSE(audio->Filter(Event(kind)));
     EXPECT_EQ(audio->GetState(), engine::AudioSystem::State::Suspended);
     EXPECT_EQ(output->starts, 0);
-    for (auto kind : {engine::InputEventKind::FingerDown, engine::InputEventKind::PointerDown}) {
+    for (auto kind : {engine::InputEventKind::FingerUp, engine::InputEventKind::PointerUp,
+                      engine::InputEventKind::KeyDown}) {
         EXPECT_FALSE(audio->Filter(Event(kind))) << "the press still reaches the game";
         EXPECT_EQ(audio->GetState(), engine::AudioSystem::State::Running);
     }

@@ -74,3 +74,102 @@ TEST(SoundRecipeReader, MistakesAreLoadErrorsNamingSoundLayerAndField) {
 TEST(SoundRecipeReader, MissingFileIsALoadError) {
     EXPECT_THROW(SoundRecipeReader::ReadFile("/no/such/file.sounds.json"), engine::LoadError);
 }
+
+namespace {
+struct Bound {
+    const char* field;
+    double min, max;
+    bool ofTheSound = false;  // a field of the sound, not of its layer
+};
+
+// A sound whose one field is set to value; the others as the reader's defaults want them.
+json WithField(const Bound& bound, double value) {
+    json layer = {{"notes", "C4"}};
+    json sound = {{"loop", true}, {"length", 1}};
+    (bound.ofTheSound ? sound : layer)[bound.field] = value;
+    sound["layers"] = json::array({layer});
+    return {{"sounds", {{"a", sound}}}};
+}
+}  // namespace
+
+TEST(SoundRecipeReader, EveryBoundIsAcceptedExactlyAndRefusedJustBeyond) {
+    const Bound bounds[] = {
+        {"from", 1, 20000},
+        {"to", 1, 20000},
+        {"start", 0, 60},
+        {"attack", 0, 60},
+        {"hold", 0, 60},
+        {"release", 0, 60},
+        {"gain", 0, 10},
+        {"lowpass", 0, 20000},
+        {"lowpassTo", 0, 20000},
+        {"vibrato", 0, 100},
+        {"vibratoSemitones", 0, 12},
+        {"step", 0.001, 60},
+        {"peak", 0, 1, true},
+        {"length", 0.01, 120, true},
+    };
+    for (const Bound& bound : bounds) {
+        SCOPED_TRACE(bound.field);
+        for (double value : {bound.min, bound.max})
+            EXPECT_NO_THROW(SoundRecipeReader::Parse(WithField(bound, value), "s.json")) << value;
+        const double below = bound.min > 0 ? bound.min * (1 - 1e-6) : -1e-9;
+        for (double value : {below, bound.max * (1 + 1e-6)})
+            EXPECT_THROW(SoundRecipeReader::Parse(WithField(bound, value), "s.json"), engine::LoadError)
+                << value;
+    }
+}
+
+namespace {
+json Notes(int count, double step, double release = 0.1) {
+    std::string notes;
+    for (int i = 0; i < count; ++i) notes += "C4 ";
+    return {{"layers", json::array({{{"notes", notes}, {"step", step}, {"release", release}}})}};
+}
+
+json Layers(int count, double seconds) {
+    json layers = json::array();
+    for (int i = 0; i < count; ++i) layers.push_back({{"attack", 0}, {"hold", seconds}, {"release", 0}});
+    return {{"layers", layers}};
+}
+
+// One layer of a minute ending at `seconds`.
+json EndingAt(double seconds) {
+    return {
+        {"layers", json::array({{{"start", seconds - 60}, {"attack", 0}, {"hold", 60}, {"release", 0}}})}};
+}
+
+json FileOf(std::vector<json> sounds) {
+    json file = {{"sounds", json::object()}};
+    for (size_t i = 0; i < sounds.size(); ++i) file["sounds"]["s" + std::to_string(i)] = sounds[i];
+    return file;
+}
+}  // namespace
+
+TEST(SoundRecipeReader, SoundsAndFilesBeyondTheirLengthOrWorkAreOneLoadError) {
+    const std::pair<json, const char*> cases[] = {
+        {FileOf({Notes(4000, 60)}), "sound 's0' / layers[0]: more than 1000 layers in one sound"},
+        {FileOf({Notes(60, 60)}), "sound 's0': lasts 3540.16 s; a sound lasts at most 120 s"},
+        {FileOf({Notes(3, 60)}), "sound 's0': lasts 120.155 s"},
+        {FileOf({Notes(1001, 0.001)}), "sound 's0' / layers[0]: more than 1000 layers in one sound"},
+        {FileOf({Layers(1000, 60)}), "sound 's0' / layers: they last 60000 s together; at most 300 s"},
+        {FileOf({EndingAt(110), EndingAt(110), EndingAt(110)}),
+         "sound 's2': the sounds up to here last 330 s together; a file's sounds last at most 300 s"},
+        {FileOf({Layers(100, 2.5), Layers(100, 2.5), Layers(100, 2.5)}),
+         "sound 's2': the layers up to here last 750 s together; a file's layers last at most 600 s"},
+        {FileOf({Layers(1000, 0), Layers(1000, 0), Layers(1000, 0), Layers(1000, 0), Layers(1, 0)}),
+         "sound 's4': more than 4000 layers in the file"},
+    };
+    for (const auto& [document, message] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            SoundRecipeReader::Parse(document, "s.json");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::LoadError& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+    // Up to the limits everything is read.
+    EXPECT_NO_THROW(SoundRecipeReader::Parse(FileOf({Layers(1000, 0.12), Layers(1000, 0.12)}), "s.json"));
+    EXPECT_NO_THROW(SoundRecipeReader::Parse(FileOf({Notes(2, 60, 0)}), "s.json"));
+}

@@ -101,6 +101,29 @@ TEST_F(DurableFileTest, AFileThatIsNeverCommittedLeavesNothing) {
     EXPECT_EQ(Contents(kept), "earlier trace");
 }
 
+TEST_F(DurableFileTest, ACompletedFileReplacesNothingUntilCommittedAndGoesIfAbandoned) {
+    const std::string first = Put("a.wav", "old a"), second = Put("b.wav", "old b");
+    {
+        engine::DurableFile a, b;
+        ASSERT_EQ(a.Open(first).Error(), "");
+        ASSERT_EQ(b.Open(second).Error(), "");
+        a.Write("new a");
+        b.Write("new b");
+        EXPECT_EQ(a.Complete().Error(), "");
+        EXPECT_EQ(b.Complete().Error(), "");
+        EXPECT_EQ(Contents(first), "old a") << "complete, synced, and still under a name of its own";
+        EXPECT_EQ(a.Commit().Error(), "");
+        EXPECT_EQ(Contents(first), "new a");
+    }  // b was never committed
+    EXPECT_EQ(Contents(second), "old b");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.wav", "b.wav"}));
+    engine::DurableFile full;
+    ASSERT_EQ(full.Open(second, DiskFull).Error(), "");
+    full.Write("x");
+    EXPECT_EQ(full.Complete().Error(), second + ": cannot be written (No space left on device)");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.wav", "b.wav"}));
+}
+
 TEST_F(DurableFileTest, OnlyRegularFilesAreReplacedAndTheOthersAreLeftAsTheyWere) {
     const std::string target = Put("target.txt", "the link's target");
     const std::string link = dir + "/link.txt";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "framework/OrvoSingletonBehaviour.h"
 #include "support/TestWorld.h"
@@ -14,9 +16,22 @@ public:
     int value = 0;
 };
 
+// Another kept singleton: what it keeps may be held from a kept tree.
+class Keeper : public OrvoSingletonBehaviour<Keeper> {};
+
+class Anchored : public engine::Component {
+public:
+    Ref<engine::Transform> _anchor;
+    void Reflect(engine::FieldVisitor& v) override { v.Reference("_anchor", _anchor, {.required = true}); }
+};
+
 class SingletonTest : public TestWorld {
 protected:
-    SingletonTest() { engine::ComponentRegistry::Instance().Register<Counter>("Counter"); }
+    SingletonTest() {
+        engine::ComponentRegistry::Instance().Register<Counter>("Counter");
+        engine::ComponentRegistry::Instance().Register<Anchored>("Anchored");
+        engine::ComponentRegistry::Instance().Register<Keeper>("Keeper");
+    }
 
     Counter& MakeCounter(const char* name, bool keep) {
         // Built like a scene file so the flag is set before the creation hook runs.
@@ -95,4 +110,66 @@ TEST_F(SingletonTest, EachWorldHasItsOwnInstanceAndAKeptOneDoesNotRemoveTheOther
     EXPECT_EQ(Counter::I(other.GetScene()), &there);
     EXPECT_TRUE(there.Object().KeepAcrossLoads()) << "kept in its own world, not removed as a duplicate";
     EXPECT_EQ(Counter::I(there), &there) << "found from one of its world's components";
+}
+
+TEST_F(SingletonTest, NothingOutsideAKeptOnesObjectMayPointIntoItForItsCopyGoesAtTheNextLoad) {
+    // The counter's object with a child, and a holder either beside them or on the child.
+    auto scene = [](bool keep, bool holderOnTheChild) {
+        nlohmann::json anchored = {{"type", "Anchored"}, {"_anchor", 2}};
+        return nlohmann::json{
+            {"objects",
+             {{{"id", 1}, {"name", "Kept"}, {"components", {{{"type", "Counter"}, {"IsDontDestroy", keep}}}}},
+              {{"id", 2},
+               {"name", "Child"},
+               {"parent", 1},
+               {"components",
+                holderOnTheChild ? nlohmann::json::array({anchored}) : nlohmann::json::array()}},
+              {{"id", 3},
+               {"name", "Beside"},
+               {"components",
+                holderOnTheChild ? nlohmann::json::array() : nlohmann::json::array({anchored})}}}}};
+    };
+    try {
+        engine::SceneLoader::Build(*this->scene, scene(true, false), "test");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& error) {
+        EXPECT_NE(
+            std::string(error.what())
+                .find("object 'Beside' / Anchored / _anchor: points at 'Child', which the Counter on 'Kept' "
+                      "removes (its copy removes its object when the scene loads again)"),
+            std::string::npos)
+            << error.what();
+    }
+    for (const auto& [keep, holderOnTheChild] : {std::pair{false, false}, std::pair{true, true}}) {
+        NewWorld();  // each build the first of its world
+        EXPECT_NO_THROW(engine::SceneLoader::Build(*this->scene, scene(keep, holderOnTheChild), "test"));
+    }
+}
+
+TEST_F(SingletonTest, AKeptTreeMayHoldOnlyWhatIsKeptToo) {
+    auto scene = [](bool keepOther) {
+        return nlohmann::json{{"objects",
+                               {{{"id", 1}, {"name", "Kept"}, {"components", {{{"type", "Counter"}}}}},
+                                {{"id", 2},
+                                 {"name", "Holder"},
+                                 {"parent", 1},
+                                 {"components", {{{"type", "Anchored"}, {"_anchor", 3}}}}},
+                                {{"id", 3},
+                                 {"name", "Elsewhere"},
+                                 {"components", keepOther ? nlohmann::json::array({{{"type", "Keeper"}}})
+                                                          : nlohmann::json::array()}}}}};
+    };
+    try {
+        engine::SceneLoader::Build(*this->scene, scene(false), "test");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::LoadError& error) {
+        EXPECT_NE(
+            std::string(error.what())
+                .find("object 'Kept' / Counter / Counter: it keeps 'Kept' across scene loads, but the "
+                      "Anchored on 'Holder' there holds 'Elsewhere' (_anchor), which the next load removes"),
+            std::string::npos)
+            << error.what();
+    }
+    NewWorld();  // the failed build's objects linger until the end of its frame
+    EXPECT_NO_THROW(engine::SceneLoader::Build(*this->scene, scene(true), "test"));
 }

@@ -39,9 +39,10 @@ TEST(CoinSoundPacer, CoinsOfARunRiseAndStartLowAgainAfterTheTopOrAPause) {
         {0.5, 2}, {1.2, 0},  // a pause longer than runGap ends the run
     };
     for (const auto& [time, semitones] : fares) {
-        std::optional<float> pitch = pacer.NextCoin(time, random);
-        ASSERT_TRUE(pitch) << time;
-        EXPECT_NEAR(Semitones(*pitch), semitones, 1e-4f) << time;
+        std::optional<CoinSoundPacer::Coin> coin = pacer.NextCoin(time, random);
+        ASSERT_TRUE(coin) << time;
+        EXPECT_NEAR(Semitones(coin->pitch), semitones, 1e-4f) << time;
+        EXPECT_EQ(coin->gain, 1.0f) << "no crowd set: every coin at full gain";
     }
 }
 
@@ -53,7 +54,8 @@ TEST(CoinSoundPacer, JitterStaysWithinItsBoundAndFollowsTheSeed) {
         random.Seed(7);
         CoinSoundPacer pacer(settings);
         std::vector<float> pitches;
-        for (int i = 0; i < 50; ++i) pitches.push_back(*pacer.NextCoin(i * 1.0, random));  // each its own run
+        for (int i = 0; i < 50; ++i)
+            pitches.push_back(pacer.NextCoin(i * 1.0, random)->pitch);  // each its own run
         return pitches;
     };
     const std::vector<float> first = run();
@@ -66,4 +68,22 @@ TEST(CoinSoundPacer, JitterStaysWithinItsBoundAndFollowsTheSeed) {
     EXPECT_GE(low, -0.5f - 1e-4f);
     EXPECT_LE(high, 0.5f + 1e-4f);
     EXPECT_GT(high - low, 0.5f);  // it does vary
+}
+
+TEST(CoinSoundPacer, CoinsThatCrowdTogetherShareTheLoudnessOfOne) {
+    engine::Random random;
+    CoinSoundPacer::Settings settings = Exact();
+    settings.crowdSeconds = 0.35f;
+    CoinSoundPacer pacer(settings);
+    // Coins 0.1 s apart: the fourth finds three within 0.35 s before it; after a pause it is alone again.
+    const std::pair<double, int> coins[] = {{0.0, 1}, {0.1, 2}, {0.2, 3}, {0.3, 4},
+                                            {0.4, 4}, {0.5, 4}, {2.0, 1}};
+    double energy = 0.0;
+    for (const auto& [time, crowd] : coins) {
+        std::optional<CoinSoundPacer::Coin> coin = pacer.NextCoin(time, random);
+        ASSERT_TRUE(coin) << time;
+        EXPECT_NEAR(coin->gain, 1.0f / std::sqrt(static_cast<float>(crowd)), 1e-6f) << time;
+        if (time >= 0.3 && time < 1.0) energy += coin->gain * coin->gain;
+    }
+    EXPECT_NEAR(energy, 0.75, 1e-6) << "a steady stream's coins add up to one coin per crowd window";
 }

@@ -102,6 +102,19 @@ TEST_F(ShippedRewardsTest, FillingTheLastFieldShowsTheClearPopupWithTimeAndIncom
     const double cleared = game->ClearedAt();
     RunSeconds(1.0f);
     EXPECT_EQ(game->ClearedAt(), cleared) << "the park is completed once";
+
+    // Its button plays again: the popups are kept across the restart, the game is a new one, and
+    // its ending shows the popup as the first did.
+    popup.Object().GetComponentInChildren<engine::Button>()->Click();
+    RunFrames(2);
+    EXPECT_FALSE(popup.Object().IsActiveInHierarchy());
+    game = scene->FindObjectOfType<Game>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->IsParkComplete());
+    RunFrames(1);
+    FillField(2);
+    RunFrames(1);
+    EXPECT_TRUE(popup.Object().IsActiveInHierarchy()) << "the restarted game's ending shows the popup";
 }
 
 TEST(ParkCompleteView, DurationsReadAsMinutesAndSeconds) {

@@ -37,9 +37,11 @@ TEST(UpgradeTable, HasOneRowPerKindInTheKindsOrderWithItsStableNameAndFieldsOfIt
         names.push_back(PurchaseKindName(kinds[i].kind));
         EXPECT_EQ(static_cast<size_t>(kinds[i].kind), i);
         EXPECT_EQ(&UpgradeTable::Of(kinds[i].kind), &kinds[i]);
-        for (std::string_view field : {kinds[i].buttonField, kinds[i].priceTextField, kinds[i].soundField})
+        for (std::string_view field :
+             {kinds[i].buttonField, kinds[i].priceTextField, kinds[i].effectTextField,
+              kinds[i].refusedHintField, kinds[i].soundField})
             EXPECT_TRUE(fields.insert(field).second) << field << " is named twice";
-        EXPECT_TRUE(kinds[i].isMaxLevel && kinds[i].isPossible && kinds[i].apply);
+        EXPECT_TRUE(kinds[i].isMaxLevel && kinds[i].isPossible && kinds[i].apply && kinds[i].effect);
     }
     EXPECT_EQ(names, (std::vector<std::string_view>{"add", "merge", "expand"}));
 }

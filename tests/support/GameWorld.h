@@ -210,7 +210,7 @@ private:
         objects.push_back(Label(520, 510, "no money shown yet"));
         objects.push_back(Label(521, 510, "no speed shown yet"));
         // A button per kind of the upgrade table, 340 canvas units apart around the middle, each at
-        // 540 + 10 i with its price label at the next id.
+        // 540 + 10 i with its price label, its badge and its refused-press hint at the next ids.
         const std::span<const Upgrade> kinds = UpgradeTable::Kinds();
         for (size_t i = 0; i < kinds.size(); ++i) {
             const float x = 340.0f * (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2.0f);
@@ -219,7 +219,16 @@ private:
         for (size_t i = 0; i < kinds.size(); ++i) {
             const int id = 541 + 10 * static_cast<int>(i);
             objects.push_back(Label(id, id - 1, "no price shown yet"));
+            objects.push_back(Label(id + 1, id - 1, "no badge shown yet"));
+            objects.push_back(Label(id + 2, id - 1, "no hint shown yet"));
         }
+        objects.push_back(
+            {{"id", 590},
+             {"name", "Merge Hint"},
+             {"parent", 510},
+             {"components",
+              {Rect({0.5, 0}, {0, 0}, {0, 450}), {{"type", "MergeHint"}, {"_game", 400}, {"_hint", 591}}}}});
+        objects.push_back(Label(591, 590, "Merge makes room when the wheel is full"));
     }
     static json ControlButtonsViewComponent() {
         json view = {{"type", "ControlButtonsView"}};
@@ -227,6 +236,8 @@ private:
         for (size_t i = 0; i < kinds.size(); ++i) {
             view[std::string(kinds[i].buttonField)] = 540 + 10 * static_cast<int>(i);
             view[std::string(kinds[i].priceTextField)] = 541 + 10 * static_cast<int>(i);
+            view[std::string(kinds[i].effectTextField)] = 542 + 10 * static_cast<int>(i);
+            view[std::string(kinds[i].refusedHintField)] = 543 + 10 * static_cast<int>(i);
         }
         return view;
     }

@@ -2,9 +2,13 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/ui/UiFontAtlas.h"
+#include "support/FileContents.h"
+#include "support/TestTempDir.h"
 
 using engine::UiFontAtlas;
 
@@ -66,4 +70,46 @@ TEST(UiFontAtlas, SizesNotUsedLatelyAreDroppedOnceTheAtlasIsFull) {
     }
     EXPECT_EQ(fonts.Pick(39, false)->FontSize, UiFontAtlas::BakeBucket(39));
     EXPECT_NE(fonts.Pick(10, false)->FontSize, 10.0f);
+}
+
+TEST(UiFontAtlas, DamagedOrMissingFacesNeverReachImGuiAndSayWhatStandsIn) {
+    const std::string shipped = UiFontAtlas::DefaultFontDirectory;
+    const std::string regular = FileContents(shipped + "/DejaVuSans.ttf");
+    if (regular.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    struct Case {
+        const char* what;
+        std::string regular, bold;  // the files' bytes; "-" for no file
+        bool trueType;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"both faces whole", regular, FileContents(shipped + "/DejaVuSans-Bold.ttf"), true, ""},
+        {"no fonts at all", "-", "-", false, "DejaVuSans.ttf: cannot be read"},
+        {"a regular face cut short", regular.substr(0, 20000), "-", false,
+         "DejaVuSans.ttf: not a usable font (table 'GPOS' runs past the end of the file); the text is drawn "
+         "in "
+         "ImGui's own pixel font"},
+        {"random bytes", std::string(5000, '\x5a'), "-", false, "not a usable font (not a TrueType font)"},
+        {"a bold face cut short", regular, regular.substr(0, 300), true,
+         "DejaVuSans-Bold.ttf: not a usable font (its table directory runs past the end of the file); bold "
+         "text is drawn in the regular face"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = TestTempDir() + "/fonts";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.regular != "-") std::ofstream(dir + "/DejaVuSans.ttf", std::ios::binary) << c.regular;
+        if (c.bold != "-") std::ofstream(dir + "/DejaVuSans-Bold.ttf", std::ios::binary) << c.bold;
+        ImFontAtlas atlas;
+        UiFontAtlas fonts(atlas, dir);
+        EXPECT_EQ(fonts.HasTrueTypeFaces(), c.trueType);
+        EXPECT_NE(fonts.FallbackReason().find(c.reason), std::string::npos) << fonts.FallbackReason();
+        EXPECT_EQ(fonts.FallbackReason().empty(), *c.reason == '\0');
+        fonts.Want(20, true);
+        fonts.Want(20, false);
+        EXPECT_TRUE(fonts.RebuildIfWanted());
+        ASSERT_NE(fonts.Pick(20, true), nullptr);
+        EXPECT_GT(fonts.Pick(20, true)->CalcTextSizeA(20, FLT_MAX, 0, "$100").x, 0);
+    }
 }

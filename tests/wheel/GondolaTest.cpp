@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineSystems.h"
 #include "engine/render/ParticleSystem.h"
 #include "wheel/WheelWorld.h"
 
@@ -163,4 +164,17 @@ TEST_F(GondolaTest, TraceIdsAreDistinctAndStay) {
     RunFrames(3);
     EXPECT_EQ(a.TraceId(), id);
     EXPECT_NE(a.TraceId(), b.TraceId());
+}
+
+TEST_F(GondolaTest, TraceIdsCountPerWorldSoEveryWorldNumbersItsGondolasAlike) {
+    const std::vector<int> ids = {Loose().TraceId(), Loose().TraceId()};
+    EXPECT_EQ(ids, (std::vector<int>{1, 2}));
+
+    engine::World other;
+    engine::AddEngineSystems(other);
+    other.GetScene().CreateObject("Parameters").AddComponent<Parameters>();
+    const std::vector<int> otherIds = {Gondola::Instantiate(other.GetScene())->TraceId(),
+                                       Gondola::Instantiate(other.GetScene())->TraceId()};
+    EXPECT_EQ(otherIds, ids) << "another world counts from its own start";
+    EXPECT_EQ(Loose().TraceId(), 3);
 }

@@ -1,41 +1,75 @@
-// The page's side of the game's program (linked in with --pre-js): options from the URL query, the
-// stage store in IndexedDB, the safe-area insets, and a run's report and trace read back at its end.
+// The page's side of the game's program (linked in with --pre-js, after store.js): options from the
+// URL query, the store folder kept in IndexedDB (StoreFolder), the safe-area insets, and a run's
+// report and trace read back at its end.
 (function () {
   var page = Module['page'] || {};
-  var store = '/store';
+  var root = '/store';
   var outputs = { report: '/run/report.json', trace: '/run/trace.jsonl' };
+  var running = false;
+  var decoder = new TextDecoder();
+  var encoder = new TextEncoder();
+
+  var folder = StoreFolder(root, {
+    // Two tabs that changed different keys of the prefs both keep theirs.
+    merges: {
+      'prefs.txt': function (base, mine, theirs) {
+        var merged = Module['ccall']('ferris_store_merge_prefs', 'string', ['string', 'string', 'string'],
+                                     [decoder.decode(base), decoder.decode(mine), decoder.decode(theirs)]);
+        return merged ? encoder.encode(merged) : null;
+      },
+    },
+    onPulled: function () {
+      if (running) Module['_ferris_store_reread']();
+    },
+    onExchanged: function (error, result) {
+      if (error) {
+        if (page.onProblem) page.onProblem('the store could not be written: ' + error);
+      } else if (result.problems.length && page.onProblem) {
+        page.onProblem('the store could not keep ' + result.problems.join('; '));
+      }
+      if (page.onStored) page.onStored(error);
+    },
+  });
 
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
-    ENV['FERRIS_PARK_DATA'] = store;
-    FS.mkdir(store);
+    ENV['FERRIS_PARK_DATA'] = root;
+    FS.mkdir(root);
     FS.mkdir('/run');
-    FS.mount(IDBFS, {}, store);
     addRunDependency('store');
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('stage store could not be read: ' + error);
+    folder.load(function (error, result) {
+      // The game plays on without the store (nothing it writes is kept) rather than not at all.
+      if (error && page.onProblem) page.onProblem('the store could not be read: ' + error);
+      else if (result.problems.length && page.onProblem)
+        page.onProblem('the store could not read ' + result.problems.join('; '));
+      running = true;
       removeRunDependency('store');
     });
   });
 
-  // Called after every write of the store; one write back at a time, and one more if asked meanwhile.
-  var syncing = false;
-  var again = false;
-  Module['persistStorage'] = function () {
-    if (syncing) {
-      again = true;
+  // Sound starts in the first touch, click or key press itself: the audio context is made (and
+  // resumed) in that event's handler, before SDL hears of the event, and SDL's output takes it over
+  // (engine/app/PageAudio.h). Only once: a context that does not run stays silent.
+  var gestures = ['touchend', 'mouseup', 'keydown'];
+  function startAudio() {
+    gestures.forEach(function (name) { window.removeEventListener(name, startAudio, true); });
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    var context;
+    try {
+      context = new Context();
+    } catch (error) {
+      console.warn('no sound: ' + error);
       return;
     }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) console.warn('stage store could not be written: ' + error);
-      if (page.onStored) page.onStored(error);
-      if (again) {
-        again = false;
-        Module['persistStorage']();
-      }
-    });
-  };
+    if (context.state === 'suspended') context.resume().catch(function () {});
+    Module['SDL2'] = Module['SDL2'] || {};
+    Module['SDL2'].audioContext = context;
+  }
+  if (typeof window == 'object')
+    gestures.forEach(function (name) { window.addEventListener(name, startAudio, true); });
+
+  // Called after every write into the store folder.
+  Module['persistStorage'] = folder.persist;
 
   Module['onExit'] = function (status) {
     var result = { exitCode: status };

@@ -1,10 +1,14 @@
 // Keeps a copy of the game's files so it starts and plays offline once it has loaded once. Files
-// are served from the copy first; a new build (a new cache name) replaces the old copy.
+// are served from the copy first. A new build is a new worker (its cache is named by the files'
+// contents): the page asks for it on every load, it takes over at once and serves from the next
+// load on, and the old copy goes.
 const CACHE = 'ferris-park-@VERSION@';
 const FILES = [@FILES@];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(['./', ...FILES])).then(() => self.skipWaiting()));
+  // Straight from the server: the HTTP cache may still hold the old build's files.
+  const requests = ['./', ...FILES].map((url) => new Request(url, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

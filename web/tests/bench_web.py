@@ -1,7 +1,8 @@
 """The web build's figures beside their anchors, measured in one run: the simulation frame at full
 load in wasm (node) beside the native one, the download gzipped beside its 3 MB budget, page load to
 the first drawn frame in headless Chromium beside its 1.0 s target, the frame rate at 540x960 with
-SwiftShader, and a screenshot at a phone's size (390x844 at device pixel ratio 3).
+SwiftShader, the frame rate of a dense phone screen (390x844 at device pixel ratio 3) beside the same
+screen at ratio 1, and a screenshot at that phone's size and density.
 
 usage: bench_web.py SITE_DIR NATIVE_TIMING NODE_TIMING_JS OUT_DIR"""
 import gzip
@@ -70,6 +71,26 @@ def frame_rate(url, seconds=5.0):
         return frames / elapsed
 
 
+def dense_screen_rates(url, rounds=3, seconds=4.0):
+    """Medians of the frame rate at 390x844 at device pixel ratio 1 and 3, taken in turns in one
+    browser, so a busy moment of the machine falls on both alike; and the render scale at DPR 3."""
+    rates, scale = {1: [], 3: []}, None
+    with Browser() as browser:
+        for _ in range(rounds):
+            for ratio in (1, 3):
+                page = browser.open_page(url, 390, 844, ratio)
+                wait_first_frame(page)
+                time.sleep(2.0)  # the render scale settles
+                start_frames, start = status(page)["frames"], time.monotonic()
+                time.sleep(seconds)
+                s = status(page)
+                rates[ratio].append((s["frames"] - start_frames) / (time.monotonic() - start))
+                if ratio == 3:
+                    scale = s.get("renderScale")
+                browser.call("Target.closeTarget", {"targetId": page.target})
+    return statistics.median(rates[1]), statistics.median(rates[3]), scale
+
+
 def phone_screenshot(url, path):
     with Browser() as browser:
         page = browser.open_page(url, 390, 844, 3)
@@ -89,6 +110,7 @@ def main():
         running, offline, just_started = first_frames(server.url)
         fps = frame_rate(server.url)
         fps_single = frame_rate(server.url + "?samples=1")
+        dense1, dense3, dense_scale = dense_screen_rates(server.url)
         shot = os.path.join(out_dir, "page-390x844@3x.png")
         phone_screenshot(server.url, shot)
     finally:
@@ -106,6 +128,9 @@ def main():
          f"as a just-started browser's first page {just_started / 1000:.2f} s (medians of 5 fresh profiles)"),
         ("frame rate, Chromium SwiftShader 540x960", f"{fps:.1f} fps",
          f"reported; 4x multisampling as shipped; {fps_single:.1f} fps without (?samples=1); an earlier spike: 47.5 fps"),
+        ("frame rate 390x844 at DPR 3 beside DPR 1, Chromium", f"{dense3:.1f} fps",
+         f"DPR 1 {dense1:.1f} fps; ratio {dense3 / dense1:.2f} (target >= 0.8, "
+         f"{'MET' if dense3 >= 0.8 * dense1 else 'MISSED'}); render scale at DPR 3 {dense_scale}; medians of 3 turns"),
         ("screenshot 390x844 at DPR 3", shot, ""),
     ]
     width = max(len(r[0]) for r in rows)
@@ -113,7 +138,8 @@ def main():
         print(f"{name:<{width}}  {value:>10}  {anchor}")
     with open(os.path.join(out_dir, "figures.json"), "w") as f:
         json.dump({"simFrameMs": {"wasm": node_ms, "native": native_ms}, "gzipBytes": sizes,
-                   "firstFrameMs": {"runningBrowser": running, "offlineCopy": offline, "justStartedBrowser": just_started}, "fps540x960": fps, "fps540x960NoMultisampling": fps_single}, f, indent=2)
+                   "firstFrameMs": {"runningBrowser": running, "offlineCopy": offline, "justStartedBrowser": just_started}, "fps540x960": fps, "fps540x960NoMultisampling": fps_single,
+                   "fps390x844": {"dpr1": dense1, "dpr3": dense3, "renderScaleDpr3": dense_scale}}, f, indent=2)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,10 @@ usage: browser_test.py SITE_DIR [--native-trace FILE] [--seconds N]"""
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -17,13 +19,15 @@ sys.path.insert(0, os.path.dirname(__file__))
 from cdp import Browser  # noqa: E402
 from png import colours_in, read_png  # noqa: E402
 
+WEB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
 
 class Server:
     """web/serve.py on a free port of 127.0.0.1."""
 
     def __init__(self, site):
         self._process = subprocess.Popen(
-            [sys.executable, os.path.join(os.path.dirname(__file__), "..", "serve.py"), site, "0"],
+            [sys.executable, os.path.join(WEB, "serve.py"), site, "0"],
             stdout=subprocess.PIPE, text=True)
         line = self._process.stdout.readline()
         if "http://" not in line:
@@ -121,6 +125,10 @@ def test_reload_keeps_the_stage(browser, server, page):
 def test_plays_offline(browser, server, page):
     browser.call("Target.activateTarget", {"targetId": page.target})  # a tab in the back draws nothing
     page.wait_for("document.visibilityState === 'visible'", timeout=10)
+    plays_offline(server, page)
+
+
+def plays_offline(server, page):
     page.wait_for("navigator.serviceWorker.ready.then(r => r.active !== null)", timeout=20)
     page.reload()  # the service worker takes over the page from its next load
     wait_first_frame(page)
@@ -168,6 +176,159 @@ def test_no_webgl2_message(site_url):
               f"no clear message without WebGL 2: {text!r}")
 
 
+# The store's entries in IndexedDB as the page keeps them (Emscripten's IDBFS layout): run(store)
+# gets the object store of a read-write transaction and may return a promise.
+IDB = """(run) => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/store', 21);
+  open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
+    let value;
+    Promise.resolve(run(transaction.objectStore('FILE_DATA'))).then((v) => { value = v; }, reject);
+    transaction.oncomplete = () => { open.result.close(); resolve(value); };
+    transaction.onerror = () => reject(transaction.error);
+  };
+})"""
+FILE_MODE, FOLDER_MODE = 0o100644, 0o40755
+
+
+def idb(page, body):
+    """Runs `body` (JavaScript using `store`) on the page's IndexedDB store; its value."""
+    return page.evaluate(f"({IDB})((store) => {{ {body} }})")
+
+
+def idb_put(page, path, text=None):
+    """A file with `text` at `path`, or a folder where text is None."""
+    entry = (f"{{timestamp: new Date(), mode: {FOLDER_MODE}}}" if text is None else
+             f"{{timestamp: new Date(), mode: {FILE_MODE}, contents: new TextEncoder().encode({json.dumps(text)})}}")
+    idb(page, f"store.put({entry}, {json.dumps(path)});")
+
+
+def idb_files(page):
+    """Every entry of the store: path -> its text, or None for a folder."""
+    return idb(page, """return new Promise((resolve) => {
+        const files = {};
+        store.openCursor().onsuccess = (event) => {
+          const cursor = event.target.result;
+          if (!cursor) return resolve(files);
+          const contents = cursor.value.contents;
+          files[cursor.key] = contents ? new TextDecoder().decode(contents) : null;
+          cursor.continue();
+        };
+      });""")
+
+
+def wait_run_or_frame(page, timeout=60):
+    page.wait_for("window.ferris && (ferris.firstFrameMs !== null || ferris.run !== null)", timeout)
+
+
+def test_bad_options_end_the_run_with_one_line(browser, server):
+    page = browser.open_page("about:blank", 360, 640, 1)
+    cases = [("bot=hacker", "--bot"), ("samples=-1", "--samples"), ("seconds=nan", "--seconds"),
+             ("seed=" + "9" * 5000, "--seed"), ("scene=" + "x" * 200_000, "characters long")]
+    for query, said in cases:
+        page.navigate(f"{server.url}?{query}")
+        page.wait_for("window.ferris && ferris.run !== null", timeout=60)
+        run = page.evaluate("ferris.run")
+        text = page.evaluate("getComputedStyle(message).display !== 'none' && message.innerText")
+        check(run["exitCode"] == 2, f"?{query[:40]}: exit {run['exitCode']}")
+        check(text and said in text and len(text) < 400, f"?{query[:40]}: the page shows {str(text)[:120]!r}")
+    browser.call("Target.closeTarget", {"targetId": page.target})
+
+
+def test_damaged_store_is_set_aside(browser, server, page):
+    idb_put(page, "/store/prefs.txt", "not a store\n")
+    page.reload()
+    wait_first_frame(page)
+    page.wait_for(f"({IDB})((store) => new Promise((resolve) => {{"
+                  "store.get('/store/prefs.txt.corrupt').onsuccess = (e) => resolve(!!e.target.result); }))",
+                  timeout=10)
+    files = idb_files(page)
+    check(files.get("/store/prefs.txt.corrupt") == "not a store\n", f"the damaged store was not kept: {files}")
+    check(files.get("/store/prefs.txt", "").startswith("ferris-park-prefs") or "/store/prefs.txt" not in files,
+          f"the damaged store stayed in place: {files}")
+
+
+def test_store_that_is_a_folder_is_reported(browser, server, page):
+    idb(page, "store.clear();")
+    idb_put(page, "/store/prefs.txt")
+    page.reload()
+    wait_run_or_frame(page)
+    page.wait_for("ferris.run !== null || ferris.notices.length > 0", timeout=10)
+    run = page.evaluate("ferris.run")
+    shown = page.evaluate("[message.innerText, notice.innerText].join(' ')")
+    check("prefs.txt" in shown and "folder" in shown, f"no line about the store on the page: {shown!r}")
+    check(run is None or run["exitCode"] == 2, f"the run ended with {run}")
+    idb(page, "store.clear();")
+
+
+def test_two_tabs_keep_each_others_store_writes(browser, server, page):
+    page.reload()
+    wait_first_frame(page)
+    other = browser.open_page(server.url, 360, 640, 1)
+    wait_first_frame(other)
+    writes = page.evaluate("ferris.storeWrites")
+    page.evaluate("FS.writeFile('/store/save.txt', 'the park'); Module.persistStorage()")
+    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+    # Each tab changes a key of its own, one right after the other: the second may write before it
+    # hears of the first.
+    writes, other_writes = page.evaluate("ferris.storeWrites"), other.evaluate("ferris.storeWrites")
+    page.evaluate("Module._ferris_store_stage(5)")
+    other.key("m")
+    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+    other.wait_for(f"ferris.storeWrites > {other_writes}", timeout=10)
+    browser.call("Target.closeTarget", {"targetId": other.target})
+    page.wait_for(f"""({IDB})((store) => new Promise((resolve) => {{
+        store.get('/store/prefs.txt').onsuccess = (e) => {{
+          const text = e.target.result ? new TextDecoder().decode(e.target.result.contents) : '';
+          resolve(text.includes('5 Ingame') && text.includes('1 SoundMuted'));
+        }}; }}))""", timeout=10)
+    files = idb_files(page)
+    check(files.get("/store/save.txt") == "the park", f"a file of the store was lost: {sorted(files)}")
+    page.reload()
+    wait_first_frame(page)
+    check(status(page)["stage"] == 5, f"stage after both tabs wrote: {status(page)['stage']}")
+
+
+def test_a_new_build_is_picked_up(browser, site):
+    """A second build deployed over the first, while a player has the first open."""
+    with tempfile.TemporaryDirectory(prefix="ferris-deploy-") as deployed:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), deployed)
+        server = Server(deployed)
+        try:
+            page = browser.open_page(server.url, 360, 640, 1)
+            wait_first_frame(page)
+            page.wait_for("navigator.serviceWorker.ready.then(r => r.active !== null)", timeout=20)
+            page.reload()
+            wait_first_frame(page)
+            check(page.evaluate("navigator.serviceWorker.controller !== null"), "no service worker controls the page")
+            with open(os.path.join(deployed, "page.js"), "a") as page_js:
+                page_js.write("\nwindow.ferrisSecondBuild = true;\n")
+            version = subprocess.run([sys.executable, os.path.join(WEB, "stamp_worker.py"), deployed,
+                                      os.path.join(WEB, "shell", "sw.js")],
+                                     check=True, capture_output=True, text=True).stdout.strip()
+            page.reload()  # this load may still run the first build, but must fetch the second
+            try:
+                page.wait_for(f"caches.keys().then(k => k.length === 1 && k[0] === 'ferris-park-{version}')",
+                              timeout=20)
+            except TimeoutError:
+                checked = page.evaluate("ferris.workerCheckedMs")
+                raise AssertionError(f"the second build was not installed 20 s after a load (the load's update "
+                                     f"check ended at {checked} ms)") from None
+            page.reload()
+            wait_first_frame(page)
+            check(page.evaluate("window.ferrisSecondBuild === true"), "the reload after a deploy ran the old build")
+            fresh = browser.open_page(server.url, 360, 640, 1)
+            wait_first_frame(fresh)
+            check(fresh.evaluate("window.ferrisSecondBuild === true"), "a new tab after a deploy ran the old build")
+            for target in (page.target, fresh.target):
+                browser.call("Target.closeTarget", {"targetId": target})
+        finally:
+            server.stop()
+
+
 def test_headless_trace_matches_desktop(browser, server, native_trace, seconds):
     page = browser.open_page(f"{server.url}?headless&bot=greedy&seed=1&seconds={seconds}&trace&report",
                              360, 640, 1)
@@ -185,27 +346,35 @@ def test_headless_trace_matches_desktop(browser, server, native_trace, seconds):
                              f"({len(ours)} vs {len(theirs)} lines)")
 
 
+class Checks:
+    """Runs tests one after another, each said as PASS or FAIL: one failing must not hide the others."""
+
+    def __init__(self):
+        self.failures = []
+
+    def run(self, name, test, *test_args):
+        start = time.monotonic()
+        try:
+            result = test(*test_args)
+            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
+            return result
+        except Exception as error:
+            self.failures.append(name)
+            print(f"FAIL {name}: {error}", flush=True)
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+            return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--native-trace")
     parser.add_argument("--seconds", type=int, default=600)
     args = parser.parse_args()
-    failures = []
-
-    def run(name, test, *test_args):
-        start = time.monotonic()
-        try:
-            result = test(*test_args)
-            print(f"PASS {name} ({time.monotonic() - start:.1f} s)", flush=True)
-            return result
-        except Exception as error:  # one failing test must not hide the others
-            failures.append(name)
-            print(f"FAIL {name}: {error}", flush=True)
-            if not isinstance(error, AssertionError):
-                traceback.print_exc()
-            return None
-
+    checks = Checks()
+    run = checks.run
+    failures = checks.failures
     server = Server(args.site)
     try:
         with Browser() as browser:
@@ -218,8 +387,20 @@ def main():
             run("a lost WebGL context gets a message", test_lost_context_says_so, browser, server)
             if page:
                 run("plays offline once loaded", test_plays_offline, browser, server, page)
+            run("bad options end the run with one line on the page", test_bad_options_end_the_run_with_one_line,
+                browser, server)
+            run("a new build deployed over the old one is picked up", test_a_new_build_is_picked_up,
+                browser, args.site)
         server.stop()
         server = Server(args.site)
+        with Browser() as browser:  # a profile of its own: the store tests write its IndexedDB directly
+            page = browser.open_page(server.url, 360, 640, 1)
+            wait_first_frame(page)
+            run("a damaged store is set aside", test_damaged_store_is_set_aside, browser, server, page)
+            run("a store that is a folder is reported on the page", test_store_that_is_a_folder_is_reported,
+                browser, server, page)
+            run("two tabs keep each other's store writes", test_two_tabs_keep_each_others_store_writes,
+                browser, server, page)
         if args.native_trace:
             with Browser() as browser:  # a profile of its own: an empty stage store like the desktop run's
                 run(f"a {args.seconds} s greedy run in the page traces like the desktop",

@@ -223,6 +223,12 @@ class Page:
     def screenshot(self):
         return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
 
+    def key(self, text):
+        """A key pressed and released, as a keyboard sends it: text is one lower-case letter."""
+        code = {"key": text, "code": "Key" + text.upper(), "windowsVirtualKeyCode": ord(text.upper())}
+        self.call("Input.dispatchKeyEvent", {"type": "keyDown", "text": text, **code})
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", **code})
+
     def tap(self, x, y):
         """One finger down and up at CSS pixel (x, y)."""
         point = [{"x": x, "y": y, "id": 0, "radiusX": 1, "radiusY": 1, "force": 1}]

@@ -1,0 +1,9 @@
+#include "engine/app/PageAudio.h"
+
+namespace engine {
+
+bool PageAudioReady() {
+    return true;
+}
+
+}  // namespace engine
