@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -17,14 +18,17 @@
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/UpgradeTable.h"
+#include "game/WelcomeBackView.h"
 
 Bot::Bot(BotKind kind, Game& game, engine::UiSystem& ui, std::optional<uint64_t> tapSeed)
-    : _kind(kind), _game(&game), _ui(ui), _world(game.GetWorld()) {
+    : _kind(kind), _ui(ui), _world(game.GetWorld()) {
     if (tapSeed) _tapRandom.emplace(*tapSeed);
+    Follow(game);
 }
 
 void Bot::Follow(Game& next) {
     _game = &next;
+    _welcome = next.Object().GetScene().FindObjectOfType<WelcomeBackView>();
 }
 
 glm::vec2 Bot::TapPoint() {
@@ -77,6 +81,9 @@ engine::Button* Bot::ButtonToPress() {
     Game* game = _game.Get();
     ControlButtonsView* view = game ? game->ButtonsView() : nullptr;
     if (!view) return nullptr;
+    // Earnings while away are collected first: the popup stands over the upgrade buttons.
+    if (WelcomeBackView* welcome = _welcome.Get(); welcome && welcome->IsShown() && welcome->CollectButton())
+        return welcome->CollectButton();
     for (PurchaseKind kind : UpgradeTable::GreedyOrder()) {
         if (!Wants(*game, kind)) continue;
         if (engine::Button* button = view->ButtonOf(kind);

@@ -10,6 +10,7 @@
 #include "game/PurchaseKind.h"
 
 class Game;
+class WelcomeBackView;
 namespace engine {
 class Button;
 class UiSystem;
@@ -17,10 +18,11 @@ class World;
 }  // namespace engine
 
 // An automatic player that works the screen as a person would: it presses and releases the
-// pointer. Every bot taps every second; the buying ones (greedy, saver, eager) also press an enabled
-// upgrade button in the upgrade table's order, Expand first, then Add, then Merge, each skipping the
-// upgrades it does not want (see BotKind). Taps go to the middle of the screen, or with a tap seed to
-// random points of it, so they may land on buttons and popups too.
+// pointer. Every bot taps every second; the buying ones (greedy, saver, eager) also collect the
+// earnings while away and press an enabled upgrade button in the upgrade table's order, Expand first,
+// then Add, then Merge, each skipping the upgrades it does not want (see BotKind). Taps go to the
+// middle of the screen, or with a tap seed to random points of it, so they may land on buttons and
+// popups too.
 class Bot {
 public:
     static constexpr float TapIntervalSeconds = 1.0f;
@@ -48,6 +50,7 @@ private:
 
     BotKind _kind;
     engine::Ref<Game> _game;  // none after a reload until Follow
+    engine::Ref<WelcomeBackView> _welcome;  // the game's scene's, if it has one
     engine::UiSystem& _ui;
     engine::World& _world;  // the game's, its screen and input; a reload keeps it
     std::optional<glm::vec2> _down;

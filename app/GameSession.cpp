@@ -13,13 +13,16 @@
 #include "ChartSvg.h"
 #include "CurrentGame.h"
 #include "PagePublish.h"
+#include "ParkKeeper.h"
 #include "RunReport.h"
 #include "ToolSupport.h"
 #include "TraceWriter.h"
 #include "VideoRecorder.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
+#include "engine/app/PlayerDataFolder.h"
 #include "engine/app/PlayerPrefs.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/app/SdlAudioOutput.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -67,6 +70,9 @@ public:
 
 private:
     static engine::ApplicationSettings Settings(const LaunchOptions& options);
+    // Which park the run keeps; none for a headless run without --save, which never touches the
+    // player's.
+    std::unique_ptr<ParkKeeper> MakeKeeper();
     bool KeepRunning();
     void AfterFrame();
     // After a frame: moves every watcher to the scene's new Game when a restart replaced it.
@@ -90,6 +96,7 @@ private:
     RunReport _report;
     ChartRecorder _chart;
     std::unique_ptr<Bot> _bot;
+    std::unique_ptr<ParkKeeper> _keeper;  // none when the run keeps no park (headless without --save)
     VideoRecorder _video;
     int _recordFrames = 0;
     bool _recording = false;
@@ -99,6 +106,19 @@ private:
     bool _screenshotRequested = false;
     std::chrono::steady_clock::time_point _wallStart;
 };
+
+std::unique_ptr<ParkKeeper> GameSession::MakeKeeper() {
+    const LaunchOptions& options = _options;
+    if (options.headless && options.savePath.empty()) return nullptr;
+    ParkKeeper::Settings settings;
+    settings.path = options.savePath.empty() ? ParkSaveFile::DefaultPath() : options.savePath;
+    settings.playersOwn = options.savePath.empty();
+    if (settings.path.empty()) settings.notKept = engine::PlayerDataFolder().Error();
+    settings.newGame = options.newGame;
+    settings.headless = options.headless;
+    settings.now = options.now;
+    return std::make_unique<ParkKeeper>(_app, std::move(settings));
+}
 
 engine::ApplicationSettings GameSession::Settings(const LaunchOptions& options) {
     engine::ApplicationSettings settings;
@@ -152,9 +172,9 @@ int GameSession::Start() {
     if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt)
         return FailWithOneLine(options.scenePath + ": navigation mesh: " + rebuilt.Error());
 
-    // Opened now so that a damaged store is set aside before play, not at its first use mid-game.
-    if (const std::string& error = engine::PlayerPrefs::Shared().OpenError(); !error.empty())
-        return FailWithOneLine(error);
+    // Opened now so that a damaged store is set aside, and said, before play rather than at its
+    // first use mid-game. Nothing about it stops the game.
+    engine::PlayerPrefs::Shared();
 
     _current = std::make_unique<CurrentGame>(app.GetScene());
     Game* game = _current->Get();
@@ -173,7 +193,18 @@ int GameSession::Start() {
             return FailWithOneLine(opened.Error());
         _trace.Attach(*game, app.GetScene().Name());
     }
-    if (game) _report.Attach(*game);
+    if (game) {
+        _keeper = MakeKeeper();
+        if (_keeper) {
+            if (!options.savePath.empty()) {
+                if (const engine::Status writable = engine::CheckWritableFolderOf(options.savePath); !writable)
+                    return FailWithOneLine("--save: " + writable.Error());
+            }
+            _keeper->Prepare(*game);
+            _keeper->Attach(*game);
+        }
+        _report.Attach(*game);
+    }
     if (!options.chartPath.empty()) _chart.Attach(*game);
     if (game && options.bot != BotKind::None)
         _bot =
@@ -228,6 +259,7 @@ void GameSession::FollowGame() {
     if (_current->Follow()) {
         Game& next = *_current->Get();
         _report.Restart(next);
+        if (_keeper) _keeper->Restart(next);
         if (!_options.tracePath.empty()) _trace.Restart(next, _app.GetScene().Name());
         if (!_options.chartPath.empty()) _chart.Restart(next);
         if (_bot) _bot->Follow(next);
@@ -239,6 +271,7 @@ void GameSession::FollowGame() {
 void GameSession::AfterFrame() {
     if (_screenshotRequested && !_app.CapturePending()) _screenshotDone = true;
     FollowGame();
+    if (_keeper) _keeper->AfterFrame(_current->Get());
     _report.SampleFrame(_current->Get(), _app.GetScene(), _app.LastFrameMilliseconds());
     if (!_options.chartPath.empty() && _current->Get()) _chart.SampleFrame(*_current->Get());
 }
@@ -265,6 +298,8 @@ int GameSession::Finish() {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     if (_gameLost) return FailWithOneLine(options.scenePath + ": the scene lost its Game during play");
     Game* game = _current->Get();
+    // The park first: it is the player's, whatever becomes of the run's other outputs.
+    if (_keeper) _keeper->Finish(game);
     if (!_app.CaptureError().empty()) return FailWithOneLine(_app.CaptureError());
     if (!_screenshotDone) return FailWithOneLine("the run ended before --screenshot-at");
     _app.SetFrameSink(nullptr);
@@ -300,6 +335,7 @@ int GameSession::Finish() {
 }  // namespace
 
 int RunGameSession(const LaunchOptions& options) {
+    engine::CatchQuitSignals();
     RegisterGameComponents();
     auto session = std::make_shared<GameSession>(options);
     if (int failed = session->Start()) return failed;

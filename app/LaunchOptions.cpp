@@ -56,19 +56,27 @@ bool ParseBot(std::string text, BotKind& bot) {
     return false;
 }
 
-// The checks CLI11 does not make; empty when the options hold together.
 // The options given as text, checked here rather than by CLI11.
 struct OptionTexts {
-    std::string safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, renderBudget;
+    std::string safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, now, renderBudget;
 };
+
+// Unix seconds: finite, not before 1970 and not past the year 5000.
+bool ParseUnixSeconds(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value >= 0.0 && value <= 1e11;
+}
 
 // The longest recording: a day of game time, far beyond any clip, and a frame count an int holds.
 constexpr double MaxRecordSeconds = 86400.0;
 // Megapixels, beyond any screen.
 constexpr double MaxRenderBudget = 1000.0;
 
-engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
-    const auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, renderBudget] = texts;
+// The game times of a run: its length, its screenshot's and its recording's.
+engine::Status CheckRunTimes(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
+    const auto& [seconds, screenshotAt, recordFrom, recordSeconds] =
+        std::tie(texts.seconds, texts.screenshotAt, texts.recordFrom, texts.recordSeconds);
     double value = 0.0;
     if (app.count("--seconds")) {
         if (!ParseSeconds(seconds, value))
@@ -101,6 +109,15 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
     if (options.seconds && !options.recordPath.empty() && options.recordFrom > *options.seconds)
         return engine::Status::Fail("--record-from: " + recordFrom +
                                     " is after the end of the run at --seconds " + seconds);
+    return engine::Status::Ok();
+}
+
+// The checks CLI11 does not make; empty when the options hold together.
+engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const OptionTexts& texts) {
+    if (engine::Status times = CheckRunTimes(app, options, texts); !times) return times;
+    const auto& [safeArea, seed, bot, now, renderBudget] =
+        std::tie(texts.safeArea, texts.seed, texts.bot, texts.now, texts.renderBudget);
+    double value = 0.0;
     if (app.count("--render-budget")) {
         if (!ParseSeconds(renderBudget, value) || value > MaxRenderBudget)
             return engine::Status::Fail("--render-budget: expected megapixels from 0 to " +
@@ -114,16 +131,20 @@ engine::Status CheckValues(const CLI::App& app, LaunchOptions& options, const Op
             return engine::Status::Fail("--seed: expected a whole number from 0 to 2^64-1, got " + seed);
         options.seed = seedValue;
     }
+    if (double seconds1970 = 0.0; app.count("--now")) {
+        if (!ParseUnixSeconds(now, seconds1970))
+            return engine::Status::Fail("--now: expected Unix seconds from 0 to 1e11, got " + now);
+        options.now = seconds1970;
+    }
     if (app.count("--bot") && !ParseBot(bot, options.bot))
         return engine::Status::Fail("--bot: expected none, tapper, greedy, saver or eager, got " + bot);
     if (app.count("--safe-area") && !ParseSafeArea(safeArea, options))
         return engine::Status::Fail(
             "--safe-area: expected four non-negative pixel counts TOP,BOTTOM,LEFT,RIGHT, got " + safeArea);
-    const std::pair<const char*, const std::string*> paths[] = {{"--report", &options.reportPath},
-                                                                {"--trace", &options.tracePath},
-                                                                {"--screenshot", &options.screenshotPath},
-                                                                {"--chart", &options.chartPath},
-                                                                {"--record", &options.recordPath}};
+    const std::pair<const char*, const std::string*> paths[] = {
+        {"--report", &options.reportPath},         {"--trace", &options.tracePath},
+        {"--screenshot", &options.screenshotPath}, {"--chart", &options.chartPath},
+        {"--record", &options.recordPath},         {"--save", &options.savePath}};
     for (const auto& [name, path] : paths)
         if (app.count(name) && path->empty())
             return engine::Status::Fail(std::string(name) + ": expected a file path, got an empty text");
@@ -141,7 +162,7 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
     CLI::App app{"Ferris Park: run a Ferris wheel in an amusement park.", "ferris-park"};
     // Numbers are taken as text and checked below, so every mistake gets a message of our own.
     OptionTexts texts;
-    auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, renderBudget] = texts;
+    auto& [safeArea, seconds, screenshotAt, seed, bot, recordFrom, recordSeconds, now, renderBudget] = texts;
     app.add_option("--scene", options.scenePath, "scene file to play")->check(CLI::ExistingFile);
     app.add_flag("--headless", options.headless, "no window; fixed frame time, as fast as possible");
 #if FERRIS_TUNING_PANEL
@@ -166,6 +187,13 @@ engine::Result<LaunchOptions> ParseLaunchOptions(int argc, char** argv) {
         ->needs(record);
     app.add_option("--record-seconds", recordSeconds, "length of the recording in game seconds (default 5)")
         ->needs(record);
+    app.add_option("--save", options.savePath,
+                   "keep the park in this file: restored at start if it is there, saved as the game goes "
+                   "(a window keeps the player's own; a headless run keeps none without it)");
+    app.add_flag("--new-game", options.newGame, "start a new park and save it over the kept one");
+    app.add_option("--now", now,
+                   "the wall clock at start, in Unix seconds, for the earnings while away (a headless run's "
+                   "clock then goes with the game's; without it, it starts at the save's own time)");
     app.add_option("--safe-area", safeArea, "safe-area insets in pixels: TOP,BOTTOM,LEFT,RIGHT");
     app.add_option("--width", options.width, "window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "window height in pixels")->check(CLI::Range(64, 8192));

@@ -30,6 +30,9 @@ struct LaunchOptions {
     std::string recordPath;  // headless video of the frames from recordFrom on, through ffmpeg
     double recordFrom = 0.0;  // game seconds
     double recordSeconds = 5.0;
+    std::string savePath;  // --save: the park's file; empty for the player's own (windows) or none (headless)
+    bool newGame = false;  // start a new park and save it over the kept one
+    std::optional<double> now;  // Unix seconds: the wall clock at start
     int safeAreaTop = 0, safeAreaBottom = 0, safeAreaLeft = 0, safeAreaRight = 0;
     int width = 540, height = 960;
     int samples = 4;  // multisampling of the drawn frames; 1 for none

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ParkSaveFile.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/assets/Resources.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -29,6 +30,8 @@ std::vector<NamedPath> Inputs(const LaunchOptions& options) {
         {"the scene's navigation bake", engine::NavMeshBakeFile::PathFor(options.scenePath)},
         {"the stage store", engine::PlayerPrefs::DefaultPath()},
     };
+    // A window keeps the player's own park unless --save names another.
+    if (options.savePath.empty() && !options.headless) inputs.push_back({"the saved park", ParkSaveFile::DefaultPath()});
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(engine::Resources::Root(), error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
@@ -53,11 +56,13 @@ engine::Status CheckOutputPaths(const LaunchOptions& options) {
                                                                   {"--trace", &options.tracePath},
                                                                   {"--chart", &options.chartPath},
                                                                   {"--screenshot", &options.screenshotPath},
-                                                                  {"--record", &options.recordPath}};
+                                                                  {"--record", &options.recordPath},
+                                                                  {"--save", &options.savePath}};
     std::vector<NamedPath> inputs;
     bool anyOutput = false;
     for (const auto& [name, path] : outputs) anyOutput = anyOutput || !path->empty();
     if (anyOutput) inputs = Inputs(options);
+    std::erase_if(inputs, [](const NamedPath& input) { return input.path.empty(); });
     for (size_t i = 0; i < std::size(outputs); ++i) {
         const auto& [name, path] = outputs[i];
         if (path->empty()) continue;

@@ -8,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/Screen.h"
+#include "engine/render/GlContext.h"
 #include "framework/GlobalWord.h"
 
 namespace {
@@ -37,6 +38,14 @@ EMSCRIPTEN_KEEPALIVE const char* ferris_status() {
 // The page's CSS safe-area insets, already in drawable pixels.
 EMSCRIPTEN_KEEPALIVE void ferris_set_safe_area(int top, int bottom, int left, int right) {
     if (publishedApp) publishedApp->GetWorld().GetScreen().SetSafeAreaInsets(top, bottom, left, right);
+}
+
+// The page was hidden (1) or shown again (0): pauses or resumes the game, which saves the park on
+// the way out and offers the earnings while away on the way back.
+EMSCRIPTEN_KEEPALIVE void ferris_pause(int paused) {
+    // A headless run in the page is a simulation: it plays on whether or not the page is seen.
+    if (publishedApp && publishedApp->HasDisplay() && !publishedApp->Gl()->IsHeadless())
+        publishedApp->SetPaused(paused != 0);
 }
 
 // The prefs text that keeps both tabs' changes (see PlayerPrefs::MergeTexts); "" when a text is

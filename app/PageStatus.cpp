@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/app/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -14,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "field/Field.h"
-#include "framework/GlobalWord.h"
+#include "framework/OrvoGameManager.h"
 #include "game/ControlButtonsView.h"
 #include "game/Game.h"
 #include "game/InGameModel.h"
@@ -48,7 +47,7 @@ nlohmann::json PageStatus(const engine::Scene& scene, Game* game) {
     status["screen"] = {scene.GetWorld().GetScreen().Size().x, scene.GetWorld().GetScreen().Size().y};
     const glm::vec4 safe = scene.GetWorld().GetScreen().SafeArea();
     status["safeArea"] = {safe.x, safe.y, safe.z, safe.w};
-    status["stage"] = engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
+    status["stage"] = OrvoGameManager::StoredStageNum();
     if (auto* render = scene.GetWorld().FindSystem<engine::RenderSystem>())
         status["renderScale"] = render->Scale();
     if (!game) return status;

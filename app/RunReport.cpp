@@ -20,7 +20,16 @@
 
 void RunReport::Attach(Game& game) {
     _clock = &game.GetWorld().GetTime();
+    _startMoney = game.Model().Money().Value();
     GameEvents& events = game.Events();
+    _bag.Add(events.restored.AsObservable().Subscribe([this, &game](const ParkState& park) {
+        _startMoney = park.money;
+        _restoredFrom = park.playedSeconds;
+        if (game.IsCleared()) _clearedAt = game.ClearedAt();
+    }));
+    _bag.Add(events.awayCredit.AsObservable().Subscribe([this](const AwayCredit& credit) {
+        _awayEarnings = SaturatingMath::Add(_awayEarnings, credit.amount);
+    }));
     _bag.Add(events.arrive.AsObservable().Subscribe([this](const GondolaPassage&) { ++_arrivals; }));
     _bag.Add(events.board.AsObservable().Subscribe([this](const Boarding& b) { _ridersBoarded += b.count; }));
     _bag.Add(events.exit.AsObservable().Subscribe([this](int count) { _ridersExited += count; }));
@@ -30,7 +39,7 @@ void RunReport::Attach(Game& game) {
         _purchases.push_back({_clock->Now(), p.kind, p.price});
     }));
     _bag.Add(events.cleared.AsObservable().Subscribe([this](double t) {
-        if (_clearedAt < 0.0) _clearedAt = t;
+        if (!_clearedAt) _clearedAt = t;
     }));
 }
 
@@ -43,6 +52,8 @@ void RunReport::Restart(Game& next) {
     _ridersExited = 0;
     _income = 0;
     _purchases.clear();
+    _restoredFrom = -1.0;
+    _awayEarnings = 0;
     Attach(next);
 }
 
@@ -70,6 +81,9 @@ engine::Status RunReport::Write(const std::string& path, Game& game, const engin
         {"frames", _frames},
         {"restarts", _restarts},
         {"gameStartedAt", _gameStartedAt},
+        {"startMoney", _startMoney},
+        {"restoredFrom", _restoredFrom >= 0.0 ? nlohmann::json(_restoredFrom) : nlohmann::json(nullptr)},
+        {"awayEarnings", _awayEarnings},
         {"money", model.Money().Value()},
         {"gondolas", game.ActiveField() ? game.ActiveField()->FerrisWheel()->GondolasCount() : 0},
         {"arrivals", _arrivals},
@@ -80,7 +94,7 @@ engine::Status RunReport::Write(const std::string& path, Game& game, const engin
         {"objectsAlive", scene.ObjectCount()},
         {"peakObjectsAlive", _peakObjects},
         {"maxGondolaTilt", _maxTilt},
-        {"clearedAt", _clearedAt >= 0.0 ? nlohmann::json(_clearedAt) : nlohmann::json(nullptr)},
+        {"clearedAt", _clearedAt ? nlohmann::json(*_clearedAt) : nlohmann::json(nullptr)},
         {"wallSeconds", wallSeconds},
         {"frameMs", {{"median", _frameMs.Percentile(0.5)}, {"p99", _frameMs.Percentile(0.99)}}},
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ class Time;
 // times, wall time, objects alive, gondola tilt) cover the whole run, restarts included, on one game
 // clock that a restart does not reset. The economy (money, levels, gondolas, arrivals, riders, income,
 // purchases) covers the game being played at the end, from its start at "gameStartedAt", so that its
-// start money plus its income minus its purchases is its money; "restarts" counts the restarts.
+// start money ("startMoney", a restored park's money when it was restored) plus its income and its
+// earnings while away ("awayEarnings") minus its purchases is its money; "restarts" counts the restarts,
+// "restoredFrom" is the restored park's own clock at its save (null for a new park).
 class RunReport {
 public:
     void Attach(Game& game);
@@ -53,6 +56,9 @@ private:
     std::vector<PurchaseRecord> _purchases;
     size_t _peakObjects = 0;
     float _maxTilt = 0.0f;
-    double _clearedAt = -1.0;  // game seconds; negative while the park is not complete
+    std::optional<double> _clearedAt;  // game seconds; none while the park is not complete
+    int64_t _startMoney = 0;  // the game's money at its start, or the restored park's
+    double _restoredFrom = -1.0;  // the restored park's own clock at its save; negative for a new park
+    int64_t _awayEarnings = 0;
     FrameTimeHistogram _frameMs;  // bounded: the report runs for every session, however long
 };

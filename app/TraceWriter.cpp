@@ -87,6 +87,21 @@ void TraceWriter::Attach(Game& game, const std::string& sceneName) {
     }));
     _bag.Add(
         events.cleared.AsObservable().Subscribe([this](double) { Write(Event(*_clock, "clear").dump()); }));
+    _bag.Add(events.restored.AsObservable().Subscribe([this](const ParkState& park) {
+        nlohmann::json event = Event(*_clock, "restore");
+        event["money"] = park.money;
+        event["playedSeconds"] = park.playedSeconds;
+        event["field"] = park.activeField;
+        event["gondolas"] = park.gondolas.size();
+        for (const ParkState::UpgradeLevel& level : park.levels) event["levels"][level.kind] = level.level;
+        Write(event.dump());
+    }));
+    _bag.Add(events.awayCredit.AsObservable().Subscribe([this](const AwayCredit& credit) {
+        nlohmann::json event = Event(*_clock, "away");
+        event["amount"] = credit.amount;
+        event["money"] = credit.money;
+        Write(event.dump());
+    }));
 }
 
 void TraceWriter::Restart(Game& next, const std::string& sceneName) {

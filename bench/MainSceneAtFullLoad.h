@@ -23,7 +23,8 @@
 // The shipped main scene, loaded as the program loads it, driven to its heaviest state: money given,
 // every field opened and the last wheel filled through the real buttons, then played until every
 // queue stands full and riders keep leaving through the exit. Headless by default; with a display
-// every frame is also drawn offscreen (540x960).
+// every frame from full load on is also drawn offscreen (540x960). Drawing never touches the
+// simulation, so the scene fills without it, in seconds rather than minutes of software rendering.
 class MainSceneAtFullLoad {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -54,6 +55,7 @@ public:
         for (int frame = 0; frame < static_cast<int>(60.0f / FrameSeconds) && !QueuesAreFull(); ++frame)
             Frame();
         if (!QueuesAreFull()) throw std::runtime_error("the main scene's queues did not fill");
+        app.SetRenderHeadless(withDisplay);
     }
 
     void Frame() { Frames(1); }
@@ -85,7 +87,6 @@ private:
         settings.samples = samples;
         settings.headless = true;
         settings.needsDisplay = withDisplay;
-        settings.renderHeadless = withDisplay;
         settings.headlessFrameSeconds = FrameSeconds;
         return settings;
     }

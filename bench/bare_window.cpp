@@ -1,14 +1,17 @@
 // The least a program of this kind does to show its first frame: SDL2 opens a window with an OpenGL
 // 3.3 core context, Dear ImGui builds its default font and draws one small window, and the frame is
 // read back and written as a PNG, as ferris-park writes its first frame with --screenshot-at 0. The
-// launch benchmark runs this beside ferris-park to compare start-up time and peak memory.
-// Usage: bare_window OUTPUT.png
+// launch benchmark runs this beside ferris-park to compare start-up time and peak memory. With
+// SAMPLES above 1 the frame is drawn multisampled into a framebuffer of its own and resolved by the
+// driver's blit before it is read.
+// Usage: bare_window OUTPUT.png [SAMPLES]
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/render/GlApi.h"
@@ -35,6 +38,33 @@ void DrawFrame() {
     glFinish();
 }
 
+// A framebuffer of one colour buffer with `samples` samples per pixel, bound for drawing and reading.
+GLuint Framebuffer(int samples) {
+    GLuint framebuffer = 0, color = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, Width, Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    return framebuffer;
+}
+
+// Draws the frame with `samples` samples per pixel and leaves it, resolved, as the read framebuffer.
+void DrawFrameWith(int samples) {
+    if (samples <= 1) {
+        DrawFrame();
+        return;
+    }
+    const GLuint multisampled = Framebuffer(samples);
+    DrawFrame();
+    const GLuint resolved = Framebuffer(1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
+    glBlitFramebuffer(0, 0, Width, Height, 0, 0, Width, Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    glFinish();
+}
+
 bool WritePng(const char* path) {
     std::vector<unsigned char> pixels(static_cast<size_t>(Width) * Height * 4);
     glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -44,10 +74,11 @@ bool WritePng(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bare_window OUTPUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bare_window OUTPUT.png [SAMPLES]\n");
         return 2;
     }
+    const int samples = argc == 3 ? std::atoi(argv[2]) : 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -61,7 +92,7 @@ int main(int argc, char** argv) {
     ImGui::GetIO().IniFilename = nullptr;  // leaves no imgui.ini behind
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    DrawFrame();
+    DrawFrameWith(samples);
     const bool written = WritePng(argv[1]);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -33,7 +33,7 @@ std::string Output(const char* name) {
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
-// Argument: multisample count; the bare window draws without multisampling.
+// Argument: multisample count, for both.
 void BM_LaunchFerrisPark(benchmark::State& state) {
     Launch(state,
            {ChildProcess::Sibling("ferris-park"), "--headless", "--samples", std::to_string(state.range(0)),
@@ -42,9 +42,10 @@ void BM_LaunchFerrisPark(benchmark::State& state) {
 BENCHMARK(BM_LaunchFerrisPark)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LaunchBareWindow(benchmark::State& state) {
-    Launch(state, {ChildProcess::Sibling("bare_window"), Output("bare-launch.png")});
+    Launch(state,
+           {ChildProcess::Sibling("bare_window"), Output("bare-launch.png"), std::to_string(state.range(0))});
 }
-BENCHMARK(BM_LaunchBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchBareWindow)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

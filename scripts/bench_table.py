@@ -166,31 +166,49 @@ def fast_forward(table):
                   f"{game / raw:.2f}", ">= 0.90", game / raw >= 0.90)
 
 
+# Parts of the frame switched off one at a time (BM_RenderMainSceneWithout/PART/SAMPLES), as named
+# in the table.
+FRAME_PARTS = (("Sky", "sky"), ("BlobShadows", "blob shadows"), ("BlendedMeshes", "blended meshes"),
+               ("Particles", "particles"), ("Floors", "floors"), ("OpaqueMeshes", "opaque meshes"),
+               ("Hud", "HUD"))
+
+
 def rendering(table):
+    """The frame against two anchors of as many triangles: the fair one draws the frame's own mesh
+    instances with the game's shader and depth in one instanced pass, the flat floor one draw of flat
+    triangles. Then what each part of the frame costs: the frame without it."""
     for samples, fps_target, share_target in ((1, 120, 0.85), (4, 60, None)):
         game = table.get(f"BM_RenderMainSceneAtFullLoad/{samples}")
+        fair = table.get(f"BM_RenderOneInstancedPass/{samples}")
         bare = table.get(f"BM_RenderBareTriangles/{samples}")
-        share = game["fps"] / bare["fps"]
+        share = game["fps"] / fair["fps"]
         target = f">= {fps_target} fps" + (f" and >= {share_target:.2f}" if share_target else "")
         met = game["fps"] >= fps_target and (share_target is None or share >= share_target)
-        table.row(f"render 540x960, {samples}x samples", f"{game['fps']:.0f} fps", "",
-                  f"{bare['fps']:.0f} fps (bare draw, {bare['triangles'] / 1e3:.0f}k triangles)", f"{share:.2f}",
-                  target, met)
+        table.row(f"render 540x960, {samples}x samples", f"{game['fps']:.0f} fps ({game['triangles'] / 1e3:.0f}k triangles)",
+                  "", f"{fair['fps']:.0f} fps (its {fair['triangles'] / 1e3:.0f}k world triangles in one instanced pass)",
+                  f"{share:.2f}", target, met)
+        table.row("  flat floor", "", "", f"{bare['fps']:.0f} fps (one flat draw, {bare['triangles'] / 1e3:.0f}k triangles)",
+                  f"{game['fps'] / bare['fps']:.2f}", "", None)
+        frame_ms = 1e3 / game["fps"]
+        for part, name in FRAME_PARTS:
+            without = table.get(f"BM_RenderMainSceneWithout/{part}/{samples}")
+            table.row(f"  without {name}", f"{without['fps']:.0f} fps", "",
+                      f"{frame_ms - 1e3 / without['fps']:+.1f} ms of the frame", "", "", None)
     calls = table.counter("BM_RenderMainSceneAtFullLoad/4", "drawCalls")
     table.row("draw calls per frame", f"{calls:.0f}", "", "1", "", "<= 30", calls <= 30)
 
 
 def launch(table):
-    bare_ms = table.ms("BM_LaunchBareWindow")
-    bare_mb = table.counter("BM_LaunchBareWindow", "peakMegabytes")
+    """Start to first frame and peak memory, each against the bare window drawing with as many samples."""
     for samples in (1, 4):
-        name = f"BM_LaunchFerrisPark/{samples}"
+        name, bare = f"BM_LaunchFerrisPark/{samples}", f"BM_LaunchBareWindow/{samples}"
         game_ms, game_mb = table.ms(name), table.counter(name, "peakMegabytes")
+        bare_ms, bare_mb = table.ms(bare), table.counter(bare, "peakMegabytes")
         # 4x is what a player gets by default; 1x is shown for comparison.
         gated = samples == 4
         table.row(f"start to first frame, {samples}x samples", f"{game_ms:.0f} ms", "",
-                  f"{bare_ms:.0f} ms (bare SDL2+GL+ImGui)", f"{game_ms / bare_ms:.2f}", "<= 1.5" if gated else "",
-                  game_ms / bare_ms <= 1.5 if gated else None)
+                  f"{bare_ms:.0f} ms (bare SDL2+GL+ImGui, {samples}x)", f"{game_ms / bare_ms:.2f}",
+                  "<= 1.5" if gated else "", game_ms / bare_ms <= 1.5 if gated else None)
         table.row(f"peak memory, {samples}x samples", f"{game_mb:.0f} MB", "", f"{bare_mb:.0f} MB",
                   f"{game_mb / bare_mb:.2f}", "<= 1.5" if gated else "", game_mb / bare_mb <= 1.5 if gated else None)
     baked, built = table.ms("BM_MainNavFromBake"), table.ms("BM_MainNavFromGround")

@@ -6,6 +6,8 @@
       when the wheel still took on new shapes too late in the run.
   soak_check.py check LONG_DIR SHORT_DIR SECONDS SLACK_PERCENT
       checks one seed's runs; each directory holds report.json, trace.jsonl, status, stderr.
+  soak_check.py check-resumed DIR
+      checks a run restored from a save after time away: restored, away earnings collected, ledger.
 
 The greedy bot keeps buying until the very end of a long run, so "after the last purchase" is
 read as: once the wheel has shown every shape (expand level, gondola count) it will have, the
@@ -75,26 +77,30 @@ def read_trace(path, problems):
 
 
 def check_ledger(events, report, problems):
-    """start money + every payout - every purchase price = final money, to the dollar.
+    """start money + every payout + earnings while away - every purchase price = final money, to the dollar.
 
-    A restart begins a new game with its own start event; the report's economy is the last game's.
+    A restart begins a new game with its own start event and a restored park starts again from the
+    money it was saved with; the report's economy is the last game's.
     """
     if not events or events[0]["event"] != "start":
         problems.append("the trace does not begin with a start event")
         return None
     start = events[0]["money"]
-    money, income, spent, purchases, last_t = start, 0, 0, [], 0.0
+    money, income, away, spent, purchases, last_t = start, 0, 0, 0, [], 0.0
     for event in events[1:]:
         if event["t"] < last_t:
             problems.append(f"t={event['t']}: event time went back from {last_t}")
         last_t = event["t"]
-        if event["event"] == "start":
+        if event["event"] in ("start", "restore"):
             start = money = event["money"]
-            income, spent, purchases = 0, 0, []
+            income, away, spent, purchases = 0, 0, 0, []
             continue
         if event["event"] == "payout":
             money += event["amount"]
             income += event["amount"]
+        elif event["event"] == "away":
+            money += event["amount"]
+            away += event["amount"]
         elif event["event"] == "purchase":
             money -= event["price"]
             spent += event["price"]
@@ -104,14 +110,37 @@ def check_ledger(events, report, problems):
         if event["money"] != money:
             problems.append(f"t={event['t']}: {event['event']} says money {event['money']}, the ledger {money}")
             money = event["money"]
-    if start + income - spent != report["money"]:
-        problems.append(f"ledger: {start} + {income} - {spent} = {start + income - spent}, "
+    if start + income + away - spent != report["money"]:
+        problems.append(f"ledger: {start} + {income} + {away} - {spent} = {start + income + away - spent}, "
                         f"the report says {report['money']}")
+    if report.get("startMoney", start) != start:
+        problems.append(f"the trace starts the economy at {start}, the report at {report['startMoney']}")
     if income != report["income"]:
         problems.append(f"payouts add up to {income}, the report's income is {report['income']}")
+    if away != report.get("awayEarnings", 0):
+        problems.append(f"away credits add up to {away}, the report's awayEarnings are {report.get('awayEarnings')}")
     if purchases != [(p["kind"], p["price"]) for p in report["purchases"]]:
         problems.append("the trace's purchases differ from the report's")
-    return {"start": start, "income": income, "spent": spent, "final": report["money"]}
+    return {"start": start, "income": income, "away": away, "spent": spent, "final": report["money"]}
+
+
+def check_resumed(directory):
+    """A park played, saved, and played on from the save after time away: it must come back and
+    collect, and its ledger must hold."""
+    problems = []
+    if not check_process(directory, problems):
+        return problems, None
+    report = load_report(f"{directory}/report.json")
+    events = read_trace(f"{directory}/trace.jsonl", problems)
+    ledger = check_ledger(events, report, problems)
+    # The random taps may restart the park later on (PLAY AGAIN): the trace tells what happened first.
+    kinds = [event["event"] for event in events[:10]]
+    if "restore" not in kinds:
+        problems.append("the park was not restored from its save")
+    collected = [event["amount"] for event in events if event["event"] == "away"]
+    if not collected:
+        problems.append("nothing was collected for the time away")
+    return problems, {"restoredFrom": report.get("restoredFrom"), "collected": collected, "ledger": ledger}
 
 
 def check_process(directory, problems):
@@ -175,6 +204,13 @@ def main(arguments):
             return 1
         print(f"{at:.2f}")
         return 0
+    if len(arguments) == 2 and arguments[0] == "check-resumed":
+        problems, summary = check_resumed(arguments[1])
+        if summary:
+            print(json.dumps(summary))
+        for problem in problems:
+            print(f"FAIL: {problem}")
+        return 1 if problems else 0
     if len(arguments) == 5 and arguments[0] == "check":
         problems, summary = check(arguments[1], arguments[2], float(arguments[3]), float(arguments[4]))
         if summary:

@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "game/Parameters.h"
 #include "game/UpgradeTable.h"
+#include "game/WelcomeBackView.h"
 #include "tuning/ImGuiFieldEditor.h"
 #include "util/SaturatingMath.h"
 #include "wheel/FerrisWheelContainer.h"
@@ -211,6 +212,8 @@ void TuningPanel::DrawWindow() {
         if (FerrisWheelContainer* wheel = game->ActiveField()->FerrisWheel())
             DrawComponent(("Ferris wheel: " + wheel->Object().Name()).c_str(), *wheel);
     if (Parameters* parameters = Parameters::I(_scene)) DrawComponent("Parameters", *parameters);
+    if (WelcomeBackView* welcome = _scene.FindObjectOfType<WelcomeBackView>())
+        DrawComponent("Earnings while away", *welcome);
     ImGui::PopItemWidth();
     ImGui::EndChild();
     ImGui::End();

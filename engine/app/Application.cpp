@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/app/FrameDriver.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/core/AppServices.h"
 #include "engine/core/Input.h"
 #include "engine/core/InputFilter.h"
@@ -163,6 +164,8 @@ Status Application::OpenDisplay() {
     desc.size = _settings.windowSize;
     desc.vsync = true;
     desc.samples = _settings.samples;
+    // The first frame comes sooner drawn with one sample; the multisampled target follows.
+    desc.deferMultisampling = true;
     desc.openGlEs = GlOnlyEs();
     Result<std::unique_ptr<GlContext>> gl = GlContext::Create(desc);
     if (!gl) return gl.ToStatus();
@@ -181,6 +184,7 @@ void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     _world->GetScene().BroadcastApplicationPause(paused);
+    _pauseChanged.Publish(paused);
 }
 
 bool Application::PumpEvents() {
@@ -230,6 +234,8 @@ void Application::RunOneFrame(double deltaTime) {
     _world->Loop().SetRenderingEnabled(render);
     if (render) _gl->BeginFrame();
     _world->Loop().RunFrame(deltaTime);
+    // Drawn or not, the first frame is past: later ones get every sample.
+    if (_gl) _gl->StartMultisampling();
     if (!render) return;
     _gl->EndFrame();
     if (capture) {
@@ -255,7 +261,7 @@ std::optional<int> Application::Play(FrameCallbacks callbacks, std::function<int
 
 bool Application::Step(const FrameCallbacks& callbacks) {
     using Clock = std::chrono::steady_clock;
-    if (callbacks.keepRunning && !callbacks.keepRunning()) return false;
+    if (QuitSignalled() || (callbacks.keepRunning && !callbacks.keepRunning())) return false;
     if (!PumpEvents()) return false;
     if (callbacks.beforeFrame) callbacks.beforeFrame();
     auto frameStart = Clock::now();

@@ -14,6 +14,7 @@
 #include "engine/core/Status.h"
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
+#include "engine/rx/EventStream.h"
 
 namespace engine {
 
@@ -79,6 +80,16 @@ public:
     void SetFrameSink(std::function<void(const Image&)> sink) { _frameSink = std::move(sink); }
 
     double LastFrameMilliseconds() const { return _lastFrameMs; }
+    // Headless: whether every frame is drawn (ApplicationSettings::renderHeadless), from the next one on.
+    void SetRenderHeadless(bool render) { _settings.renderHeadless = render; }
+
+    // Pauses the frame loop (no frames run, so the game clock stands) or resumes it, telling the
+    // scene's components first and then the stream's subscribers. The window's events do it for a
+    // minimised, hidden or unfocused window; the page calls it itself when its tab is hidden, as no
+    // frame runs there to read the window's events.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return _paused; }
+    Observable<bool> OnPauseAsObservable() const { return _pauseChanged.AsObservable(); }
 
 private:
     bool PumpEvents();  // false when the window asked to close
@@ -86,7 +97,6 @@ private:
     void FollowDrawableSize();
     bool Step(const FrameCallbacks& callbacks);  // one turn of the loop; false once it ends
     void RunOneFrame(double deltaTime);
-    void SetPaused(bool paused);
 
     ApplicationSettings _settings;
     // The world (its scene, then its systems) goes before the context: the systems' GL objects
@@ -97,6 +107,7 @@ private:
     std::string _captureError;
     std::function<void(const Image&)> _frameSink;
     bool _paused = false;
+    EventStream<bool> _pauseChanged;
     double _lastFrameMs = 0.0;
     std::chrono::steady_clock::time_point _lastFrameStart;
 };

@@ -1,106 +1,66 @@
 #include "engine/app/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
+#include "engine/app/FileLock.h"
+#include "engine/app/PlayerDataFolder.h"
+#include "engine/app/PlayerPrefsText.h"
 #include "engine/app/StoragePersistence.h"
 #include "engine/core/DurableFile.h"
 #include "engine/core/FileKind.h"
+#include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/core/SetAsideFile.h"
 
 namespace engine {
 namespace {
-constexpr const char* Header = "ferris-park-prefs 1";
-// Damaged stores set aside before the store gives up keeping any more of them.
-constexpr int MaxCorruptCopies = 1000;
-
-bool ParseLine(const std::string& line, std::string& key, int& value) {
-    // "<value> <key>": the key is everything after the first blank, so keys may hold blanks.
-    size_t blank = line.find(' ');
-    if (blank == std::string::npos || blank + 1 >= line.size()) return false;
-    auto [end, error] = std::from_chars(line.data(), line.data() + blank, value);
-    if (error != std::errc() || end != line.data() + blank) return false;
-    key = line.substr(blank + 1);
-    return true;
-}
-
-// Every line ends in a newline, so a file cut short shows as a last line without one.
-bool Parse(const std::string& text, std::map<std::string, int>& values) {
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || in.eof() || line != Header) return false;
-    while (std::getline(in, line)) {
-        std::string key;
-        int value = 0;
-        if (in.eof() || !ParseLine(line, key, value)) return false;
-        values[key] = value;
-    }
-    return true;
-}
-
-std::string StoreText(const std::map<std::string, int>& values) {
-    std::string text = std::string(Header) + '\n';
-    for (const auto& [key, value] : values) text += std::to_string(value) + ' ' + key + '\n';
-    return text;
-}
-
-// An exclusive lock on "<store>.lock" while it lives; held by nobody when the file cannot be made
-// (a folder that does not exist or takes no files), where there is nothing to share either.
-class StoreLock {
-public:
-    explicit StoreLock(const std::string& storePath) {
-        _fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     0666);
-        if (_fd < 0) return;
-        while (::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~StoreLock() {
-        if (_fd >= 0) ::close(_fd);  // closing releases the lock
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-
-private:
-    int _fd = -1;
-};
+constexpr const char* ThisSessionOnly = "; settings are kept for this session only";
 
 void CreateFolderOf(const std::string& path) {
     std::filesystem::path target(path);
     std::error_code ignored;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
 }
+
+std::chrono::milliseconds LockTimeout() {
+    return std::chrono::milliseconds(PlayerPrefs::LockTimeoutMilliseconds);
+}
 }  // namespace
 
 std::string PlayerPrefs::DefaultPath() {
-    if (const char* data = std::getenv("FERRIS_PARK_DATA"); data && *data)
-        return std::string(data) + "/prefs.txt";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/ferris-park/prefs.txt";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/ferris-park/prefs.txt";
+    const Result<std::string> folder = PlayerDataFolder();
+    return folder ? *folder + "/prefs.txt" : std::string();
 }
 
 PlayerPrefs& PlayerPrefs::Shared() {
     static std::unique_ptr<PlayerPrefs> shared;
-    std::string path = DefaultPath();
-    if (!shared || shared->Path() != path) shared = std::make_unique<PlayerPrefs>(path);
+    const Result<std::string> folder = PlayerDataFolder();
+    const std::string path = folder ? *folder + "/prefs.txt" : std::string();
+    if (!shared || shared->Path() != path) {
+        shared = std::make_unique<PlayerPrefs>(path);
+        if (!folder) shared->Say("the stage store: " + folder.Error() + ThisSessionOnly);
+    }
     return *shared;
 }
 
 PlayerPrefs::PlayerPrefs(std::string path) : _path(std::move(path)) {
-    StoreLock lock(_path);
-    RemoveDeadWritersFiles();
-    Reload();
+    _inMemoryOnly = _path.empty();
+    if (_inMemoryOnly) return;
+    FileLock lock(_path + ".lock", LockTimeout());
+    // Without the lock the file is still read (it is only ever replaced whole), but another
+    // process may be writing, so its temporary files are not ours to remove.
+    if (!lock.TimedOut()) RemoveDeadWritersFiles();
+    if (const std::string problem = Reload(!lock.TimedOut()); !problem.empty()) {
+        _inMemoryOnly = true;
+        Say(_path + ": the stage store " + problem + ThisSessionOnly);
+    }
 }
 
 void PlayerPrefs::RemoveDeadWritersFiles() const {
@@ -120,41 +80,44 @@ void PlayerPrefs::RemoveDeadWritersFiles() const {
     }
 }
 
-void PlayerPrefs::Reload() {
+std::string PlayerPrefs::Reload(bool locked) {
     struct stat status {};
-    if (::lstat(_path.c_str(), &status) != 0) return;  // no store yet
-    if (!S_ISREG(status.st_mode)) {
-        _openError = _path + ": the stage store is " + FileKindName(status.st_mode) + ", not a regular file";
-        return;
+    if (::lstat(_path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return "";  // no store yet
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
     }
-    const Result<std::string> text = ReadRegularFile(_path);
-    std::map<std::string, int> values;
-    if (text && Parse(*text, values)) {
-        _values = std::move(values);
-        return;
+    if (!S_ISREG(status.st_mode))
+        return std::string("is ") + FileKindName(status.st_mode) + ", not a regular file";
+    if (static_cast<unsigned long long>(status.st_size) > MaxBytes) {
+        _values.clear();
+        return SetAside("larger than the " + std::to_string(MaxBytes / 1024) + " KB it may hold", locked);
     }
-    SetAside();
-    PersistStorage();  // the browser's copy in IndexedDB sets it aside too
+    // Not damaged when it cannot be read: the file may be fine and another user's, so it is
+    // neither moved nor replaced.
+    const Result<std::string> text = ReadRegularFile(_path, MaxBytes);
+    if (!text) return ReadFailureReason(text.Error(), _path);
+    PlayerPrefsText parsed = PlayerPrefsText::Parse(*text);
+    _values = std::move(parsed.values);
+    return parsed.damage.empty() ? "" : SetAside(parsed.damage, locked);
 }
 
-void PlayerPrefs::SetAside() {
-    // A new name for every damaged store, so an earlier copy is never overwritten; link fails on
-    // a name in use, where rename would replace it.
-    for (int copy = 1; copy <= MaxCorruptCopies; ++copy) {
-        const std::string aside = _path + ".corrupt" + (copy == 1 ? "" : "." + std::to_string(copy));
-        if (::link(_path.c_str(), aside.c_str()) == 0) {
-            ::unlink(_path.c_str());
-            return;
-        }
-        if (errno == EEXIST) continue;
-        // A file system without hard links (the browser's): the store's lock is held, so a name
-        // found free here stays free for the rename.
-        struct stat existing {};
-        if (::lstat(aside.c_str(), &existing) == 0) continue;
-        if (errno == ENOENT && ::rename(_path.c_str(), aside.c_str()) == 0) return;
-        break;
-    }
-    _openError = _path + ": the stage store is damaged and cannot be set aside";
+std::string PlayerPrefs::SetAside(const std::string& damage, bool locked) {
+    if (!locked) return "is damaged (" + damage + ") and held by another process";
+    const Result<std::string> aside = SetAsideFile(_path, ".corrupt");
+    if (!aside) return "is damaged (" + damage + ") and cannot be set aside (" + aside.Error() + ")";
+    const size_t kept = _values.size();
+    Say(_path + ": the stage store is damaged (" + damage + "); kept as " + *aside + ", " +
+        std::to_string(kept) + (kept == 1 ? " readable setting" : " readable settings") + " kept");
+    // Written back at once, so the next launch finds them too; or with the next write if not.
+    if (!_values.empty() && !Save()) _unsaved.insert(_values.begin(), _values.end());
+    PersistStorage();  // the browser's copy in IndexedDB sets it aside too
+    return "";
+}
+
+void PlayerPrefs::Say(const std::string& line) const {
+    if (!_said.insert(line).second) return;
+    _notices.push_back(line);
+    Log::Warning(line);
 }
 
 std::optional<int> PlayerPrefs::GetInt(const std::string& key) const {
@@ -163,43 +126,76 @@ std::optional<int> PlayerPrefs::GetInt(const std::string& key) const {
     return it->second;
 }
 
+int PlayerPrefs::GetInt(const std::string& key, int fallback, int lowest, int highest) const {
+    const std::optional<int> stored = GetInt(key);
+    if (!stored) return fallback;
+    if (*stored >= lowest && *stored <= highest) return *stored;
+    Say(_path + ": the stored " + key + " " + std::to_string(*stored) + " is outside [" +
+        std::to_string(lowest) + ", " + std::to_string(highest) + "]; " + std::to_string(fallback) +
+        " is used");
+    return fallback;
+}
+
 bool PlayerPrefs::SetInt(const std::string& key, int value) {
     if (key.empty() || key.find('\n') != std::string::npos) return false;
-    if (!_openError.empty()) {
-        _values[key] = value;
+    _values[key] = value;
+    if (_inMemoryOnly) return false;
+    _unsaved[key] = value;
+    CreateFolderOf(_path);
+    FileLock lock(_path + ".lock", LockTimeout());
+    if (lock.TimedOut()) {
+        Say(_path + ".lock: the stage store is held by another process; the setting is written later");
         return false;
     }
-    CreateFolderOf(_path);
-    StoreLock lock(_path);
-    // What other processes wrote since, so that this write keeps their keys.
-    Reload();
-    _unsaved[key] = value;
+    // What other processes wrote since, so that this write keeps their keys. A store that went
+    // wrong since it was opened is tried again at the next write.
+    if (const std::string problem = Reload(true); !problem.empty()) {
+        Say(_path + ": the stage store " + problem + "; the setting is written later");
+        return false;
+    }
     for (const auto& [unsavedKey, unsavedValue] : _unsaved) _values[unsavedKey] = unsavedValue;
-    if (!_openError.empty() || !Save()) return false;
+    if (!Save()) return false;
     _unsaved.clear();
     PersistStorage();
     return true;
 }
 
 bool PlayerPrefs::Save() const {
-    return WriteFileDurably(_path, StoreText(_values)).IsOk();
+    const std::string text = PlayerPrefsText::Format(_values);
+    if (text.size() > MaxBytes) {
+        Say(_path + ": the stage store would grow past the " + std::to_string(MaxBytes / 1024) +
+            " KB it may hold; new settings are kept for this session only");
+        return false;
+    }
+    return WriteFileDurably(_path, text).IsOk();
 }
 
 void PlayerPrefs::Reread() {
-    StoreLock lock(_path);
-    Reload();
+    if (_inMemoryOnly) return;
+    FileLock lock(_path + ".lock", LockTimeout());
+    std::map<std::string, int> inPlay = _values;
+    if (const std::string problem = Reload(!lock.TimedOut()); !problem.empty()) {
+        Say(_path + ": the stage store " + problem + "; the settings in play are kept");
+        _values = std::move(inPlay);
+    }
+    for (const auto& [key, value] : _unsaved) _values[key] = value;
 }
 
 std::optional<std::string> PlayerPrefs::MergeTexts(const std::string& base, const std::string& mine,
                                                    const std::string& theirs) {
-    std::map<std::string, int> baseValues, mineValues, merged;
-    if ((!base.empty() && !Parse(base, baseValues)) || !Parse(mine, mineValues) || !Parse(theirs, merged))
-        return std::nullopt;
-    for (const auto& [key, value] : mineValues) {
-        auto before = baseValues.find(key);
-        if (before == baseValues.end() || before->second != value) merged[key] = value;
+    for (const std::string* text : {&base, &mine, &theirs})
+        if (text->size() > MaxBytes) return std::nullopt;
+    const PlayerPrefsText before = base.empty() ? PlayerPrefsText{} : PlayerPrefsText::Parse(base);
+    const PlayerPrefsText ours = PlayerPrefsText::Parse(mine);
+    PlayerPrefsText merged = PlayerPrefsText::Parse(theirs);
+    if (!before.damage.empty() || !ours.damage.empty() || !merged.damage.empty()) return std::nullopt;
+    for (const auto& [key, value] : ours.values) {
+        auto was = before.values.find(key);
+        if (was == before.values.end() || was->second != value) merged.values[key] = value;
     }
-    return StoreText(merged);
+    std::string text = PlayerPrefsText::Format(merged.values);
+    if (text.size() > MaxBytes) return std::nullopt;
+    return text;
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #include "engine/core/DurableFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/FileKind.h"
 
@@ -176,12 +179,46 @@ Status WriteFileDurably(const std::string& path, std::string_view bytes, Durable
 
 Status CheckWritableFile(const std::string& path) {
     if (Status target = CheckTarget(path); !target) return target;
+    return CheckWritableFolderOf(path);
+}
+
+Status CheckWritableFolderOf(const std::string& path) {
     const std::string folder = FolderOf(path);
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) return Status::Fail(Failure(path, errno));
     if (!S_ISDIR(status.st_mode)) return Status::Fail(Failure(path, ENOTDIR));
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return Status::Fail(Failure(path, errno));
     return Status::Ok();
+}
+
+void RemoveTemporariesOfDeadWriters(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // A page writes and renames between two of its turns, and its files reach the browser's store
+    // only after: no temporary of its ever stays behind.
+    (void)path;
+    return;
+#else
+    const std::string folder = FolderOf(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + ".tmp-";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entries(folder, error), end; !error && entries != end;
+         entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // PID-N or PID-lN, digits only: anything else is not ours.
+        const std::string tail = name.substr(prefix.size());
+        const size_t dash = tail.find('-');
+        if (dash == 0 || dash == std::string::npos || tail.find_first_not_of("0123456789") != dash) continue;
+        const std::string counter = tail.substr(dash + 1);
+        const size_t digits = !counter.empty() && counter[0] == 'l' ? 1 : 0;
+        if (counter.size() <= digits || counter.find_first_not_of("0123456789", digits) != std::string::npos)
+            continue;
+        const long pid = std::strtol(tail.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (entries->is_regular_file(ignored)) std::filesystem::remove(entries->path(), ignored);
+    }
+#endif
 }
 
 Result<std::string> CreateFileBeside(const std::string& path, const std::string& suffix) {

@@ -57,6 +57,13 @@ Status WriteFileDurably(const std::string& path, std::string_view bytes,
 // Fails with why path cannot be written: its folder must exist and take new files, and the path must
 // hold nothing or a regular file. Creates nothing, so a user's files are never touched by the check.
 Status CheckWritableFile(const std::string& path);
+// The folder half of that check alone: path's folder exists and takes new files, whatever path holds.
+Status CheckWritableFolderOf(const std::string& path);
+
+// Removes the temporary files beside path ("PATH.tmp-PID-N", "PATH.tmp-PID-lN") of writers whose
+// process no longer runs: killed between naming their file and renaming it into place. Files of
+// running processes and the user's own files of similar names are left alone.
+void RemoveTemporariesOfDeadWriters(const std::string& path);
 
 // The name of a new, empty file of a unique name beside path whose name ends in suffix, for a writer
 // that is another program.

@@ -15,9 +15,9 @@ std::string NavMeshBakeFile::PathFor(const std::string& scenePath) {
     return (path.parent_path() / (name + ".navmesh")).string();
 }
 
-std::optional<std::vector<std::uint8_t>> NavMeshBakeFile::Read(const std::string& path) {
+Result<std::vector<std::uint8_t>> NavMeshBakeFile::Read(const std::string& path) {
     const Result<std::string> text = ReadRegularFile(path);
-    if (!text) return std::nullopt;
+    if (!text) return text.ToStatus();
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 

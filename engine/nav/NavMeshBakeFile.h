@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@ class NavMesh;
 class NavMeshBakeFile {
 public:
     static std::string PathFor(const std::string& scenePath);
-    // None when the file is missing, unreadable or not a regular file.
-    static std::optional<std::vector<std::uint8_t>> Read(const std::string& path);
+    // Fails with why the file cannot be read: missing, unreadable, too large, not a regular file.
+    static Result<std::vector<std::uint8_t>> Read(const std::string& path);
     // Durably (see DurableFile): empty on success, else one line saying why not.
     static Status Write(const std::string& path, const NavMesh& mesh, DurableFile::WriteCall write = nullptr);
 };

@@ -1,8 +1,12 @@
 #include "engine/nav/NavSystem.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
@@ -49,7 +53,8 @@ Status NavSystem::Rebuild() {
         NavMeshResult baked = LoadBake(builder.InputHash());
         // A bake that is there but does not fit means a slower launch until it is baked again.
         if (!baked) {
-            Log::Warning(_bakeFile + ": " + baked.Error() + "; the mesh is built from the scene instead");
+            Log::Warning(_bakeFile + ": " + ReadFailureReason(baked.Error(), _bakeFile) +
+                         "; the mesh is built from the scene instead");
         } else {
             mesh = std::move(*baked);
         }
@@ -73,8 +78,11 @@ Status NavSystem::Rebuild() {
 
 NavMeshResult NavSystem::LoadBake(std::uint64_t inputHash) const {
     if (_bakeFile.empty()) return std::shared_ptr<NavMesh>();
-    const std::optional<std::vector<std::uint8_t>> bytes = NavMeshBakeFile::Read(_bakeFile);
-    if (!bytes) return std::shared_ptr<NavMesh>();
+    // No bake is no news; one that is there but cannot be read is said, as one that does not fit.
+    struct stat status {};
+    if (::lstat(_bakeFile.c_str(), &status) != 0 && errno == ENOENT) return std::shared_ptr<NavMesh>();
+    const Result<std::vector<std::uint8_t>> bytes = NavMeshBakeFile::Read(_bakeFile);
+    if (!bytes) return bytes.ToStatus();
     return NavMeshSerializer::Deserialize(*bytes, inputHash);
 }
 

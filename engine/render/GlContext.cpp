@@ -84,8 +84,10 @@ Status GlContext::Open(const GlContextDesc& desc) {
         SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
         return Status::Ok();
     }
+    _samples = desc.samples;
+    _multisampleFromNextFrame = _multisampled = !desc.deferMultisampling;
     try {
-        _offscreen = std::make_unique<OffscreenTarget>(desc.size, desc.samples);
+        _offscreen = std::make_unique<OffscreenTarget>(desc.size, _multisampled ? _samples : 1);
     } catch (const std::runtime_error& e) {
         return Status::Fail(e.what());
     }
@@ -152,8 +154,19 @@ void GlContext::MakeCurrent() const {
     SDL_GL_MakeCurrent(_window, _context);
 }
 
-void GlContext::BeginFrame() const {
+void GlContext::Multisample() {
+    _multisampled = true;
+    try {
+        _offscreen->SetSamples(_samples);
+    } catch (const std::runtime_error&) {
+        // As a window falls back to no multisampling where the driver has none, so does the target.
+        _offscreen->SetSamples(1);
+    }
+}
+
+void GlContext::BeginFrame() {
     if (_offscreen) {
+        if (_multisampleFromNextFrame && !_multisampled) Multisample();
         _offscreen->BindForDrawing();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

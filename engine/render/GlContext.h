@@ -19,6 +19,9 @@ struct GlContextDesc {
     bool headless = false;  // no display needed: SDL's offscreen driver, EGL, an offscreen target
     bool openGlEs = false;  // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core
     int samples = 4;  // multisampling; falls back to none where unsupported
+    // Headless: the first frames are drawn with one sample, and the multisampled target is only
+    // made once StartMultisampling is called, so a launch shows its first frame sooner.
+    bool deferMultisampling = false;
     bool vsync = true;  // windowed only
 };
 
@@ -46,9 +49,12 @@ public:
     // Headless only: the size of the offscreen target in pixels.
     void ResizeOffscreen(glm::ivec2 size);
 
+    // Headless with deferred multisampling: the frames from the next one on get all their samples.
+    void StartMultisampling() { _multisampleFromNextFrame = true; }
+
     // Needed again after another context was made current on this thread.
     void MakeCurrent() const;
-    void BeginFrame() const;
+    void BeginFrame();
     // Makes the finished frame the read framebuffer, for screenshots; call before Present.
     void EndFrame() const;
     void Present() const;
@@ -59,6 +65,7 @@ private:
     GlContext() = default;
     Status Open(const GlContextDesc& desc);
     Status CreateWindowAndContext(const GlContextDesc& desc, int samples);
+    void Multisample();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -66,6 +73,9 @@ private:
     bool _setDriverHint = false;
     GlslDialect _dialect = GlslDialect::Desktop330;
     std::unique_ptr<OffscreenTarget> _offscreen;
+    int _samples = 1;  // what the offscreen target is to get
+    bool _multisampleFromNextFrame = true;
+    bool _multisampled = true;  // the target has been made with _samples
 };
 
 }  // namespace engine

@@ -9,12 +9,20 @@
 namespace engine {
 
 int MeshDetail::SegmentsFor(float diameterPixels, int authored) {
-    if (authored <= LeastSegments) return authored;
+    const int floor = diameterPixels < TinyPixels ? TiniestSegments : LeastSegments;
+    if (authored <= floor) return authored;
     const float faces = std::numbers::pi_v<float> * diameterPixels / FacePixels;
     if (!(faces < static_cast<float>(authored))) return authored;
     // Even counts keep shapes symmetric left to right and give spheres whole rings.
     const int even = 2 * static_cast<int>(std::lround(faces * 0.5f));
-    return std::clamp(even, LeastSegments, authored);
+    return std::clamp(even, floor, authored);
+}
+
+float MeshDetail::Widening(int segments, int authored) {
+    // Only where the floor for tiny shapes took faces away: the authored look is kept elsewhere.
+    if (segments >= LeastSegments || segments >= authored) return 1.0f;
+    const float n = static_cast<float>(segments);
+    return std::numbers::pi_v<float> / (n * std::sin(std::numbers::pi_v<float> / n));
 }
 
 int MeshDetail::RingsFor(float arcPixels, int authored) {
@@ -29,9 +37,11 @@ MeshDesc MeshDetail::ForScreen(const MeshDesc& authored, float pixelsPerUnit) {
     switch (authored.shape) {
         case MeshShape::Cylinder:
             detail.segments = SegmentsFor(size.x, authored.segments);
+            detail.size.x *= Widening(detail.segments, authored.segments);
             break;
         case MeshShape::Capsule: {
             detail.segments = SegmentsFor(size.x, authored.segments);
+            detail.size.x *= Widening(detail.segments, authored.segments);
             // A cap is a quarter circle from the pole to the middle, a quarter of the way round.
             const int rings =
                 RingsFor(0.25f * std::numbers::pi_v<float> * size.x, MeshBuilder::CapRings(authored));
@@ -40,6 +50,7 @@ MeshDesc MeshDetail::ForScreen(const MeshDesc& authored, float pixelsPerUnit) {
         }
         case MeshShape::Sphere:
             detail.segments = SegmentsFor(std::max({size.x, size.y, size.z}), authored.segments);
+            detail.size *= Widening(detail.segments, authored.segments);
             break;
         case MeshShape::Torus: {
             // A part ring needs only its share of a full ring's faces along the arc.
@@ -47,6 +58,7 @@ MeshDesc MeshDetail::ForScreen(const MeshDesc& authored, float pixelsPerUnit) {
             detail.segments = SegmentsFor(size.x * arcShare, authored.segments);
             detail.tubeSegments =
                 SegmentsFor(2.0f * authored.tubeRadius * pixelsPerUnit, authored.tubeSegments);
+            detail.tubeRadius *= Widening(detail.tubeSegments, authored.tubeSegments);
             break;
         }
         case MeshShape::Box:

@@ -10,16 +10,19 @@
 
 namespace engine {
 
-MeshPass::MeshPass(GlslDialect dialect)
-    : _program(dialect, ShaderSources::MeshVertex(), ShaderSources::MeshFragment()),
-      _viewProjection(_program.Uniform("uViewProjection")),
-      _toLight(_program.Uniform("uToLight")),
-      _lightColor(_program.Uniform("uLightColor")),
-      _skyAmbient(_program.Uniform("uSkyAmbient")),
-      _groundAmbient(_program.Uniform("uGroundAmbient")),
-      _cameraPosition(_program.Uniform("uCameraPosition")),
-      _fogColor(_program.Uniform("uFogColor")),
-      _fogRange(_program.Uniform("uFogRange")) {
+MeshPass::Program::Program(GlslDialect dialect, bool fogPerFragment)
+    : program(dialect, ShaderSources::MeshVertex(fogPerFragment),
+              ShaderSources::MeshFragment(fogPerFragment)),
+      viewProjection(program.Uniform("uViewProjection")),
+      toLight(program.Uniform("uToLight")),
+      lightColor(program.Uniform("uLightColor")),
+      skyAmbient(program.Uniform("uSkyAmbient")),
+      groundAmbient(program.Uniform("uGroundAmbient")),
+      cameraPosition(program.Uniform("uCameraPosition")),
+      fogColor(program.Uniform("uFogColor")),
+      fogRange(program.Uniform("uFogRange")) {}
+
+MeshPass::MeshPass(GlslDialect dialect) : _vertexFog(dialect, false), _fragmentFog(dialect, true) {
     glGenBuffers(1, &_instanceBuffer);
 }
 
@@ -39,16 +42,23 @@ void MeshPass::Upload(const InstanceBatcher& batch) {
 void MeshPass::Draw(const MeshCache& meshes, const InstanceBatcher& batch, Groups which,
                     const RenderCamera& camera, const RenderEnvironment& environment, FrameStats& stats) {
     if (batch.Instances().empty()) return;
-    SetUniforms(camera, environment);
+    const Program* program = nullptr;
     glm::vec3 fog = environment.fogColor;
     for (const InstanceGroup& group : batch.Groups()) {
         if ((group.blend == BlendMode::Opaque) != (which == Groups::Opaque)) continue;
         const GpuMesh* mesh = meshes.Find(group.mesh);
         if (mesh == nullptr || group.count == 0 || mesh->VertexCount() == 0) continue;
+        const Program* wanted =
+            meshes.Desc(group.mesh).shape == MeshShape::Plane ? &_fragmentFog : &_vertexFog;
+        if (wanted != program) {
+            program = wanted;
+            program->Use(camera, environment);
+            fog = environment.fogColor;
+        }
         glm::vec3 groupFog = group.blend == BlendMode::Additive ? glm::vec3(0.0f) : environment.fogColor;
         if (groupFog != fog) {
             fog = groupFog;
-            glUniform3fv(_fogColor, 1, &fog.x);
+            glUniform3fv(program->fogColor, 1, &fog.x);
         }
         BlendState::Apply(group.blend);
         mesh->BindInstances(_instanceBuffer, group.first * sizeof(MeshInstance));
@@ -61,18 +71,18 @@ void MeshPass::Draw(const MeshCache& meshes, const InstanceBatcher& batch, Group
     glBindVertexArray(0);
 }
 
-void MeshPass::SetUniforms(const RenderCamera& camera, const RenderEnvironment& environment) const {
-    _program.Use();
+void MeshPass::Program::Use(const RenderCamera& camera, const RenderEnvironment& environment) const {
+    program.Use();
     glm::mat4 viewProjection = camera.projection * camera.view;
     glm::vec3 toLight = -glm::normalize(environment.lightDirection);
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(_toLight, 1, &toLight.x);
-    glUniform3fv(_lightColor, 1, &environment.lightColor.x);
-    glUniform3fv(_skyAmbient, 1, &environment.skyAmbient.x);
-    glUniform3fv(_groundAmbient, 1, &environment.groundAmbient.x);
-    glUniform3fv(_cameraPosition, 1, &camera.position.x);
-    glUniform3fv(_fogColor, 1, &environment.fogColor.x);
-    glUniform2f(_fogRange, environment.fogStart, std::max(environment.fogEnd, environment.fogStart + 1e-3f));
+    glUniformMatrix4fv(this->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(this->toLight, 1, &toLight.x);
+    glUniform3fv(lightColor, 1, &environment.lightColor.x);
+    glUniform3fv(skyAmbient, 1, &environment.skyAmbient.x);
+    glUniform3fv(groundAmbient, 1, &environment.groundAmbient.x);
+    glUniform3fv(cameraPosition, 1, &camera.position.x);
+    glUniform3fv(fogColor, 1, &environment.fogColor.x);
+    glUniform2f(fogRange, environment.fogStart, std::max(environment.fogEnd, environment.fogStart + 1e-3f));
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 
 // Draws a batcher's instance groups with the lit, fogged mesh shader, one instanced call per group.
 // All of a frame's instances go up in one buffer upload, then the opaque groups and the blended ones
-// are drawn apart, so the sky can fill in between them only what no opaque mesh covers.
+// are drawn apart, so the sky can fill in between them only what no opaque mesh covers. Meshes are
+// fogged per vertex, planes (floors, whose two triangles span the fog's whole depth) per fragment.
 class MeshPass {
 public:
     enum class Groups { Opaque, Blended };
@@ -28,11 +29,18 @@ public:
               const RenderEnvironment& environment, FrameStats& stats);
 
 private:
-    void SetUniforms(const RenderCamera& camera, const RenderEnvironment& environment) const;
+    // The mesh shader with its fog per vertex or per fragment, and where its uniforms are.
+    struct Program {
+        Program(GlslDialect dialect, bool fogPerFragment);
+        void Use(const RenderCamera& camera, const RenderEnvironment& environment) const;
 
-    ShaderProgram _program;
-    int _viewProjection, _toLight, _lightColor, _skyAmbient, _groundAmbient, _cameraPosition, _fogColor,
-        _fogRange;
+        ShaderProgram program;
+        int viewProjection, toLight, lightColor, skyAmbient, groundAmbient, cameraPosition, fogColor,
+            fogRange;
+    };
+
+    Program _vertexFog;
+    Program _fragmentFog;
     unsigned int _instanceBuffer = 0;
 };
 

@@ -6,15 +6,14 @@
 
 namespace engine {
 
-std::unique_ptr<MultisampleResolve> MultisampleResolve::ForCurrentContext() {
+std::unique_ptr<MultisampleResolve> MultisampleResolve::ForCurrentContext(int samples) {
     if (!GlIsDesktop() || GlVersion() < 32) return nullptr;
-    return std::unique_ptr<MultisampleResolve>(new MultisampleResolve());
+    return std::unique_ptr<MultisampleResolve>(new MultisampleResolve(samples));
 }
 
-MultisampleResolve::MultisampleResolve() {
+MultisampleResolve::MultisampleResolve(int samples) {
     _gl.program = std::make_unique<ShaderProgram>(GlslDialect::Desktop330, ShaderSources::FullScreenVertex(),
-                                                  ShaderSources::MultisampleResolveFragment());
-    _gl.samplesUniform = _gl.program->Uniform("uSamples");
+                                                  ShaderSources::MultisampleResolveFragment(samples));
     glGenVertexArrays(1, &_gl.emptyVertexArray);
 }
 
@@ -36,7 +35,7 @@ void MultisampleResolve::DeleteColorTexture(unsigned int texture) const {
     glDeleteTextures(1, &texture);
 }
 
-void MultisampleResolve::Draw(unsigned int colorTexture, int samples, glm::ivec2 size) const {
+void MultisampleResolve::Draw(unsigned int colorTexture, glm::ivec2 size) const {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -44,7 +43,6 @@ void MultisampleResolve::Draw(unsigned int colorTexture, int samples, glm::ivec2
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _gl.program->Use();
-    glUniform1i(_gl.samplesUniform, samples);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colorTexture);
     glBindVertexArray(_gl.emptyVertexArray);

@@ -14,8 +14,8 @@ class ShaderProgram;
 // GLSL ES 3.00 (the browser's) has no multisampled samplers, so there it is never made.
 class MultisampleResolve {
 public:
-    // Null where the current context cannot run it.
-    static std::unique_ptr<MultisampleResolve> ForCurrentContext();
+    // For `samples` samples per pixel; null where the current context cannot run it.
+    static std::unique_ptr<MultisampleResolve> ForCurrentContext(int samples);
     ~MultisampleResolve();
     MultisampleResolve(const MultisampleResolve&) = delete;
     MultisampleResolve& operator=(const MultisampleResolve&) = delete;
@@ -26,14 +26,13 @@ public:
 
     // Leaves the depth test, blending, culling and the scissor test off; the next frame's passes
     // set what they need.
-    void Draw(unsigned int colorTexture, int samples, glm::ivec2 size) const;
+    void Draw(unsigned int colorTexture, glm::ivec2 size) const;
 
 private:
-    MultisampleResolve();
+    explicit MultisampleResolve(int samples);
 
     struct GlObjects {
         std::unique_ptr<ShaderProgram> program;
-        int samplesUniform = -1;
         unsigned int emptyVertexArray = 0;  // a core profile draws nothing without a bound vertex array
     };
     GlObjects _gl;

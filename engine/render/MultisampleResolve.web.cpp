@@ -5,11 +5,11 @@
 namespace engine {
 
 // WebGL 2 has no multisampled textures: the offscreen target keeps the blit.
-std::unique_ptr<MultisampleResolve> MultisampleResolve::ForCurrentContext() {
+std::unique_ptr<MultisampleResolve> MultisampleResolve::ForCurrentContext(int) {
     return nullptr;
 }
 
-MultisampleResolve::MultisampleResolve() = default;
+MultisampleResolve::MultisampleResolve(int) {}
 MultisampleResolve::~MultisampleResolve() = default;
 
 unsigned int MultisampleResolve::AttachColorTexture(glm::ivec2, int) const {
@@ -18,6 +18,6 @@ unsigned int MultisampleResolve::AttachColorTexture(glm::ivec2, int) const {
 
 void MultisampleResolve::DeleteColorTexture(unsigned int) const {}
 
-void MultisampleResolve::Draw(unsigned int, int, glm::ivec2) const {}
+void MultisampleResolve::Draw(unsigned int, glm::ivec2) const {}
 
 }  // namespace engine

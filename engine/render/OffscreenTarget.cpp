@@ -11,10 +11,20 @@
 namespace engine {
 
 OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples) : _size(glm::max(size, glm::ivec2(1))) {
+    ChooseSamples(samples);
+    Create();
+}
+
+void OffscreenTarget::ChooseSamples(int samples) {
     int maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(samples, 1, std::max(maxSamples, 1));
-    if (_samples > 1) _resolve = MultisampleResolve::ForCurrentContext();
+    _resolve = _samples > 1 ? MultisampleResolve::ForCurrentContext(_samples) : nullptr;
+}
+
+void OffscreenTarget::SetSamples(int samples) {
+    Destroy();
+    ChooseSamples(samples);
     Create();
 }
 
@@ -39,7 +49,7 @@ void OffscreenTarget::Resolve() const {
     if (_resolved.framebuffer == 0) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved.framebuffer);
     if (_resolve) {
-        _resolve->Draw(_draw.color, _samples, _size);
+        _resolve->Draw(_draw.color, _size);
     } else {
         glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }

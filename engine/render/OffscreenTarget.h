@@ -21,6 +21,8 @@ public:
     glm::ivec2 Size() const { return _size; }
     int Samples() const { return _samples; }
     void Resize(glm::ivec2 size);
+    // Remakes the buffers with this many samples per pixel (as many as the driver allows).
+    void SetSamples(int samples);
     void BindForDrawing() const;
     // Leaves the resolved frame bound as the read framebuffer.
     void Resolve() const;
@@ -37,6 +39,7 @@ private:
     static void DestroyBuffers(Buffers& buffers, const MultisampleResolve* resolve);
     void Create();
     void Destroy();
+    void ChooseSamples(int samples);
 
     glm::ivec2 _size;
     int _samples;

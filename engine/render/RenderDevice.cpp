@@ -47,6 +47,10 @@ FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& cam
     // A mirrored view (negative determinant, as a left-handed world gives) turns the winding round.
     glFrontFace(glm::determinant(camera.view) < 0.0f ? GL_CW : GL_CCW);
 
+    _lastCamera = camera;
+    _lastEnvironment = environment;
+    if (!_passes.particles) particles = {};
+    if (!_passes.blobShadows) shadows = {};
     _batcher.Clear();
     SelectVisible(viewportSize, camera, items);
     _batcher.AddItems(_visible, camera.position);
@@ -57,13 +61,18 @@ FrameStats RenderDevice::Render(glm::ivec2 viewportSize, const RenderCamera& cam
     _meshPass.Upload(_batcher);
     _meshPass.Draw(_meshes, _batcher, MeshPass::Groups::Opaque, camera, environment, stats);
     // After the opaque meshes, so the depth test spares the sky's work wherever they cover it.
-    _sky.Draw(environment, stats);
+    if (_passes.sky) _sky.Draw(environment, stats);
     // On the ground the opaque meshes drew, before anything see-through is blended over it.
     _shadowPass.Draw(shadows, camera, environment, stats);
     _meshPass.Draw(_meshes, _batcher, MeshPass::Groups::Blended, camera, environment, stats);
     _spritePass.Draw(particles, camera, environment, stats);
     _lastFrame = stats;
     return stats;
+}
+
+bool RenderDevice::PassDraws(const DrawItem& item, bool floor) const {
+    if (item.color.a < 1.0f) return _passes.blendedMeshes;
+    return floor ? _passes.floors : _passes.opaqueMeshes;
 }
 
 void RenderDevice::SelectVisible(glm::ivec2 viewportSize, const RenderCamera& camera,
@@ -76,6 +85,8 @@ void RenderDevice::SelectVisible(glm::ivec2 viewportSize, const RenderCamera& ca
     _visible.clear();
     for (const DrawItem& item : items) {
         if (!_meshes.Issued(item.mesh)) continue;
+        const bool floor = _meshes.Desc(item.mesh).shape == MeshShape::Plane;
+        if (!PassDraws(item, floor)) continue;
         const float scale = LargestScale(item.model);
         const glm::vec3 centre(item.model[3]);
         const float radius = _meshes.BoundingRadius(item.mesh) * scale;
@@ -88,7 +99,7 @@ void RenderDevice::SelectVisible(glm::ivec2 viewportSize, const RenderCamera& ca
         // A copy: a new level of detail grows the cache and would move the authored entry.
         const MeshDesc authored = _meshes.Desc(item.mesh);
         drawn.mesh = _meshes.Get(MeshDetail::ForScreen(authored, pixelsPerUnit));
-        drawn.floor = authored.shape == MeshShape::Plane;
+        drawn.floor = floor;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderCamera.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/render/RenderPasses.h"
 #include "engine/render/ShadowDrop.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/SpritePass.h"
@@ -40,9 +41,16 @@ public:
                       std::span<const ShadowDrop> shadows = {});
     const FrameStats& LastFrameStats() const { return _lastFrame; }
 
+    void SetPasses(const RenderPasses& passes) { _passes = passes; }
+    // What the last frame drew: its view and light, and every mesh instance in drawing order.
+    const RenderCamera& LastCamera() const { return _lastCamera; }
+    const RenderEnvironment& LastEnvironment() const { return _lastEnvironment; }
+    const InstanceBatcher& LastBatch() const { return _batcher; }
+
 private:
     // Fills _visible with the items that can reach the screen, each naming the mesh of its detail.
     void SelectVisible(glm::ivec2 viewportSize, const RenderCamera& camera, std::span<const DrawItem> items);
+    bool PassDraws(const DrawItem& item, bool floor) const;
 
     MeshCache _meshes;
     std::vector<DrawItem> _visible;
@@ -53,6 +61,9 @@ private:
     SpritePass _spritePass;
     BlobShadowPass _shadowPass;
     FrameStats _lastFrame;
+    RenderPasses _passes;
+    RenderCamera _lastCamera;
+    RenderEnvironment _lastEnvironment;
 };
 
 }  // namespace engine

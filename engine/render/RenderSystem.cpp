@@ -73,6 +73,9 @@ void RenderSystem::Render(float) {
         camera.position = main->GetTransform().Position();
     }
     _items.clear();
+    // Looked up by name once, not twice for every renderer of every frame.
+    static const int color = Material::PropertyToId(Material::ColorProperty);
+    static const int emission = Material::PropertyToId(Material::EmissionColorProperty);
     for (const Renderer* renderer : Renderer::Visible(world)) {
         const Material& material = *renderer->SharedMaterial();
         DrawItem item;
@@ -82,8 +85,8 @@ void RenderSystem::Render(float) {
         if (renderer->MeshOffset() != glm::vec3(0.0f))
             item.model = glm::translate(item.model, renderer->MeshOffset());
         if (scale != glm::vec3(1.0f)) item.model = glm::scale(item.model, scale);
-        item.color = material.GetColor(Material::ColorProperty);
-        item.emission = glm::vec3(material.GetColor(Material::EmissionColorProperty));
+        item.color = material.GetColor(color);
+        item.emission = glm::vec3(material.GetColor(emission));
         _items.push_back(item);
     }
     std::vector<ParticleBatch>& particles = _particles;

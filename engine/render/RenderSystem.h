@@ -25,6 +25,8 @@ public:
 
     void Render(float alpha) override;
     const FrameStats& LastFrameStats() const { return _lastStats; }
+    RenderDevice& Device() { return *_device; }
+    const RenderDevice& Device() const { return *_device; }
 
     // Particle systems add their batches for the frame being drawn.
     void SubmitParticles(ParticleBatch batch);

@@ -2,11 +2,17 @@
 
 namespace engine {
 
-std::string_view ShaderSources::MeshVertex() {
+namespace {
+std::string FogChoice(bool fogPerFragment) {
+    return fogPerFragment ? "#define FOG_PER_FRAGMENT\n" : "";
+}
+}  // namespace
+
+std::string ShaderSources::MeshVertex(bool fogPerFragment) {
     // Lit here rather than per fragment: every mesh is flat-shaded, so a triangle's three corners carry
     // the same normal and the colour is the same as lighting each fragment, for a third of the work
     // and fewer values to interpolate.
-    return R"glsl(
+    return FogChoice(fogPerFragment) + R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -21,8 +27,12 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 vLit;
+#ifdef FOG_PER_FRAGMENT
 out vec3 vFromCamera;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -37,23 +47,36 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vLit = vec4(aColor.rgb * (ambient + uLightColor * diffuse) + aEmission, aColor.a);
-    // Fog stays per fragment: distance is not linear across a triangle, and the ground is two big ones.
-    vFromCamera = world.xyz - uCameraPosition;
+    vec3 fromCamera = world.xyz - uCameraPosition;
+#ifdef FOG_PER_FRAGMENT
+    vFromCamera = fromCamera;
+#else
+    // Across a triangle of a mesh the distance changes little against the fog's depth, so the
+    // fogged colour is interpolated like the lit one.
+    vLit.rgb = mix(vLit.rgb, uFogColor, smoothstep(uFogRange.x, uFogRange.y, length(fromCamera)));
+#endif
     gl_Position = uViewProjection * world;
 }
 )glsl";
 }
 
-std::string_view ShaderSources::MeshFragment() {
-    return R"glsl(
+std::string ShaderSources::MeshFragment(bool fogPerFragment) {
+    return FogChoice(fogPerFragment) + R"glsl(
 in vec4 vLit;
+#ifdef FOG_PER_FRAGMENT
 in vec3 vFromCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef FOG_PER_FRAGMENT
+    // Distance is not linear across a triangle, and the ground is two big ones.
     float fog = smoothstep(uFogRange.x, uFogRange.y, length(vFromCamera));
     fragColor = vec4(mix(vLit.rgb, uFogColor, fog), vLit.a);
+#else
+    fragColor = vLit;
+#endif
 }
 )glsl";
 }
@@ -113,16 +136,17 @@ void main() {
 )glsl";
 }
 
-std::string_view ShaderSources::MultisampleResolveFragment() {
-    return R"glsl(
+std::string ShaderSources::MultisampleResolveFragment(int samples) {
+    // A constant count lets the compiler unroll the loop into fetches of fixed samples, which
+    // llvmpipe runs in well under half the time of a loop over a uniform count.
+    return "const int Samples = " + std::to_string(samples) + ";\n" + R"glsl(
 uniform sampler2DMS uColor;
-uniform int uSamples;
 layout(location = 0) out vec4 fragColor;
 void main() {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uColor, pixel, i);
-    fragColor = sum / float(uSamples);
+    for (int i = 0; i < Samples; ++i) sum += texelFetch(uColor, pixel, i);
+    fragColor = sum / float(Samples);
 }
 )glsl";
 }

@@ -48,6 +48,23 @@ float AlignedStart(float min, float max, float extent, VerticalAlignment alignme
     }
     return min;
 }
+
+// The outline's width at the size the glyphs are rasterised at.
+float OutlineAtBakeSize(const UiTextItem& text) {
+    return text.pixelSize > 0.0f ? text.outlineWidth * text.bakeSize / text.pixelSize : text.outlineWidth;
+}
+
+// A see-through outline drawn as copies laid over one another came out denser than its colour, about
+// as dense as four layers of it; the outline drawn once gets that density back, so a fading label
+// fades as it always did.
+glm::vec4 DenseAsCopies(glm::vec4 color) {
+    color.a = 1.0f - std::pow(1.0f - color.a, 4.0f);
+    return color;
+}
+
+bool HasOutline(const UiTextItem& text) {
+    return text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f;
+}
 }  // namespace
 
 ImGuiCanvasRenderer::ImGuiCanvasRenderer(std::unique_ptr<ImGuiBackend> backend,
@@ -75,8 +92,12 @@ ImGuiCanvasRenderer::~ImGuiCanvasRenderer() {
 
 void ImGuiCanvasRenderer::Draw(const UiDrawList& list, glm::vec2 screenSize) {
     ImGuiContextScope scope(_context);
-    for (const UiDrawItem& item : list.items)
-        if (auto* text = std::get_if<UiTextItem>(&item)) _fonts->Want(text->bakeSize, text->bold);
+    for (const UiDrawItem& item : list.items) {
+        const auto* text = std::get_if<UiTextItem>(&item);
+        if (!text) continue;
+        _fonts->Want(text->bakeSize, text->bold);
+        if (HasOutline(*text)) _fonts->WantOutline(text->bakeSize, text->bold, OutlineAtBakeSize(*text));
+    }
     bool rebuilt = _fonts->RebuildIfWanted();
     if (_backend && (rebuilt || !_fontsUploaded)) {
         _backend->UploadFonts();
@@ -115,21 +136,26 @@ void ImGuiCanvasRenderer::DrawShape(ImDrawList& draw, const UiShapeItem& shape) 
 void ImGuiCanvasRenderer::DrawText(ImDrawList& draw, const UiTextItem& text) {
     ImFont* font = _fonts->Pick(text.bakeSize, text.bold);
     if (!font) return;
-    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
-        // Copies of the glyphs around a circle; thin outlines need fewer to look closed.
-        int copies = text.outlineWidth <= 1.5f ? 8 : 16;
-        ImU32 outline = ToImColor(text.outlineColor);
-        for (int i = 0; i < copies; ++i) {
-            float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(copies);
-            glm::vec2 offset = text.outlineWidth * glm::vec2(std::cos(angle), std::sin(angle));
-            DrawTextLines(draw, *font, text, offset, outline);
+    if (HasOutline(text)) {
+        const ImU32 outline = ToImColor(text.outlineColor);
+        if (ImFont* outlines = _fonts->PickOutline(text.bakeSize, text.bold, OutlineAtBakeSize(text))) {
+            DrawTextLines(draw, *font, *outlines, text, glm::vec2(0.0f),
+                          ToImColor(DenseAsCopies(text.outlineColor)));
+        } else {
+            // No outline face (ImGui's own font): copies of the glyphs around a circle instead.
+            int copies = text.outlineWidth <= 1.5f ? 8 : 16;
+            for (int i = 0; i < copies; ++i) {
+                float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(copies);
+                glm::vec2 offset = text.outlineWidth * glm::vec2(std::cos(angle), std::sin(angle));
+                DrawTextLines(draw, *font, *font, text, offset, outline);
+            }
         }
     }
-    DrawTextLines(draw, *font, text, glm::vec2(0.0f), ToImColor(text.color));
+    DrawTextLines(draw, *font, *font, text, glm::vec2(0.0f), ToImColor(text.color));
 }
 
-void ImGuiCanvasRenderer::DrawTextLines(ImDrawList& draw, ImFont& font, const UiTextItem& text,
-                                        glm::vec2 offset, unsigned int color) {
+void ImGuiCanvasRenderer::DrawTextLines(ImDrawList& draw, const ImFont& layout, ImFont& font,
+                                        const UiTextItem& text, glm::vec2 offset, unsigned int color) {
     std::string_view all = text.text;
     int lines = 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
     float height = text.pixelSize * static_cast<float>(lines);
@@ -138,7 +164,7 @@ void ImGuiCanvasRenderer::DrawTextLines(ImDrawList& draw, ImFont& font, const Ui
         size_t end = std::min(all.find('\n', start), all.size());
         const char* begin = all.data() + start;
         const char* finish = all.data() + end;
-        float width = font.CalcTextSizeA(text.pixelSize, FLT_MAX, 0.0f, begin, finish).x;
+        float width = layout.CalcTextSizeA(text.pixelSize, FLT_MAX, 0.0f, begin, finish).x;
         float x = AlignedStart(text.boxMin.x, text.boxMax.x, width, text.horizontal) + offset.x;
         // Whole pixels keep glyphs drawn at their baked size as sharp as they were rasterised.
         draw.AddText(&font, text.pixelSize, {std::round(x), std::round(y)}, color, begin, finish);

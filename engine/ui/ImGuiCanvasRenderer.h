@@ -33,8 +33,9 @@ public:
 private:
     void DrawShape(ImDrawList& draw, const UiShapeItem& shape);
     void DrawText(ImDrawList& draw, const UiTextItem& text);
-    void DrawTextLines(ImDrawList& draw, ImFont& font, const UiTextItem& text, glm::vec2 offset,
-                       unsigned int color);
+    // Laid out by `layout`'s advances, drawn with `font`'s glyphs.
+    void DrawTextLines(ImDrawList& draw, const ImFont& layout, ImFont& font, const UiTextItem& text,
+                       glm::vec2 offset, unsigned int color);
 
     ImGuiContext* _context = nullptr;
     std::unique_ptr<UiFontAtlas> _fonts;

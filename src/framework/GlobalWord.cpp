@@ -5,13 +5,17 @@
 
 #include "engine/core/RegularFile.h"
 
+namespace {
+constexpr size_t KeyFileMaxBytes = 4096;
+}  // namespace
+
 std::string GlobalWord::ATTRIBUTION_API_KEY() {
     std::string key;
     if (const char* fromEnvironment = std::getenv("FERRIS_ATTRIBUTION_API_KEY")) {
         key = fromEnvironment;
     } else if (const char* file = std::getenv("FERRIS_ATTRIBUTION_KEY_FILE")) {
-        // A FIFO or device named here is refused rather than read.
-        if (const engine::Result<std::string> text = engine::ReadRegularFile(file))
+        // A FIFO, a device or a file far longer than a key is refused rather than read.
+        if (const engine::Result<std::string> text = engine::ReadRegularFile(file, KeyFileMaxBytes))
             key = text->substr(0, text->find('\n'));
     }
     return IsValidApiKey(key) ? key : std::string();

@@ -15,4 +15,7 @@ public:
 class GlobalPlayerPrefKey {
 public:
     static constexpr const char* CurrentStageNum = "Ingame";
+    // Stage numbers a store may hold; anything else is damage and reads as stage 1.
+    static constexpr int FirstStageNum = 1;
+    static constexpr int LastStageNum = 100;
 };

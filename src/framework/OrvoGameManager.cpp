@@ -17,8 +17,10 @@ engine::Task ApplySettingsNextFrame(engine::World& world) {
 }
 }  // namespace
 
-int OrvoGameManager::CurrentStageNum() const {
-    return engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1);
+int OrvoGameManager::StoredStageNum() {
+    return engine::PlayerPrefs::Shared().GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1,
+                                                GlobalPlayerPrefKey::FirstStageNum,
+                                                GlobalPlayerPrefKey::LastStageNum);
 }
 
 void OrvoGameManager::SetCurrentStageNum(int stage) {

@@ -9,8 +9,9 @@ class OrvoGameManager : public OrvoSingletonBehaviour<OrvoGameManager> {
 public:
     static constexpr int TargetFrameRate = 60;
 
-    // The stored stage number, 1 when nothing is stored yet; writing stores it at once.
-    int CurrentStageNum() const;
+    // The stored stage number, 1 when nothing (or nothing in range) is stored; writing stores it at once.
+    int CurrentStageNum() const { return StoredStageNum(); }
+    static int StoredStageNum();
     void SetCurrentStageNum(int stage);
 
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/assets/FieldVisitor.h"
@@ -17,6 +18,7 @@
 #include "game/ControlButtonsView.h"
 #include "game/MoneyCountView.h"
 #include "game/Parameters.h"
+#include "game/ParkToRestore.h"
 #include "game/ProfitSpeedView.h"
 #include "game/UpgradeTable.h"
 #include "guests/ExitGuestsController.h"
@@ -43,9 +45,51 @@ void Game::Awake() {
 
 void Game::Start() {
     _startedAt = GetWorld().GetTime().FrameTime();
-    ActivateField(0, false);
-    AddEarner(false);
+    std::optional<ParkState> saved = std::move(GetWorld().Registry<ParkToRestore>().park);
+    GetWorld().Registry<ParkToRestore>().park.reset();
+    if (saved) {
+        RestorePark(*saved);
+    } else {
+        ActivateField(0, false);
+        AddEarner(false);
+    }
     Bind();
+    if (saved) _events.restored.Publish(*saved);
+}
+
+void Game::RestorePark(const ParkState& park) {
+    _restored = true;
+    // In whole ticks, so the restored clock reads on exactly as it would have.
+    const int64_t startTicks = GetWorld().GetTime().FrameTicks() - engine::Time::TicksOf(park.playedSeconds);
+    _startedAt = engine::Time::Seconds(startTicks);
+    if (park.clearedAt)
+        _clearedAt = engine::Time::Seconds(startTicks + engine::Time::TicksOf(*park.clearedAt));
+    ActivateField(park.activeField, false);
+    for (const ParkState::GondolaState& gondola : park.gondolas)
+        _activeField->FerrisWheel()->AddGondola(gondola.color, false);
+    for (const ParkState::UpgradeLevel& level : park.levels)
+        for (const Upgrade& upgrade : UpgradeTable::Kinds())
+            if (upgrade.name == level.kind) _model->Level(upgrade.kind).SetValue(level.level);
+    _model->Money().SetValue(park.money);
+}
+
+double Game::SteadyIncome() const {
+    const Parameters& parameters = *Parameters::I(*this);
+    const FerrisWheelContainer& wheel = *_activeField->FerrisWheel();
+    const double seats = static_cast<double>(wheel.GondolasCount()) * parameters._gondolaCapacity *
+                         std::abs(wheel.RotationSpeed()) / 360.0;
+    int openQueues = 0;
+    for (const auto& queue : _guestQueues)
+        if (queue && queue->Capacity() > 0) ++openQueues;
+    const double guests = parameters._guestGenerationInterval > 0.0f
+                              ? openQueues / static_cast<double>(parameters._guestGenerationInterval)
+                              : seats;
+    return std::min(seats, guests) * parameters._profitPerGuest;
+}
+
+void Game::CreditAwayEarnings(int64_t amount) {
+    _model->Money().SetValue(SaturatingMath::Add(_model->Money().Value(), amount));
+    _events.awayCredit.Publish({amount, _model->Money().Value()});
 }
 
 void Game::OnDestroy() {
@@ -81,9 +125,9 @@ bool Game::IsParkComplete() const {
 }
 
 void Game::CheckParkComplete() {
-    if (_clearedAt >= 0.0 || !IsParkComplete()) return;
+    if (_clearedAt || !IsParkComplete()) return;
     _clearedAt = GetWorld().GetTime().FrameTime();
-    _events.cleared.Publish(_clearedAt);
+    _events.cleared.Publish(*_clearedAt);
 }
 
 int Game::ActiveFieldIndex() const {
@@ -346,6 +390,8 @@ void Game::Purchase(PurchaseKind kind) {
                   (std::string(upgrade.label) + " was bought while its button is disabled").c_str());
     const bool roomWhileFree = upgrade.makesRoomFor && !IsMaxLevel(*upgrade.makesRoomFor);
     upgrade.apply(*this);
-    Buy(kind, _model->RequiredMoney(kind).Value(), roomWhileFree);
+    const int price = _model->RequiredMoney(kind).Value();
+    Buy(kind, price, roomWhileFree);
     _model->Level(kind).SetValue(_model->Level(kind).Value() + 1);
+    _events.purchased.Publish({kind, price, _model->Money().Value(), roomWhileFree});
 }

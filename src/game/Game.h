@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,10 +37,19 @@ public:
     float IncomeWindowSeconds() const;
     // The last field is active and its wheel is full: the park is complete.
     bool IsParkComplete() const;
-    // Game time at which the park was completed; negative until then.
-    double ClearedAt() const { return _clearedAt; }
+    bool IsCleared() const { return _clearedAt.has_value(); }
+    // This game started from a saved park, not a new one.
+    bool IsRestored() const { return _restored; }
+    // Game time at which the park was completed, -1 until then; a restored park may have been
+    // completed before this run's clock began, at a negative time.
+    double ClearedAt() const { return _clearedAt.value_or(-1.0); }
     // Game time at which this game started: the clock runs on across restarts.
     double StartedAt() const { return _startedAt; }
+    // Dollars per second the active wheel earns once it runs steadily, without boosts: its seats per
+    // second or the open queues' guests per second, whichever is fewer, at the fare.
+    double SteadyIncome() const;
+    // Earnings while away, collected: credited at once, beside the fares.
+    void CreditAwayEarnings(int64_t amount);
     Field* ActivateField(int index, bool withEffect);
     void AddEarner(bool withEffect);
 
@@ -73,6 +83,9 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
+    // Rebuilds a saved park through the purchases' own steps, in place of a new park's first field
+    // and first gondola; guests, the wheel's phase and effects start afresh.
+    void RestorePark(const ParkState& park);
     void Bind();
     void BindWheelStreams();
     void BindPurchases();
@@ -114,7 +127,8 @@ private:
     // the exit duration, and a turn's sliding window over their payouts would rise and dip between arrivals.
     IncomeMeter _faresLeaving;
     double _startedAt = 0.0;
-    double _clearedAt = -1.0;
+    std::optional<double> _clearedAt;
+    bool _restored = false;
     bool _speedShown = false;
     float _lastShownSpeed = 0.0f;
     bool _buttonStatesShown = false;

@@ -33,6 +33,7 @@
 #include "game/ParkCompleteView.h"
 #include "game/ProfitSpeedView.h"
 #include "game/TapHint.h"
+#include "game/WelcomeBackView.h"
 #include "guests/CycleOffsetRandomizer.h"
 #include "guests/ExitGuestsController.h"
 #include "guests/Guest.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents() {
     registry.Register<CoinPop>("CoinPop");
     registry.Register<MergeHint>("MergeHint");
     registry.Register<ParkCompleteView>("ParkCompleteView");
+    registry.Register<WelcomeBackView>("WelcomeBackView");
     registry.Register<EarnerRoute>("EarnerRoute");
     registry.Register<EffectManager>("EffectManager");
     registry.Register<Field>("Field");

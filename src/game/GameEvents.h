@@ -4,6 +4,7 @@
 
 #include "engine/rx/EventStream.h"
 #include "engine/rx/Unit.h"
+#include "game/ParkState.h"
 #include "game/PurchaseKind.h"
 
 // What happens in a game, as streams for whoever watches: the trace writer, the report, tests.
@@ -25,6 +26,11 @@ struct Payout {
     int64_t money;  // after the payout
 };
 
+struct AwayCredit {
+    int64_t amount;  // dollars earned while the player was away
+    int64_t money;  // after the credit
+};
+
 struct Purchase {
     PurchaseKind kind;
     int price;
@@ -40,9 +46,12 @@ public:
     engine::EventStream<Boarding> board;
     engine::EventStream<int> exit;  // riders sent away from one arriving gondola
     engine::EventStream<Payout> payout;
-    engine::EventStream<Purchase> purchase;
+    engine::EventStream<Purchase> purchase;  // at the payment, between the upgrade and the level
+    engine::EventStream<Purchase> purchased;  // the purchase whole: its level raised too
     engine::EventStream<PurchaseKind> refused;  // a press on the kind's button while it was disabled
     engine::EventStream<engine::Unit> boost;
     engine::EventStream<int> field;  // index of the field that became active
     engine::EventStream<double> cleared;  // game time at which the park was completed; once
+    engine::EventStream<ParkState> restored;  // the park a game was rebuilt from, at its start
+    engine::EventStream<AwayCredit> awayCredit;
 };

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 
 void MuteToggle::Awake() {
-    _muted = engine::PlayerPrefs::Shared().GetInt(PrefsKey, 0) != 0;
+    _muted = engine::PlayerPrefs::Shared().GetInt(PrefsKey, 0, 0, 1) != 0;
     if (engine::AudioSystem* audio = engine::AudioSystem::Of(Object().GetScene())) audio->SetMuted(_muted);
     Show();
 }

@@ -18,8 +18,14 @@ void ParkCompleteView::Update() {
     if (_game) return;
     _subscriptions.Clear();
     _game = Object().GetScene().FindObjectOfType<Game>();
-    if (_game)
-        _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
+    if (!_game) return;
+    _subscriptions.Add(_game->Events().cleared.AsObservable().Subscribe([this](double t) { Show(t); }));
+    // A saved park that was complete comes back complete, with its popup: whether the save is
+    // restored before or after this view finds the game.
+    _subscriptions.Add(_game->Events().restored.AsObservable().Subscribe([this](const ParkState&) {
+        if (_game->IsCleared()) Show(_game->ClearedAt());
+    }));
+    if (_game->IsCleared()) Show(_game->ClearedAt());
 }
 
 std::string ParkCompleteView::FormatDuration(double seconds) {

@@ -19,6 +19,6 @@ ParkState CaptureParkState(const Game& game) {
             if (gondola) park.gondolas.push_back({gondola->Color()});
     park.activeField = game.ActiveFieldIndex();
     park.playedSeconds = game.GetWorld().GetTime().FrameTime() - game.StartedAt();
-    if (game.ClearedAt() >= 0.0) park.clearedAt = game.ClearedAt() - game.StartedAt();
+    if (game.IsCleared()) park.clearedAt = game.ClearedAt() - game.StartedAt();
     return park;
 }

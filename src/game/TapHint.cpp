@@ -14,11 +14,16 @@ void TapHint::Start() {
     _shownAt = GetWorld().GetTime().FrameTime() + _delay;
     if (engine::RectTransform* hand = _hand.Get()) _handRest = hand->AnchoredPosition();
     if (engine::SceneObject* hint = _hint.Get()) hint->SetActive(false);
-    _bag.Add(_game->Events().boost.AsObservable().Subscribe([this](engine::Unit) {
-        _dismissed = true;
-        if (engine::SceneObject* hint = _hint.Get()) hint->SetActive(false);
-        _bag.Dispose();
-    }));
+    // A returning player, whose park came back from its save, has tapped before.
+    if (_game->IsRestored()) return Dismiss();
+    _bag.Add(_game->Events().boost.AsObservable().Subscribe([this](engine::Unit) { Dismiss(); }));
+    _bag.Add(_game->Events().restored.AsObservable().Subscribe([this](const ParkState&) { Dismiss(); }));
+}
+
+void TapHint::Dismiss() {
+    _dismissed = true;
+    if (engine::SceneObject* hint = _hint.Get()) hint->SetActive(false);
+    _bag.Dispose();
 }
 
 void TapHint::Update() {

@@ -14,7 +14,8 @@ class SceneObject;
 class Game;
 
 // Teaches the one thing a new player cannot guess: a hand taps over the wheel with "Tap to speed
-// up!" from `_delay` seconds after start until the first tap, and never again in that game.
+// up!" from `_delay` seconds after start until the first tap, and never again in that game, nor in a
+// park that comes back from its save.
 class TapHint : public engine::Component {
 public:
     bool Dismissed() const { return _dismissed; }
@@ -25,6 +26,8 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
+    void Dismiss();
+
     engine::Ref<Game> _game;
     engine::Ref<engine::SceneObject> _hint;
     engine::Ref<engine::RectTransform> _hand;  // bobs as if tapping

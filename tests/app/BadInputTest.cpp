@@ -391,6 +391,10 @@ TEST_F(BadInputTest, BadOptionValuesStopWithOneLineNamingTheOption) {
         {{"--headless", "--seconds", "1", "--report", ""},
          "--report: expected a file path, got an empty text"},
         {{"--headless", "--seconds", "1", "--trace", ""}, "--trace: expected a file path, got an empty text"},
+        {{"--headless", "--seconds", "1", "--save", ""}, "--save: expected a file path, got an empty text"},
+        {{"--headless", "--now", "nan"}, "--now: expected Unix seconds from 0 to 1e11, got nan"},
+        {{"--headless", "--now", "-5"}, "--now: expected Unix seconds from 0 to 1e11, got -5"},
+        {{"--headless", "--now", "1e12"}, "--now: expected Unix seconds from 0 to 1e11, got 1e12"},
     };
     for (const auto& [arguments, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -411,6 +415,8 @@ TEST_F(BadInputTest, UnwritableOutputStopsWithOneLineNamingThePathAndLeavesNoRep
         {{"--trace", dir, "--report", report}, dir + ": cannot be written"},
         {{"--trace", "/dev/full", "--report", report}, "/dev/full: cannot be written"},
         {{"--screenshot", file + "/shot.png", "--report", report}, file + "/shot.png: cannot be written"},
+        {{"--save", dir + "/missing/park.json", "--report", report},
+         "--save: " + dir + "/missing/park.json: cannot be written"},
     };
     for (const auto& [outputs, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(outputs));
@@ -434,27 +440,66 @@ TEST_F(BadInputTest, ZeroSecondsEndsAHeadlessRunAtOnce) {
     }
 }
 
-TEST_F(BadInputTest, DamagedStageStoreIsSetAsideAndTheGameStillRuns) {
-    const std::pair<const char*, std::string> stores[] = {
+TEST_F(BadInputTest, DamagedStageStoreIsSetAsideInOneLineAndTheGameStillRuns) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::string keptAfter;  // the store written back with its readable keys, or none
+        bool sparseTerabyte = false;
+    };
+    const Case stores[] = {
         {"garbage",
          "\x7f"
-         "ELF garbage \xff\xfe\n\n"},
-        {"nothing", ""},
-        {"wrong header", "ferris-park-prefs 9\n3 Ingame\n"},
-        {"bad value", "ferris-park-prefs 1\nthree Ingame\n"},
-        {"cut short", "ferris-park-prefs 1\n3 Ing"},
+         "ELF garbage \xff\xfe\n\n",
+         ""},
+        {"nothing", "", ""},
+        {"wrong header", "ferris-park-prefs 9\n3 Ingame\n", "ferris-park-prefs 1\n3 Ingame\n"},
+        {"bad value", "ferris-park-prefs 1\nthree Ingame\n", ""},
+        {"cut short", "ferris-park-prefs 1\n1 SoundMuted\n3 Ing", "ferris-park-prefs 1\n1 SoundMuted\n"},
+        {"sparse terabyte", "", "", true},
     };
     std::string store = dir + "/prefs.txt";
-    for (const auto& [what, contents] : stores) {
-        SCOPED_TRACE(what);
+    for (const Case& c : stores) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove(store + ".corrupt");
-        Write("prefs.txt", contents);
+        std::filesystem::remove(store);
+        Write("prefs.txt", c.contents);
+        if (c.sparseTerabyte) {
+            ASSERT_EQ(truncate(store.c_str(), off_t{1} << 40), 0);
+        }
         ProgramResult result =
             RunFerrisPark({"--headless", "--seconds", "1", "--seed", "1"}, {{"FERRIS_PARK_DATA", dir}});
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.err, "");
-        EXPECT_FALSE(std::filesystem::exists(store));
-        EXPECT_EQ(FileContents(store + ".corrupt"), contents) << "the damaged file is kept as it was";
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
+        EXPECT_NE(result.err.find(store + ": the stage store is damaged ("), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("kept as " + store + ".corrupt,"), std::string::npos) << result.err;
+        EXPECT_EQ(FileContents(store), c.keptAfter);
+        if (!c.sparseTerabyte) {
+            EXPECT_EQ(FileContents(store + ".corrupt"), c.contents) << "the damaged file is kept as it was";
+        }
+    }
+}
+
+TEST_F(BadInputTest, AStageStoreThatCannotBeUsedIsSaidInOneLineAndTheGamePlaysOn) {
+    const std::string store = dir + "/prefs.txt";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        // Opening a FIFO for reading would block the start for ever.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); }},
+        {"a symbolic link", [&] { std::filesystem::create_symlink(Write("elsewhere", "x"), store); }},
+        {"a folder", [&] { std::filesystem::create_directory(store); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(store);
+        make();
+        const auto type = std::filesystem::symlink_status(store).type();
+        ProgramResult result =
+            RunFerrisPark({"--headless", "--seconds", "1", "--seed", "1"}, {{"FERRIS_PARK_DATA", dir}});
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "[warning] " + store + ": the stage store is " + kind +
+                                  ", not a regular file; settings are kept for this session only\n");
+        EXPECT_EQ(std::filesystem::symlink_status(store).type(), type) << "left as it was";
     }
 }
 
@@ -504,6 +549,9 @@ TEST_F(BadInputTest, OutputsThatNameAnInputOrEachOtherAreRefusedAndTouchNothing)
         {{"--report", fresh, "--chart", dir + "/./fresh.json"}, "is also the file of --report"},
         {{"--report", report, "--screenshot", reportLink},
          "--screenshot: " + reportLink + " is also the file of --report"},
+        {{"--save", symbolicLink}, "--save: " + symbolicLink + " is the scene being played"},
+        {{"--save", store}, "--save: " + store + " is the stage store"},
+        {{"--report", fresh, "--save", fresh}, "--save: " + fresh + " is also the file of --report"},
     };
     for (const auto& [outputs, expected] : cases) {
         SCOPED_TRACE(::testing::PrintToString(outputs));
@@ -628,15 +676,36 @@ TEST_F(BadInputTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaitingOnThem)
         ExpectNoFile(report);
         EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     }
-    // The stage store as a FIFO: opening it for reading would block the start for ever.
-    const std::string storeDir = dir + "/data";
-    std::filesystem::create_directories(storeDir);
-    ASSERT_EQ(mkfifo((storeDir + "/prefs.txt").c_str(), 0600), 0);
-    ExpectOneClearLine(
-        RunFerrisPark({"--headless", "--seconds", "1", "--report", report}, {{"FERRIS_PARK_DATA", storeDir}}),
-        storeDir + "/prefs.txt: the stage store is a FIFO, not a regular file");
-    EXPECT_TRUE(std::filesystem::is_fifo(storeDir + "/prefs.txt"));
-    ExpectNoFile(report);
+}
+
+TEST_F(BadInputTest, InputsLargerThanAnyRealOneAreRefusedWithoutBeingRead) {
+    const std::string scene = Write("huge.scene.json", "{}");
+    ASSERT_EQ(truncate(scene.c_str(), off_t{1} << 40), 0);
+    const std::string report = dir + "/report.json";
+    const std::string tooLarge = scene + ": cannot be read: larger than the 64 MB it may hold";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--scene", scene, "--report", report}, tooLarge},
+        {{"tool", "layout", scene}, tooLarge},
+        {{"tool", "bake-nav", scene}, tooLarge},
+        {{"tool", "sounds", scene, dir}, tooLarge},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        ExpectOneClearLine(RunFerrisPark(arguments), expected);
+        ExpectNoFile(report);
+    }
+    std::filesystem::remove(scene);
+    // A bake is only a head start: one that large is said, and the mesh is built from the scene.
+    const std::string played = Write("main.scene.json", MainScene().dump());
+    const std::string bake = Write("main.navmesh", "bake");
+    ASSERT_EQ(truncate(bake.c_str(), off_t{1} << 40), 0);
+    const ProgramResult result = RunFerrisPark({"--headless", "--seconds", "1", "--scene", played});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "[warning] " + bake +
+                  ": cannot be read: larger than the 64 MB it may hold; the mesh is built from the "
+                  "scene instead\n");
+    std::filesystem::remove(bake);
 }
 
 TEST_F(BadInputTest, ErrorLinesEscapeControlCharactersInNamesKeysPathsAndValues) {
@@ -670,11 +739,11 @@ TEST_F(BadInputTest, ErrorLinesEscapeControlCharactersInNamesKeysPathsAndValues)
 TEST_F(BadInputTest, AFailedRunLeavesNoneOfItsOutputsBehind) {
     if (access("/usr/bin/ffmpeg", X_OK) != 0) GTEST_SKIP() << "ffmpeg is not installed";
     // ffmpeg knows no format by this ending, so the recording fails once the run is over.
-    ProgramResult result = RunFerrisPark(
-        {"--headless", "--seconds", "1", "--seed", "1", "--trace", dir + "/trace.jsonl", "--report",
-         dir + "/report.json", "--chart", dir + "/chart.svg", "--record", dir + "/clip.nosuchformat",
-         "--record-seconds", "0.2"},
-        "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0");
+    ProgramResult result =
+        RunFerrisPark({"--headless", "--seconds", "1", "--seed", "1", "--trace", dir + "/trace.jsonl",
+                       "--report", dir + "/report.json", "--chart", dir + "/chart.svg", "--record",
+                       dir + "/clip.nosuchformat", "--record-seconds", "0.2"},
+                      DisplayEnvironment);
     ExpectOneClearLine(result, dir + "/clip.nosuchformat: ffmpeg could not write the video");
     EXPECT_EQ(Names(dir), std::vector<std::string>{}) << "no output, and no temporary of one";
 }

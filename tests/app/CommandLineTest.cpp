@@ -55,17 +55,27 @@ TEST(CommandLine, HelpListsTheOptions) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
-TEST(CommandLine, SamplesOptionDrawsWithOrWithoutMultisampling) {
-    std::string shots[2];
-    for (int i = 0; i < 2; ++i) {
-        const std::string samples = i == 0 ? "1" : "4";
-        const std::string path = TestTempDir() + "/samples-" + samples + ".png";
-        ProgramResult result =
-            RunFerrisPark({"--headless", "--samples", samples, "--screenshot", path, "--screenshot-at", "0"});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        std::ifstream file(path, std::ios::binary);
-        shots[i].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(shots[i].empty());
+TEST(CommandLine, SamplesOptionDrawsWithOrWithoutMultisamplingFromTheSecondFrameOn) {
+    // The first frame comes sooner with one sample; the multisampled target is made after it.
+    const struct {
+        const char* at;
+        bool multisampled;
+    } cases[] = {{"0", false}, {"0.5", true}};
+    for (const auto& c : cases) {
+        std::string shots[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string samples = i == 0 ? "1" : "4";
+            const std::string path = TestTempDir() + "/samples-" + samples + "-at-" + c.at + ".png";
+            ProgramResult result = RunFerrisPark({"--headless", "--seed", "1", "--samples", samples,
+                                                  "--screenshot", path, "--screenshot-at", c.at});
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            std::ifstream file(path, std::ios::binary);
+            shots[i].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(shots[i].empty());
+        }
+        if (c.multisampled)
+            EXPECT_NE(shots[0], shots[1]) << "at " << c.at << " s multisampled edges blend";
+        else
+            EXPECT_EQ(shots[0], shots[1]) << "the first frame is drawn with one sample";
     }
-    EXPECT_NE(shots[0], shots[1]) << "multisampled edges blend";
 }

@@ -73,10 +73,10 @@ TEST_F(HeadlessRun, EndsNormallyAndSilently) {
 TEST_F(HeadlessRun, ReportHasExactlyTheDesignedFields) {
     const json& report = first->report;
     const std::set<std::string> fields = {
-        "seconds",     "frames",    "money",        "addLevel",         "mergeLevel",
-        "expandLevel", "gondolas",  "arrivals",     "ridersBoarded",    "ridersExited",
-        "income",      "purchases", "objectsAlive", "peakObjectsAlive", "maxGondolaTilt",
-        "wallSeconds", "frameMs",   "restarts",     "gameStartedAt",    "clearedAt"};
+        "seconds",       "frames",           "money",          "addLevel",     "mergeLevel",  "expandLevel",
+        "gondolas",      "arrivals",         "ridersBoarded",  "ridersExited", "income",      "purchases",
+        "objectsAlive",  "peakObjectsAlive", "maxGondolaTilt", "wallSeconds",  "frameMs",     "restarts",
+        "gameStartedAt", "clearedAt",        "startMoney",     "restoredFrom", "awayEarnings"};
     EXPECT_EQ(Keys(report), fields);
     EXPECT_EQ(Keys(report["frameMs"]), (std::set<std::string>{"median", "p99"}));
     ASSERT_TRUE(report["purchases"].is_array());

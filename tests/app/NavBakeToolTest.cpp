@@ -33,7 +33,7 @@ TEST(NavBakeTool, WritesTheScenesMeshBesideItAndSaysWhere) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(bake), std::string::npos) << result.out;
     const auto bytes = engine::NavMeshBakeFile::Read(bake);
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes) << bytes.Error();
     EXPECT_TRUE(engine::NavMeshSerializer::Deserialize(*bytes)) << "a mesh the program can load";
     EXPECT_EQ(RunFerrisPark({"--headless", "--seconds", "0.5", "--scene", scene}).exitCode, 0);
 }
@@ -46,7 +46,7 @@ TEST(NavBakeTool, TamperedBakeWithAFreshChecksumIsRefusedAndTheMeshBuilt) {
     const std::string bake = engine::NavMeshBakeFile::PathFor(scene);
     ASSERT_EQ(RunFerrisPark({"tool", "bake-nav", scene}).exitCode, 0);
     auto bytes = engine::NavMeshBakeFile::Read(bake);
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes) << bytes.Error();
     navtest::RaisePolygonCount(*bytes);
     std::ofstream(bake, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));

@@ -5,14 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 
+#include "engine/app/FileLock.h"
 #include "engine/app/PlayerPrefs.h"
 #include "support/FileContents.h"
 #include "support/TestTempDir.h"
+#include "support/Unprivileged.h"
 
 namespace {
 class PlayerPrefsTest : public testing::Test {
@@ -180,7 +185,7 @@ TEST_F(PlayerPrefsTest, EveryDamagedStoreIsKeptUnderANameOfItsOwn) {
         std::ofstream(path) << text;
         engine::PlayerPrefs prefs(path);
         EXPECT_FALSE(prefs.GetInt("Ingame"));
-        EXPECT_EQ(prefs.OpenError(), "");
+        EXPECT_FALSE(prefs.InMemoryOnly());
         EXPECT_TRUE(prefs.SetInt("Ingame", 2));
     }
     EXPECT_EQ(FileContents(path + ".corrupt"), damaged[0]);
@@ -189,26 +194,197 @@ TEST_F(PlayerPrefsTest, EveryDamagedStoreIsKeptUnderANameOfItsOwn) {
     EXPECT_EQ(engine::PlayerPrefs(path).GetInt("Ingame"), 2);
 }
 
-TEST_F(PlayerPrefsTest, AStoreThatIsNotARegularFileIsLeftAloneAndReported) {
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    {
-        // A FIFO with no writer: reading it would wait for ever.
+TEST_F(PlayerPrefsTest, ADamagedStoreIsSaidInOneLineNamingItsCopyAndKeepsItsReadableKeys) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string damage;
+        std::map<std::string, int> kept;
+    };
+    const Case cases[] = {
+        {"one bad line",
+         "ferris-park-prefs 1\n3 Ingame\n12x SoundMuted\n1 Volume\n",
+         "line 3: not a value and a key",
+         {{"Ingame", 3}, {"Volume", 1}}},
+        {"cut short", "ferris-park-prefs 1\n3 Ingame\n1 SoundMu", "line 3: cut short", {{"Ingame", 3}}},
+        {"a foreign file",
+         "\x7f"
+         "ELF \xff\n",
+         "line 1: not a stage store",
+         {}},
+        {"another version", "ferris-park-prefs 9\n4 Ingame\n", "line 1: not a stage store", {{"Ingame", 4}}},
+        {"empty", "", "empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(path, std::ios::binary) << c.text;
         engine::PlayerPrefs prefs(path);
-        EXPECT_EQ(prefs.OpenError(), path + ": the stage store is a FIFO, not a regular file");
-        EXPECT_FALSE(prefs.SetInt("Ingame", 5));
-        EXPECT_EQ(prefs.GetInt("Ingame"), 5);
+        EXPECT_FALSE(prefs.InMemoryOnly());
+        const std::string kept =
+            std::to_string(c.kept.size()) + (c.kept.size() == 1 ? " readable setting" : " readable settings");
+        EXPECT_EQ(prefs.Notices(),
+                  std::vector<std::string>{path + ": the stage store is damaged (" + c.damage +
+                                           "); kept as " + path + ".corrupt, " + kept + " kept"});
+        EXPECT_EQ(FileContents(path + ".corrupt"), c.text) << "the damaged file is kept as it was";
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(prefs.GetInt(key), value) << key;
+        // Written back at once: the next launch finds them without a word.
+        engine::PlayerPrefs next(path);
+        EXPECT_EQ(next.Notices(), std::vector<std::string>{});
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(next.GetInt(key), value) << key;
     }
-    EXPECT_TRUE(std::filesystem::is_fifo(path));
-    std::filesystem::remove(path);
+}
+
+TEST_F(PlayerPrefsTest, AValueOutsideItsRangeGivesTheFallbackAndIsSaidOnce) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(path) << "ferris-park-prefs 1\n999 Ingame\n-1 SoundMuted\n2 Stage\n";
+    engine::PlayerPrefs prefs(path);
+    EXPECT_EQ(prefs.GetInt("Ingame", 1, 1, 100), 1);
+    EXPECT_EQ(prefs.GetInt("Ingame", 1, 1, 100), 1);
+    EXPECT_EQ(prefs.GetInt("SoundMuted", 0, 0, 1), 0);
+    EXPECT_EQ(prefs.GetInt("Stage", 1, 1, 100), 2);
+    EXPECT_EQ(prefs.Notices(),
+              (std::vector<std::string>{path + ": the stored Ingame 999 is outside [1, 100]; 1 is used",
+                                        path + ": the stored SoundMuted -1 is outside [0, 1]; 0 is used"}));
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatIsNotARegularFileIsLeftAloneAndThePlayGoesOnInMemory) {
     const std::string target = dir + "/elsewhere.txt";
-    std::ofstream(target) << "ferris-park-prefs 1\n4 Ingame\n";
-    std::filesystem::create_symlink(target, path);
-    engine::PlayerPrefs linked(path);
-    EXPECT_EQ(linked.OpenError(), path + ": the stage store is a symbolic link, not a regular file");
-    EXPECT_FALSE(linked.SetInt("Ingame", 6));
-    EXPECT_TRUE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(FileContents(target), "ferris-park-prefs 1\n4 Ingame\n");
+    const std::string linked = "ferris-park-prefs 1\n4 Ingame\n";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        // A FIFO with no writer: reading it would wait for ever.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a symbolic link",
+         [&] {
+             std::ofstream(target) << linked;
+             std::filesystem::create_symlink(target, path);
+         }},
+        {"a folder", [&] { std::filesystem::create_directories(path + "/inside"); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        make();
+        const auto before = std::filesystem::symlink_status(path).type();
+        engine::PlayerPrefs prefs(path);
+        EXPECT_TRUE(prefs.InMemoryOnly());
+        EXPECT_EQ(prefs.Notices(),
+                  std::vector<std::string>{path + ": the stage store is " + kind +
+                                           ", not a regular file; settings are kept for this session only"});
+        EXPECT_FALSE(prefs.GetInt("Ingame"));
+        EXPECT_FALSE(prefs.SetInt("Ingame", 6));
+        EXPECT_EQ(prefs.GetInt("Ingame"), 6);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "left as it was";
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+        if (std::filesystem::exists(target)) {
+            EXPECT_EQ(FileContents(target), linked);
+        }
+    }
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNeitherSetAsideNorReplaced) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), geteuid() == 0 ? 0 : -1);
+    const std::string said = RunUnprivileged([&]() -> std::string {
+        std::ofstream(path) << "ferris-park-prefs 1\n5 Ingame\n";
+        if (chmod(path.c_str(), 0) != 0) return "no chmod";
+        engine::PlayerPrefs prefs(path);
+        if (prefs.SetInt("SoundMuted", 1)) return "wrote over a store it could not read";
+        chmod(path.c_str(), 0600);
+        if (FileContents(path) != "ferris-park-prefs 1\n5 Ingame\n") return "the store changed";
+        if (std::filesystem::exists(path + ".corrupt")) return "set aside as damaged";
+        const std::vector<std::string> expected{
+            path +
+            ": the stage store cannot be read (Permission denied); settings are kept for this session only"};
+        if (prefs.Notices() != expected) return "said: " + ::testing::PrintToString(prefs.Notices());
+        return prefs.GetInt("SoundMuted") == 1 ? "" : "the setting was lost";
+    });
+    EXPECT_EQ(said, "");
+}
+
+TEST_F(PlayerPrefsTest, ADamagedStoreInAReadOnlyFolderPlaysOnWithItsReadableKeys) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), geteuid() == 0 ? 0 : -1);
+    const std::string said = RunUnprivileged([&]() -> std::string {
+        std::ofstream(path) << "ferris-park-prefs 1\n5 Ingame\nbroken\n";
+        if (chmod(dir.c_str(), 0500) != 0) return "no chmod";
+        engine::PlayerPrefs prefs(path);
+        chmod(dir.c_str(), 0700);
+        if (!prefs.InMemoryOnly()) return "expected the store in memory only";
+        const std::vector<std::string> expected{
+            path +
+            ": the stage store is damaged (line 3: not a value and a key) and cannot be set aside "
+            "(Permission denied); settings are kept for this session only"};
+        if (prefs.Notices() != expected) return "said: " + ::testing::PrintToString(prefs.Notices());
+        return prefs.GetInt("Ingame") == 5 ? "" : "the readable key was lost";
+    });
+    EXPECT_EQ(said, "");
+}
+
+TEST_F(PlayerPrefsTest, ALockHeldByAStoppedProcessDelaysTheStoreOnlyForTheTimeout) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(path) << "ferris-park-prefs 1\n3 Ingame\n";
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        engine::FileLock lock(path + ".lock", std::chrono::milliseconds(0));
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const auto start = std::chrono::steady_clock::now();
+    engine::PlayerPrefs prefs(path);
+    EXPECT_EQ(prefs.GetInt("Ingame"), 3) << "read without the lock: the file is only ever replaced whole";
+    EXPECT_FALSE(prefs.SetInt("SoundMuted", 1));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(waited, 4 * engine::PlayerPrefs::LockTimeoutMilliseconds / 1000.0);
+    EXPECT_EQ(prefs.Notices(),
+              std::vector<std::string>{
+                  path + ".lock: the stage store is held by another process; the setting is written later"});
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+    ASSERT_TRUE(prefs.SetInt("Ingame", 4));
+    engine::PlayerPrefs after(path);
+    EXPECT_EQ(after.GetInt("SoundMuted"), 1) << "the delayed setting went with the next write";
+    EXPECT_EQ(after.GetInt("Ingame"), 4);
+}
+
+TEST_F(PlayerPrefsTest, AStoreLargerThanItsCapIsSetAsideWithoutBeingRead) {
+    for (const off_t size : {off_t{100} << 20, off_t{1} << 40}) {
+        SCOPED_TRACE(size);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        // Sparse: nothing is on disk, and reading it whole would need its size in memory.
+        std::ofstream(path) << "ferris-park-prefs 1\n3 Ingame\n";
+        ASSERT_EQ(truncate(path.c_str(), size), 0);
+        engine::PlayerPrefs prefs(path);
+        EXPECT_EQ(prefs.Notices(),
+                  std::vector<std::string>{
+                      path + ": the stage store is damaged (larger than the 64 KB it may hold); kept as " +
+                      path + ".corrupt, 0 readable settings kept"});
+        EXPECT_EQ(std::filesystem::file_size(path + ".corrupt"), static_cast<uintmax_t>(size));
+        EXPECT_TRUE(prefs.SetInt("Ingame", 2));
+    }
+}
+
+TEST_F(PlayerPrefsTest, AWriteThatWouldGrowTheStorePastItsCapIsKeptInMemory) {
+    std::filesystem::create_directories(dir);
+    engine::PlayerPrefs prefs(path);
+    const std::string longKey(1000, 'k');
+    int written = 0;
+    while (prefs.SetInt(longKey + std::to_string(written), written)) ++written;
+    EXPECT_GT(written, 30);
+    EXPECT_LE(std::filesystem::file_size(path), engine::PlayerPrefs::MaxBytes);
+    EXPECT_EQ(prefs.GetInt(longKey + std::to_string(written)), written);
+    EXPECT_EQ(prefs.Notices(),
+              std::vector<std::string>{path + ": the stage store would grow past the 64 KB it may hold; new "
+                                              "settings are kept for this session only"});
+    EXPECT_EQ(engine::PlayerPrefs(path).Notices(), std::vector<std::string>{})
+        << "what was written stays readable";
 }
 
 TEST_F(PlayerPrefsTest, AValueThatCouldNotBeWrittenIsWrittenWithTheNextOne) {

@@ -9,10 +9,6 @@
 #include "support/TestTempDir.h"
 
 namespace {
-// Recording opens a display; leak checks in sanitizer builds leave SDL's own allocation out.
-const std::string DisplayEnvironment =
-    "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0";
-
 // Frames in a video as ffprobe decodes them; -1 when it cannot tell.
 int FrameCount(const std::string& clip) {
     std::string command =

@@ -39,10 +39,6 @@ std::vector<json> ReadTrace(const std::string& path) {
     return events;
 }
 
-// A window's GL driver keeps allocations to the end; leak checks in sanitizer builds leave them out.
-const std::string DisplayEnvironment =
-    "LSAN_OPTIONS=suppressions=" FERRIS_ASSET_DIR "/../tests/support/lsan-sdl.supp:print_suppressions=0";
-
 struct Outputs {
     bool report, trace, chart;
 };

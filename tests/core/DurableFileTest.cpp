@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +184,26 @@ TEST_F(DurableFileTest, AFileMadeByAnotherProgramIsPublishedWholeOrRemoved) {
     ASSERT_EQ(engine::PublishFile(temporary, path).Error(), "");
     EXPECT_EQ(Contents(path), "new clip");
     EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(DurableFileTest, TemporariesOfWritersThatWereKilledAreRemovedAndNoOthers) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+    const std::string path = Put("park.json", "the park");
+    for (const std::string& name :
+         std::vector<std::string>{"park.json.tmp-" + dead + "-3", "park.json.tmp-" + dead + "-l4",
+                                  "park.json.tmp-" + alive + "-1", std::string("park.json.tmp-notes"),
+                                  "park.json.tmp-" + dead + "-x", "other.json.tmp-" + dead + "-1"})
+        Put(name, "half");
+    engine::RemoveTemporariesOfDeadWriters(path);
+    std::vector<std::string> expected = {"other.json.tmp-" + dead + "-1", "park.json",
+                                         "park.json.tmp-" + alive + "-1", "park.json.tmp-" + dead + "-x",
+                                         "park.json.tmp-notes"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
 }
 
 TEST_F(DurableFileTest, ReadingRefusesWhatIsNotARegularFileWithoutWaitingOnIt) {

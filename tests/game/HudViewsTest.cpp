@@ -84,6 +84,24 @@ TEST_F(HudViewsTest, MoneyPunchesOnlyWhenItRises) {
     }
 }
 
+TEST_F(HudViewsTest, MoneyCollectedAtOnceCountsUpToItsAmountAndPunchesThere) {
+    money->SetCount(1000);
+    money->CountUpFrom(1000, 1.2f);
+    money->SetCount(101000);
+    EXPECT_EQ(money->CountText()->GetText(), "$1.00K") << "it starts where the money stood";
+    RunSeconds(0.6f);
+    const std::string midway = money->CountText()->GetText();
+    EXPECT_NE(midway, "$1.00K");
+    EXPECT_NE(midway, "$101K");
+    EXPECT_TRUE(money->IsCountingUp());
+    money->SetCount(101500);  // a fare lands on the way
+    RunSeconds(0.7f);
+    EXPECT_FALSE(money->IsCountingUp());
+    EXPECT_EQ(money->CountText()->GetText(), "$102K");
+    RunFrames(2);
+    EXPECT_NE(money->CountText()->GetTransform().LocalScale(), glm::vec3(1.0f)) << "the punch at the end";
+}
+
 TEST_F(HudViewsTest, SpeedReadsDollarsPerSecond) {
     speed->SetSpeed(0);
     EXPECT_EQ(speed->SpeedText()->GetText(), "$0/sec");

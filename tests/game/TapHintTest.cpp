@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ParkToRestore.h"
 #include "game/TapHint.h"
 #include "support/MainSceneWorld.h"
 
@@ -41,6 +42,20 @@ TEST_F(TapHintTest, TheHandShowsWhereToTapUntilTheFirstTapAndThenNeverAgain) {
 TEST_F(TapHintTest, ATapBeforeTheHintAppearsMeansItNeverDoes) {
     LoadMainScene();
     Press(ScreenMiddle());
+    for (int frame = 0; frame < 180; ++frame) {
+        RunFrames(1);
+        ASSERT_FALSE(HintShown());
+    }
+}
+
+TEST_F(TapHintTest, AParkThatComesBackFromItsSaveShowsNoHint) {
+    ParkState park;
+    park.money = 500;
+    park.levels = {{"add", 1}, {"merge", 0}, {"expand", 0}};
+    park.gondolas = {{glm::vec4(1.0f)}, {glm::vec4(0.5f, 0.5f, 1.0f, 1.0f)}};
+    park.playedSeconds = 120.0;
+    LoadMainScene([&] { world->Registry<ParkToRestore>().park = park; });
+    ASSERT_TRUE(game->IsRestored());
     for (int frame = 0; frame < 180; ++frame) {
         RunFrames(1);
         ASSERT_FALSE(HintShown());

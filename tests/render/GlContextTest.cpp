@@ -13,13 +13,15 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<GlContext> Headless(bool openGlEs, int samples, glm::ivec2 size, std::string& error) {
+std::unique_ptr<GlContext> Headless(bool openGlEs, int samples, glm::ivec2 size, std::string& error,
+                                    bool deferMultisampling = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GlContextDesc desc;
     desc.headless = true;
     desc.openGlEs = openGlEs;
     desc.samples = samples;
     desc.size = size;
+    desc.deferMultisampling = deferMultisampling;
     Result<std::unique_ptr<GlContext>> created = GlContext::Create(desc);
     if (!created) {
         error = created.Error();
@@ -85,6 +87,31 @@ TEST(GlContext, TheDesktopResolveAveragesTheSamplesAsTheDriversBlitDoes) {
 
     EXPECT_LE(LargestChannelDifference(shaderResolved, blitResolved), 1);
     EXPECT_GT(LargestChannelDifference(shaderResolved, oneSample), 40) << "the edges are not smoothed";
+}
+
+// A launch shows its first frame sooner without the multisampled buffers, which are made for the
+// frames after it.
+TEST(GlContext, DeferredMultisamplingDrawsWithOneSampleUntilItStarts) {
+    std::string error;
+    auto single = Headless(false, 1, {90, 160}, error);
+    if (!single) GTEST_SKIP() << "no offscreen GL context: " << error;
+    const Image oneSample = DrawTurnedBox(*single);
+    single.reset();
+    auto multi = Headless(false, 4, {90, 160}, error);
+    ASSERT_TRUE(multi) << error;
+    const Image fourSamples = DrawTurnedBox(*multi);
+    multi.reset();
+
+    auto deferred = Headless(false, 4, {90, 160}, error, true);
+    ASSERT_TRUE(deferred) << error;
+    EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), oneSample), 0) << "not started yet";
+    EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), oneSample), 0) << "still not";
+    deferred->StartMultisampling();
+    EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), fourSamples), 0);
+    deferred->ResizeOffscreen({60, 100});
+    deferred->ResizeOffscreen({90, 160});
+    EXPECT_EQ(LargestChannelDifference(DrawTurnedBox(*deferred), fourSamples), 0)
+        << "resizing keeps the samples";
 }
 
 TEST(GlContext, OffscreenTargetFollowsResize) {

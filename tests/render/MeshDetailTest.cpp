@@ -24,11 +24,13 @@ TEST(MeshDetail, RoundShapesGetFacesByTheirWidthOnScreenWithinTheAuthoredCount) 
     } cases[] = {
         // A face per FacePixels around: pi * 10 / 5 = 6.3 faces, to the nearest even count.
         {"head 10 px across", Shape(MeshShape::Sphere, glm::vec3(1), 16), 10.0f, 6},
-        {"hand 2 px across", Shape(MeshShape::Sphere, glm::vec3(1), 8), 2.0f, MeshDetail::LeastSegments},
+        {"hand 2 px across", Shape(MeshShape::Sphere, glm::vec3(1), 8), 2.0f, MeshDetail::TiniestSegments},
+        {"lamp 7 px across", Shape(MeshShape::Sphere, glm::vec3(1), 8), 7.0f, MeshDetail::TiniestSegments},
         {"roof 40 px across keeps its authored 14", Shape(MeshShape::Sphere, glm::vec3(1), 14), 40.0f, 14},
         // Stretched spheres go by their widest extent, capsules and cylinders by their diameter only.
         {"flat sphere", Shape(MeshShape::Sphere, {1, 0.2f, 0.5f}, 32), 12.0f, 8},
-        {"long capsule", Shape(MeshShape::Capsule, {0.1f, 3, 0.1f}, 8), 30.0f, MeshDetail::LeastSegments},
+        {"long capsule", Shape(MeshShape::Capsule, {0.1f, 3, 0.1f}, 8), 30.0f, MeshDetail::TiniestSegments},
+        {"thick capsule", Shape(MeshShape::Capsule, {0.3f, 3, 0.3f}, 8), 30.0f, MeshDetail::LeastSegments},
         {"cylinder", Shape(MeshShape::Cylinder, {2, 0.1f, 2}, 32), 10.0f, 12},
         {"authored below the floor stays", Shape(MeshShape::Cylinder, {1, 1, 1}, 3), 0.5f, 3},
         {"on the camera plane", Shape(MeshShape::Sphere, glm::vec3(1), 12),
@@ -40,8 +42,25 @@ TEST(MeshDetail, RoundShapesGetFacesByTheirWidthOnScreenWithinTheAuthoredCount) 
         MeshDesc rest = detail;
         rest.segments = c.authored.segments;
         rest.capRings = c.authored.capRings;
-        EXPECT_EQ(rest, c.authored) << c.what << ": only the segments (and a capsule's caps) may change";
+        const float widening = MeshDetail::Widening(c.segments, c.authored.segments);
+        rest.size.x /= widening;
+        if (c.authored.shape == MeshShape::Sphere) {
+            rest.size.y /= widening;
+            rest.size.z /= widening;
+        }
+        EXPECT_EQ(rest, c.authored) << c.what
+                                    << ": only the segments (and a capsule's caps) may change, and the "
+                                    << "width of a shape cut to four faces";
     }
+}
+
+TEST(MeshDetail, OnlyShapesCutBelowTheFloorAreWidenedToTheirAverageWidth) {
+    EXPECT_NEAR(MeshDetail::Widening(4, 8), 1.1107f, 1e-4f) << "pi / (4 sin 45 degrees)";
+    EXPECT_EQ(MeshDetail::Widening(4, 4), 1.0f) << "authored with four faces";
+    EXPECT_EQ(MeshDetail::Widening(6, 10), 1.0f) << "the floor for shapes of a fair size";
+    const MeshDesc hand = MeshDetail::ForScreen(Shape(MeshShape::Sphere, {0.1f, 0.1f, 0.1f}, 8), 30.0f);
+    EXPECT_EQ(hand.segments, 4);
+    EXPECT_FLOAT_EQ(hand.size.x, 0.1f * MeshDetail::Widening(4, 8));
 }
 
 TEST(MeshDetail, CapsuleCapsGetRingsByTheirLengthOnScreenWithinTheAuthoredCount) {
@@ -72,10 +91,11 @@ TEST(MeshDetail, TorusRingAndTubeAreCountedApartAndPartRingsNeedTheirShareOfFace
     MeshDesc wheel = Shape(MeshShape::Torus, {18, 18, 1}, 64);
     wheel.tubeSegments = 8;
     wheel.tubeRadius = 0.1f;
-    // Ring 36 px across: pi * 36 / 5 = 22.6 faces; tube 0.4 px: the floor.
+    // Ring 36 px across: pi * 36 / 5 = 22.6 faces; tube 0.4 px: the floor for tiny shapes, widened.
     MeshDesc detail = MeshDetail::ForScreen(wheel, 2.0f);
     EXPECT_EQ(detail.segments, 22);
-    EXPECT_EQ(detail.tubeSegments, MeshDetail::LeastSegments);
+    EXPECT_EQ(detail.tubeSegments, MeshDetail::TiniestSegments);
+    EXPECT_FLOAT_EQ(detail.tubeRadius, 0.1f * MeshDetail::Widening(4, 8));
     wheel.arcDegrees = 90.0f;
     EXPECT_EQ(MeshDetail::ForScreen(wheel, 2.0f).segments, 6);
     EXPECT_EQ(MeshDetail::ForScreen(wheel, 100.0f), wheel);

@@ -53,7 +53,7 @@ TEST_F(RenderDeviceTest, CopiesOfOneMeshCostOneDrawCall) {
     cylinder.shape = MeshShape::Cylinder;
     cylinder.size = glm::vec3(0.1f);
     // Already as coarse as any mesh gets, so its triangles do not depend on its size on screen.
-    cylinder.segments = MeshDetail::LeastSegments;
+    cylinder.segments = MeshDetail::TiniestSegments;
     MeshId box = Box(0.1f);
     MeshId post = _device->Mesh(cylinder);
     std::vector<DrawItem> items;

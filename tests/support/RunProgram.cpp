@@ -1,11 +1,15 @@
 #include "support/RunProgram.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/TestTempDir.h"
 
@@ -43,7 +47,7 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments,
     return result;
 }
 
-ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment) {
+std::vector<std::pair<std::string, std::string>> EnvironmentSettings(const std::string& environment) {
     std::vector<std::pair<std::string, std::string>> settings;
     std::istringstream words(environment);
     for (std::string word; words >> word;) {
@@ -51,5 +55,71 @@ ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std
         if (equals != std::string::npos)
             settings.emplace_back(word.substr(0, equals), word.substr(equals + 1));
     }
-    return RunFerrisPark(arguments, settings);
+    return settings;
+}
+
+ProgramResult RunFerrisPark(const std::vector<std::string>& arguments, const std::string& environment) {
+    return RunFerrisPark(arguments, EnvironmentSettings(environment));
+}
+
+namespace {
+int s_started = 0;
+}  // namespace
+
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
+                               const std::vector<std::pair<std::string, std::string>>& environment) {
+    _base = TestTempDir() + "/started-" + std::to_string(getpid()) + "-" + std::to_string(s_started++);
+    // Everything the child needs is made before the fork: it only redirects and execs.
+    std::vector<std::string> settings = {"SDL_VIDEODRIVER=offscreen"};
+    for (const auto& [name, value] : environment) settings.push_back(name + "=" + value);
+    for (char** variable = environ; *variable; ++variable) settings.emplace_back(*variable);
+    std::vector<char*> envp, argv = {const_cast<char*>(FERRIS_PARK_BINARY)};
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words = arguments;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string out = _base + ".out", err = _base + ".err";
+    _pid = fork();
+    if (_pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        execve(FERRIS_PARK_BINARY, argv.data(), envp.data());
+        _exit(127);
+    }
+}
+
+RunningProgram::~RunningProgram() {
+    if (_pid <= 0) return;
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+}
+
+void RunningProgram::Signal(int signal) const {
+    if (_pid > 0) kill(_pid, signal);
+}
+
+ProgramResult RunningProgram::Wait(double seconds) {
+    ProgramResult result;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (_pid > 0 && waitpid(_pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            result.timedOut = true;
+            kill(_pid, SIGKILL);
+            waitpid(_pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    _pid = -1;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    _termSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out = ReadAll(_base + ".out");
+    result.err = ReadAll(_base + ".err");
+    return result;
 }

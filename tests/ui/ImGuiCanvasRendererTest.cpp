@@ -112,26 +112,38 @@ TEST(ImGuiCanvasRenderer, TextSitsInItsBoxByItsAlignment) {
 }
 
 TEST(ImGuiCanvasRenderer, OutlineSurroundsTheGlyphsByItsWidthInItsColour) {
-    ImGuiCanvasRenderer renderer;
-    UiDrawList list;
-    list.items.push_back(Label("+$7", 40, HorizontalAlignment::Center, VerticalAlignment::Middle));
-    renderer.Draw(list, {540, 960});
-    Bounds plain = VertexBounds(*renderer.LastDrawData());
-    int plainVertices = renderer.LastDrawData()->TotalVtxCount;
+    // With the TrueType faces the outline is one baked layer; ImGui's own font draws copies all round.
+    const struct {
+        const char* fontDirectory;
+        bool oneLayer;
+    } cases[] = {{engine::UiFontAtlas::DefaultFontDirectory, true}, {"/nonexistent/fonts", false}};
+    for (const auto& c : cases) {
+        ImGuiCanvasRenderer renderer(nullptr, c.fontDirectory);
+        if (c.oneLayer && !renderer.Fonts().HasTrueTypeFaces()) continue;  // fonts-dejavu-core missing
+        UiDrawList list;
+        list.items.push_back(Label("+$7", 40, HorizontalAlignment::Center, VerticalAlignment::Middle));
+        renderer.Draw(list, {540, 960});
+        Bounds plain = VertexBounds(*renderer.LastDrawData());
+        int plainVertices = renderer.LastDrawData()->TotalVtxCount;
 
-    auto& label = std::get<UiTextItem>(list.items[0]);
-    label.outlineWidth = 3;
-    label.outlineColor = {0, 0, 0, 1};
-    renderer.Draw(list, {540, 960});
-    const ImDrawData& data = *renderer.LastDrawData();
-    Bounds outlined = VertexBounds(data);
-    EXPECT_NEAR(outlined.min.x, plain.min.x - 3, 1.01);
-    EXPECT_NEAR(outlined.max.x, plain.max.x + 3, 1.01);
-    EXPECT_NEAR(outlined.min.y, plain.min.y - 3, 1.01);
-    EXPECT_GT(data.TotalVtxCount, plainVertices * 8) << "copies all round, then the glyphs";
-    const ImDrawList& draw = *data.CmdLists[data.CmdListsCount - 1];
-    EXPECT_EQ(draw.VtxBuffer.front().col, IM_COL32(0, 0, 0, 255)) << "outline first, under the glyphs";
-    EXPECT_EQ(draw.VtxBuffer.back().col, IM_COL32(255, 255, 255, 255));
+        auto& label = std::get<UiTextItem>(list.items[0]);
+        label.outlineWidth = 3;
+        label.outlineColor = {0, 0, 0, 1};
+        renderer.Draw(list, {540, 960});
+        const ImDrawData& data = *renderer.LastDrawData();
+        Bounds outlined = VertexBounds(data);
+        EXPECT_NEAR(outlined.min.x, plain.min.x - 3, 1.01) << c.fontDirectory;
+        EXPECT_NEAR(outlined.max.x, plain.max.x + 3, 1.01) << c.fontDirectory;
+        EXPECT_NEAR(outlined.min.y, plain.min.y - 3, 1.01) << c.fontDirectory;
+        EXPECT_NEAR(outlined.max.y, plain.max.y + 3, 1.01) << c.fontDirectory;
+        if (c.oneLayer)
+            EXPECT_EQ(data.TotalVtxCount, plainVertices * 2) << "one layer of outlines, then the glyphs";
+        else
+            EXPECT_GT(data.TotalVtxCount, plainVertices * 8) << "copies all round, then the glyphs";
+        const ImDrawList& draw = *data.CmdLists[data.CmdListsCount - 1];
+        EXPECT_EQ(draw.VtxBuffer.front().col, IM_COL32(0, 0, 0, 255)) << "outline first, under the glyphs";
+        EXPECT_EQ(draw.VtxBuffer.back().col, IM_COL32(255, 255, 255, 255));
+    }
 }
 
 TEST(ImGuiCanvasRenderer, LeavesWhicheverImGuiContextWasCurrentAlone) {

@@ -72,6 +72,61 @@ TEST(UiFontAtlas, SizesNotUsedLatelyAreDroppedOnceTheAtlasIsFull) {
     EXPECT_NE(fonts.Pick(10, false)->FontSize, 10.0f);
 }
 
+TEST(UiFontAtlas, OutlinesAreTheGlyphsGrownByTheWidthWithTheSameAdvances) {
+    ImFontAtlas atlas;
+    UiFontAtlas fonts(atlas);
+    if (!fonts.HasTrueTypeFaces()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    fonts.WantOutline(34, true, 3.5f);
+    EXPECT_TRUE(fonts.RebuildIfWanted());
+    ImFont* plain = fonts.Pick(34, true);
+    ImFont* outlines = fonts.PickOutline(34, true, 3.5f);
+    ASSERT_NE(outlines, nullptr);
+    ASSERT_NE(plain, outlines);
+    EXPECT_EQ(outlines->FontSize, plain->FontSize);
+    EXPECT_EQ(fonts.PickOutline(34, true, 6.0f), nullptr) << "another width is another face";
+    EXPECT_EQ(fonts.PickOutline(34, false, 3.5f), nullptr);
+
+    int width = 0, height = 0;
+    unsigned char* pixels = nullptr;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    // Texels of a glyph that are mostly covered.
+    auto covered = [&](const ImFontGlyph& glyph) {
+        int count = 0;
+        for (int y = int(glyph.V0 * height); y < int(glyph.V1 * height); ++y)
+            for (int x = int(glyph.U0 * width); x < int(glyph.U1 * width); ++x)
+                count += pixels[y * width + x] > 128;
+        return count;
+    };
+    for (ImWchar c : {ImWchar('$'), ImWchar('1'), ImWchar('K'), ImWchar('+')}) {
+        const ImFontGlyph* glyph = plain->FindGlyphNoFallback(c);
+        const ImFontGlyph* outline = outlines->FindGlyphNoFallback(c);
+        ASSERT_NE(outline, nullptr) << char(c);
+        EXPECT_EQ(outline->AdvanceX, glyph->AdvanceX) << char(c);
+        EXPECT_NEAR(outline->X0, glyph->X0 - 3.5f, 0.5f) << char(c);
+        EXPECT_NEAR(outline->X1, glyph->X1 + 3.5f, 0.5f) << char(c);
+        EXPECT_NEAR(outline->Y0, glyph->Y0 - 3.5f, 0.5f) << char(c);
+        EXPECT_NEAR(outline->Y1, glyph->Y1 + 3.5f, 0.5f) << char(c);
+        EXPECT_GT(covered(*outline), 2 * covered(*glyph))
+            << char(c) << ": the outline covers the glyph and a rim";
+    }
+}
+
+TEST(UiFontAtlas, OutlinesKeepTheirPlainFaceWhenTheAtlasIsFull) {
+    ImFontAtlas atlas;
+    UiFontAtlas fonts(atlas);
+    if (!fonts.HasTrueTypeFaces()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    fonts.WantOutline(40, true, 4);
+    fonts.RebuildIfWanted();
+    for (int size = 10; size < 10 + UiFontAtlas::MaxBakedFonts; ++size) {
+        fonts.WantOutline(40, true, 4);
+        fonts.Want(static_cast<float>(size), false);
+        fonts.RebuildIfWanted();
+    }
+    ASSERT_NE(fonts.PickOutline(40, true, 4), nullptr);
+    EXPECT_EQ(fonts.Pick(40, true)->FontSize, UiFontAtlas::BakeBucket(40))
+        << "the outlines are spread from it";
+}
+
 TEST(UiFontAtlas, DamagedOrMissingFacesNeverReachImGuiAndSayWhatStandsIn) {
     const std::string shipped = UiFontAtlas::DefaultFontDirectory;
     const std::string regular = FileContents(shipped + "/DejaVuSans.ttf");

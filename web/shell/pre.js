@@ -1,6 +1,7 @@
 // The page's side of the game's program (linked in with --pre-js, after store.js): options from the
-// URL query, the store folder kept in IndexedDB (StoreFolder), the safe-area insets, and a run's
-// report and trace read back at its end.
+// URL query, the store folder kept in IndexedDB (StoreFolder) with the player's stage store and saved
+// park, the pause of a hidden page, the safe-area insets, and a run's report and trace read back at
+// its end.
 (function () {
   var page = Module['page'] || {};
   var root = '/store';
@@ -13,6 +14,9 @@
     // Two tabs that changed different keys of the prefs both keep theirs.
     merges: {
       'prefs.txt': function (base, mine, theirs) {
+        // Past the most a store may hold (PlayerPrefs::MaxBytes) one is damaged, and its text would
+        // not fit the program's stack: the later write wins.
+        if (Math.max(base.length, mine.length, theirs.length) > 64 * 1024) return null;
         var merged = Module['ccall']('ferris_store_merge_prefs', 'string', ['string', 'string', 'string'],
                                      [decoder.decode(base), decoder.decode(mine), decoder.decode(theirs)]);
         return merged ? encoder.encode(merged) : null;
@@ -68,8 +72,25 @@
   if (typeof window == 'object')
     gestures.forEach(function (name) { window.addEventListener(name, startAudio, true); });
 
-  // Called after every write into the store folder.
+  // Called after every write into the store folder: the stage store's and the park's.
   Module['persistStorage'] = folder.persist;
+
+  // A hidden page may be frozen or discarded without another word (phones do it to background
+  // tabs): the game is paused at once, which saves the park and writes IndexedDB back, and resumed
+  // when the page shows again. No frame runs in a hidden page to hear it from the window's events.
+  function pause(paused) {
+    if (typeof Module['_ferris_pause'] == 'function' && runtimeInitialized) Module['_ferris_pause'](paused ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', function () {
+    pause(document.visibilityState === 'hidden');
+  });
+  window.addEventListener('pagehide', function () {
+    folder.leave();
+    pause(true);
+  });
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) folder.back();  // back from the back-forward cache: take in what others wrote
+  });
 
   Module['onExit'] = function (status) {
     var result = { exitCode: status };

@@ -5,13 +5,18 @@
 // changed since it last saw them, takes in the ones other tabs changed, and removes only what this tab
 // removed. It all happens in one read-write transaction, which IndexedDB runs alone across every tab
 // of the page. A file both sides changed goes through its merge when it has one (the prefs merge their
-// keys), else this tab's later write wins. Other tabs hear of a write on a BroadcastChannel.
+// keys), else this tab's later write wins. Other tabs hear of a write on a BroadcastChannel. A page
+// being left writes without reading first (flush).
 var StoreFolder = function (root, hooks) {
   var DB_STORE = 'FILE_DATA';
   var seen = {};  // path -> the entry as last exchanged with IndexedDB
   var db = null;
   var busy = false;
   var again = false;
+  var unheard = { error: null, problems: [] };
+  var started = false;
+  var current = null;  // the transaction of the exchange under way
+  var leaving = false;  // the page is being left: nothing may wait on a read
   var channel = typeof BroadcastChannel == 'function' ? new BroadcastChannel('ferris-park' + root) : null;
 
   // Lock files belong to this tab's own writers, never to the folder's contents.
@@ -84,14 +89,20 @@ var StoreFolder = function (root, hooks) {
     };
   }
 
-  // One exchange, inside the transaction: what changed on each side since `seen`.
+  function mergeOf(path) {
+    return hooks.merges[path.slice(path.lastIndexOf('/') + 1)];
+  }
+
+  // One exchange, inside the transaction: what changed on each side since `seen`. What it writes
+  // counts as seen once the transaction is complete (written), so a write that did not reach
+  // IndexedDB goes again with the next exchange.
   function reconcile(store, remote) {
     var local = localEntries();
     var paths = {};
     [local, remote, seen].forEach(function (set) {
       Object.keys(set).forEach(function (path) { paths[path] = true; });
     });
-    var pulled = [], pushed = [], problems = [];
+    var pulled = [], pushed = [], problems = [], written = {};
     // In order, so a folder is made before the files in it.
     Object.keys(paths).sort().forEach(function (path) {
       var mine = local[path], theirs = remote[path], base = seen[path];
@@ -106,7 +117,7 @@ var StoreFolder = function (root, hooks) {
           seen[path] = theirs;
           return;
         }
-        var merge = hooks.merges[path.slice(path.lastIndexOf('/') + 1)];
+        var merge = mergeOf(path);
         if (theirsChanged && mine && theirs && merge && !FS.isDir(mine.mode) && !FS.isDir(theirs.mode)) {
           var merged = merge(base ? base.contents : new Uint8Array(0), mine.contents, theirs.contents);
           if (merged) {
@@ -117,16 +128,52 @@ var StoreFolder = function (root, hooks) {
         }
         if (mine) store.put(mine, path);
         else store.delete(path);
-        seen[path] = mine;
+        written[path] = mine;
         pushed.push(path);
       } catch (error) {
         problems.push(path + ': ' + error.message);
       }
     });
-    return { pulled: pulled, pushed: pushed, problems: problems };
+    return { pulled: pulled, pushed: pushed, problems: problems, written: written };
+  }
+
+  function transactionOf(durability) {
+    return db.transaction([DB_STORE], 'readwrite', { durability: durability });
+  }
+
+  // A page being left may be frozen in the back-forward cache before any callback of a read runs,
+  // and a transaction left waiting there holds back every other tab's writes (WebKit): so what this
+  // tab changed is written at once, unread, in a transaction asked for in full. A file with a merge
+  // is left for the next exchange rather than written over another tab's keys unread.
+  function flush() {
+    if (!db) return;
+    try {
+      if (current) current.abort();
+    } catch (committing) {}  // asked for in full already: it completes on its own
+    var local = localEntries();
+    var written = {}, transaction;
+    try {
+      transaction = transactionOf('strict');
+      var store = transaction.objectStore(DB_STORE);
+      Object.keys(Object.assign({}, seen, local)).sort().forEach(function (path) {
+        if (sameEntry(local[path], seen[path]) || mergeOf(path)) return;
+        if (local[path]) store.put(local[path], path);
+        else store.delete(path);
+        written[path] = local[path];
+      });
+      if (transaction.commit) transaction.commit();
+    } catch (error) {
+      if (hooks.onExchanged) hooks.onExchanged(error, { problems: [] });
+      return;
+    }
+    transaction.oncomplete = function () {
+      Object.assign(seen, written);
+      if (hooks.onExchanged) hooks.onExchanged(null, { problems: [] });
+    };
   }
 
   function exchange() {
+    if (leaving) return flush();
     if (busy) {
       again = true;
       return;
@@ -136,30 +183,47 @@ var StoreFolder = function (root, hooks) {
       busy = false;
       if (result && result.pulled.length && hooks.onPulled) hooks.onPulled(result.pulled);
       if (result && result.pushed.length && channel) channel.postMessage({ changed: result.pushed });
-      if (hooks.onExchanged) hooks.onExchanged(error, result);
+      // Heard once every write asked for so far is in IndexedDB, with what went wrong on the way.
+      unheard.error = unheard.error || error;
+      if (result) unheard.problems = unheard.problems.concat(result.problems);
       if (again) {
         again = false;
-        exchange();
+        return exchange();
       }
+      var heard = unheard;
+      unheard = { error: null, problems: [] };
+      if (hooks.onExchanged) hooks.onExchanged(heard.error, heard);
     };
     openDb(function (error) {
       if (error) return finish(error);
       var transaction, result;
       try {
-        transaction = db.transaction([DB_STORE], 'readwrite');
+        // A hidden page may be discarded next: its write goes to disk before it is called done.
+        var hidden = typeof document == 'object' && document.visibilityState === 'hidden';
+        transaction = current = transactionOf(hidden ? 'strict' : 'default');
       } catch (e) {
         return finish(e);
       }
       var store = transaction.objectStore(DB_STORE);
       readRemote(store, function (remote) {
         result = reconcile(store, remote);
+        if (transaction.commit) transaction.commit();  // nothing more to ask: write it now
       });
-      transaction.oncomplete = function () { finish(null, result); };
-      transaction.onabort = function () { finish(transaction.error || new Error('aborted')); };
+      transaction.oncomplete = function () {
+        current = null;
+        Object.assign(seen, result.written);
+        finish(null, result);
+      };
+      transaction.onabort = function () {
+        current = null;
+        // Abandoned for a flush when the page was left: the flush wrote what it had to.
+        finish(leaving ? null : transaction.error || new Error('aborted'), null);
+      };
     });
   }
 
-  if (channel) channel.onmessage = function () { exchange(); };
+  // Before its first load the folder is not there to take anything in: that load reads it all.
+  if (channel) channel.onmessage = function () { if (started) exchange(); };
 
   return {
     // Takes in the folder as IndexedDB holds it; done(error) before the game reads it.
@@ -169,9 +233,19 @@ var StoreFolder = function (root, hooks) {
         hooks.onExchanged = previous;
         done(error, result);
       };
+      started = true;
       exchange();
     },
     // After the game wrote into the folder.
     persist: exchange,
+    // The page is being left (pagehide), or shown again from the back-forward cache.
+    leave: function () {
+      leaving = true;
+      flush();
+    },
+    back: function () {
+      leaving = false;
+      exchange();
+    },
   };
 };

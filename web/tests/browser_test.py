@@ -1,7 +1,10 @@
 """Plays the web build in headless Chromium: the page loads and draws with the HUD in place, a tap
 on Add buys a gondola, a hidden tab stops the game clock, a reload keeps the stored stage, the CSS
-safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page
-plays offline from its service worker, a browser without WebGL 2 gets a message, and a seeded
+safe-area insets reach the game's safe area, a lost WebGL context gets a message, the page plays
+offline from its service worker, bad options end the run with one line, a new build deployed over
+the old one is picked up, a reload brings back the same park, a browser killed after its page was
+hidden finds the park again, a damaged store is set aside, a store that is a folder is reported,
+two tabs keep each other's store writes, a browser without WebGL 2 gets a message, and a seeded
 headless run in the page writes the same trace as the desktop program.
 
 usage: browser_test.py SITE_DIR [--native-trace FILE] [--seconds N]"""
@@ -120,6 +123,64 @@ def test_reload_keeps_the_stage(browser, server, page):
     page.reload()
     wait_first_frame(page)
     check(status(page)["stage"] == 3, f"stage after reload: {status(page)['stage']}")
+
+
+def buy_a_gondola(page):
+    """Taps Add and waits until the purchase has reached IndexedDB; the status after it."""
+    before = status(page)
+    writes = page.evaluate("ferris.storeWrites")
+    ratio = page.evaluate("devicePixelRatio")
+    left, top, right, bottom = before["addButton"]
+    page.tap((left + right) / 2 / ratio, (top + bottom) / 2 / ratio)
+    page.wait_for(f"ferris.status().gondolas > {before['gondolas']}", timeout=10)
+    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+    return status(page)
+
+
+def park_of(s):
+    return {name: s.get(name) for name in ("gondolas", "addPrice")}
+
+
+def test_reload_keeps_the_park(server):
+    with Browser() as browser:
+        page = browser.open_page(server.url, 390, 844, 1)
+        wait_first_frame(page)
+        bought = buy_a_gondola(page)
+        check(bought["gondolas"] == 2, f"a fresh profile starts a new park: {bought}")
+        time.sleep(1.0)
+        page.reload()
+        wait_first_frame(page)
+        page.wait_for("ferris.status().gondolas !== undefined", timeout=10)
+        again = status(page)
+        check(park_of(again) == park_of(bought), f"after a reload {park_of(again)}, before {park_of(bought)}")
+        check(bought["money"] <= again["money"], f"money fell from {bought['money']} to {again['money']}")
+
+
+def test_killed_browser_keeps_the_park_saved_when_hidden(server):
+    profile = tempfile.mkdtemp(prefix="ferris-chromium-kept-")
+    try:
+        browser = Browser(profile=profile)
+        try:
+            page = browser.open_page(server.url, 390, 844, 1)
+            wait_first_frame(page)
+            buy_a_gondola(page)
+            time.sleep(6.0)  # fares land that only the save of the hidden page keeps
+            writes = page.evaluate("ferris.storeWrites")
+            other = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+            browser.call("Target.activateTarget", {"targetId": other})
+            page.wait_for("document.visibilityState === 'hidden'", timeout=10)
+            page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
+            hidden = status(page)
+        finally:
+            browser.kill()
+        with Browser(profile=profile) as again:
+            page = again.open_page(server.url, 390, 844, 1)
+            wait_first_frame(page)
+            back = status(page)
+            check(park_of(back) == park_of(hidden) and back["money"] == hidden["money"],
+                  f"after the kill {back}, when hidden {hidden}")
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def test_plays_offline(browser, server, page):
@@ -256,11 +317,24 @@ def test_store_that_is_a_folder_is_reported(browser, server, page):
     page.reload()
     wait_run_or_frame(page)
     page.wait_for("ferris.run !== null || ferris.notices.length > 0", timeout=10)
-    run = page.evaluate("ferris.run")
-    shown = page.evaluate("[message.innerText, notice.innerText].join(' ')")
-    check("prefs.txt" in shown and "folder" in shown, f"no line about the store on the page: {shown!r}")
-    check(run is None or run["exitCode"] == 2, f"the run ended with {run}")
+    check(page.evaluate("ferris.run") is None, f"the run ended: {page.evaluate('ferris.run')}")
+    shown = page.evaluate("ferris.notices")
+    check(any("prefs.txt" in line and "folder" in line for line in shown),
+          f"no notice about the store on the page: {shown!r}")
+    # The game plays on with its settings in memory.
+    frames = status(page)["frames"]
+    page.wait_for(f"ferris.run !== null || ferris.status().frames > {frames} + 3", timeout=10)
+    check(page.evaluate("ferris.run") is None, f"the run ended: {page.evaluate('ferris.run')}")
     idb(page, "store.clear();")
+
+
+def idb_prefs_hold(*lines):
+    """An expression: IndexedDB's prefs.txt holds every one of `lines`."""
+    return f"""({IDB})((store) => new Promise((resolve) => {{
+        store.get('/store/prefs.txt').onsuccess = (e) => {{
+          const text = e.target.result ? new TextDecoder().decode(e.target.result.contents) : '';
+          resolve({json.dumps(list(lines))}.every((line) => text.split('\\n').includes(line)));
+        }}; }}))"""
 
 
 def test_two_tabs_keep_each_others_store_writes(browser, server, page):
@@ -272,23 +346,23 @@ def test_two_tabs_keep_each_others_store_writes(browser, server, page):
     page.evaluate("FS.writeFile('/store/save.txt', 'the park'); Module.persistStorage()")
     page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
     # Each tab changes a key of its own, one right after the other: the second may write before it
-    # hears of the first.
-    writes, other_writes = page.evaluate("ferris.storeWrites"), other.evaluate("ferris.storeWrites")
+    # hears of the first. Each write is waited for in IndexedDB itself: a count of a tab's writes
+    # also moves when it takes in the other's, and the key press is only read at the tab's next frame.
     page.evaluate("Module._ferris_store_stage(5)")
     other.key("m")
-    page.wait_for(f"ferris.storeWrites > {writes}", timeout=10)
-    other.wait_for(f"ferris.storeWrites > {other_writes}", timeout=10)
+    try:
+        page.wait_for(idb_prefs_hold("5 Ingame", "1 SoundMuted"), timeout=30)
+    except TimeoutError:
+        raise AssertionError(f"IndexedDB's prefs after both tabs wrote: "
+                             f"{idb_files(page).get('/store/prefs.txt')!r}") from None
     browser.call("Target.closeTarget", {"targetId": other.target})
-    page.wait_for(f"""({IDB})((store) => new Promise((resolve) => {{
-        store.get('/store/prefs.txt').onsuccess = (e) => {{
-          const text = e.target.result ? new TextDecoder().decode(e.target.result.contents) : '';
-          resolve(text.includes('5 Ingame') && text.includes('1 SoundMuted'));
-        }}; }}))""", timeout=10)
     files = idb_files(page)
     check(files.get("/store/save.txt") == "the park", f"a file of the store was lost: {sorted(files)}")
     page.reload()
     wait_first_frame(page)
     check(status(page)["stage"] == 5, f"stage after both tabs wrote: {status(page)['stage']}")
+    check(page.evaluate(idb_prefs_hold("5 Ingame", "1 SoundMuted")),
+          f"the prefs after the other tab closed: {idb_files(page).get('/store/prefs.txt')!r}")
 
 
 def test_a_new_build_is_picked_up(browser, site):
@@ -391,6 +465,11 @@ def main():
                 browser, server)
             run("a new build deployed over the old one is picked up", test_a_new_build_is_picked_up,
                 browser, args.site)
+        server.stop()
+        server = Server(args.site)
+        run("a reload brings back the same park", test_reload_keeps_the_park, server)
+        run("a browser killed after its page was hidden finds the park on relaunch",
+            test_killed_browser_keeps_the_park_saved_when_hidden, server)
         server.stop()
         server = Server(args.site)
         with Browser() as browser:  # a profile of its own: the store tests write its IndexedDB directly

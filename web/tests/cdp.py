@@ -88,10 +88,15 @@ def find_chromium():
 
 
 class Browser:
-    """Headless Chromium with WebGL 2 on SwiftShader and a profile of its own, removed at close."""
+    """Headless Chromium with WebGL 2 on SwiftShader and a profile of its own, removed at close; or
+    the profile folder given, which is kept (a browser killed and started again on it)."""
 
-    def __init__(self, extra_flags=()):
-        self._profile = tempfile.mkdtemp(prefix="ferris-chromium-")
+    def __init__(self, extra_flags=(), profile=None):
+        self._keep_profile = profile is not None
+        self._profile = profile or tempfile.mkdtemp(prefix="ferris-chromium-")
+        # A browser that was killed left its port behind; the new one writes its own.
+        if os.path.exists(os.path.join(self._profile, "DevToolsActivePort")):
+            os.remove(os.path.join(self._profile, "DevToolsActivePort"))
         flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--no-first-run", "--no-default-browser-check", "--mute-audio",
@@ -122,7 +127,13 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self._process.kill()
                 self._process.wait()
-        shutil.rmtree(self._profile, ignore_errors=True)
+        if not self._keep_profile:
+            shutil.rmtree(self._profile, ignore_errors=True)
+
+    def kill(self):
+        """SIGKILL, as the system ends a browser: nothing of it gets to finish."""
+        self._process.kill()
+        self._process.wait()
 
     def __enter__(self):
         return self

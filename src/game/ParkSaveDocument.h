@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Status.h"
+#include "game/SavedPark.h"
+
+// The save as a JSON document: the format's number, the program's version, "savedAt", the park
+// and the away-earnings figures. Reading checks the document on its own (its kind, its format, every
+// value's type and range); whether the park fits the scene is ParkCheck's.
+class ParkSaveDocument {
+public:
+    static constexpr int Format = 1;
+    // Far above any park: a larger file is not a save.
+    static constexpr size_t MaxBytes = 1 << 20;
+
+    static std::string Write(const SavedPark& saved);
+    // Fails with what is wrong, in words for one line ("not JSON", "format 7 is from a newer version").
+    static engine::Result<SavedPark> Read(const std::string& text);
+};
