@@ -1,6 +1,8 @@
 #include "Bot.h"
 
 #include <array>
+#include <glm/common.hpp>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -107,27 +109,34 @@ std::optional<glm::vec2> Bot::ReachablePoint(engine::Button& button) {
 }
 
 std::optional<glm::vec2> Bot::ButtonPoint(engine::Button& button) {
-    // Where the button is drawn, as long as a press there reaches it; else a search of the screen.
-    if (auto* rect = button.Object().GetComponent<engine::RectTransform>()) {
-        const std::array<glm::vec3, 4> corners = rect->WorldCorners();
-        const engine::Canvas* canvas = engine::Canvas::Of(button.Object());
-        const auto centre =
-            canvas ? canvas->WorldToScreenPoint(0.5f * (corners[0] + corners[2])) : std::nullopt;
-        if (centre && !centre->behindCamera && _ui.ButtonAt(centre->position) == &button)
-            return centre->position;
+    // Where the button is drawn, as long as a press there reaches it; else a search of the part of
+    // the screen it covers.
+    auto* rect = button.Object().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = engine::Canvas::Of(button.Object());
+    if (!rect || !canvas) return std::nullopt;
+    const std::array<glm::vec3, 4> corners = rect->WorldCorners();
+    const auto centre = canvas->WorldToScreenPoint(0.5f * (corners[0] + corners[2]));
+    if (centre && !centre->behindCamera && _ui.ButtonAt(centre->position) == &button) return centre->position;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& corner : corners) {
+        const auto point = canvas->WorldToScreenPoint(corner);
+        if (!point || point->behindCamera) return std::nullopt;
+        low = glm::min(low, point->position);
+        high = glm::max(high, point->position);
     }
-    return SearchScreenFor(button);
+    return SearchScreenFor(button, glm::max(low, glm::vec2(0.0f)), glm::min(high, _world.GetScreen().Size()));
 }
 
-std::optional<glm::vec2> Bot::SearchScreenFor(engine::Button& button) {
-    // The way a finger would: the middle of the points that reach the button.
-    glm::vec2 size = _world.GetScreen().Size();
-    constexpr int Columns = 27, Rows = 48;
+std::optional<glm::vec2> Bot::SearchScreenFor(engine::Button& button, glm::vec2 low, glm::vec2 high) {
+    // The way a finger would: the middle of the points that reach the button, on a grid over the
+    // part of the screen it covers, finer than a fingertip.
+    if (high.x <= low.x || high.y <= low.y) return std::nullopt;
+    constexpr int Columns = 9, Rows = 9;
     std::vector<glm::vec2> points;
     points.reserve(Columns * Rows);
     for (int y = 0; y < Rows; ++y)
         for (int x = 0; x < Columns; ++x)
-            points.push_back(size * glm::vec2((x + 0.5f) / Columns, (y + 0.5f) / Rows));
+            points.push_back(low + (high - low) * glm::vec2((x + 0.5f) / Columns, (y + 0.5f) / Rows));
     const std::vector<engine::Button*> reached = _ui.ButtonsAt(points);
     glm::vec2 sum(0.0f);
     int hits = 0;

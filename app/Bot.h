@@ -37,12 +37,12 @@ public:
     std::optional<glm::vec2> PointerDown() const { return _down; }
 
 private:
-    // A search asks the UI about 1296 screen points, so the point found is pressed again while it
-    // still reaches the button, and a button no point reaches (laid out off the screen, covered)
-    // is searched for again only after a tap interval.
+    // The point found is pressed again while it still reaches the button, and a button no point
+    // reaches (laid out off the screen, covered) is looked for again only after a tap interval.
     std::optional<glm::vec2> ReachablePoint(engine::Button& button);
     std::optional<glm::vec2> ButtonPoint(engine::Button& button);
-    std::optional<glm::vec2> SearchScreenFor(engine::Button& button);
+    // Asks the UI about a grid of points over the screen box [low, high] the button is drawn in.
+    std::optional<glm::vec2> SearchScreenFor(engine::Button& button, glm::vec2 low, glm::vec2 high);
     engine::Button* ButtonToPress();
     bool Buys() const;
     bool Wants(const Game& game, PurchaseKind kind) const;

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
-#include <map>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,15 +11,17 @@
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "field/Field.h"
 #include "game/Game.h"
 
-// Records a LoadRecording from a running game by looking at its physics and its agents: made before a
-// stretch of frames, told after each one. Looking costs a walk over the scene, outside any timing.
+// Records a LoadRecording from a running game by looking at its physics and its crowd: made before
+// a stretch of frames, told after each one. A frame is recorded once the game has played it, so a
+// replay may follow a recording still being made, a few frames behind. Looking reads the crowd and
+// the bodies alone, outside any timing, and leaves the scene's objects untouched, so the game's
+// next frame finds its memory much as its last one left it.
 class LoadRecorder {
 public:
     LoadRecorder(engine::Application& app, const Game& game) : LoadRecorder(app, &game) {}
@@ -26,38 +29,41 @@ public:
     explicit LoadRecorder(engine::Application& app) : LoadRecorder(app, nullptr) {}
 
     void RecordFrame() {
+        const engine::NavCrowd& crowd = Crowd();
         LoadRecording::Frame frame{_app.GetWorld().GetTime().DeltaTime(),
                                    _app.Loop().FixedStepsLastFrame(),
                                    TurnedDegrees(),
                                    {},
                                    {},
+                                   {},
+                                   BodyPositions(),
                                    {}};
-        std::map<Id, LoadRecording::AgentKey> stillThere;
-        for (const Seen& seen : Look()) {
-            auto known = _known.find(seen.id);
-            if (known == _known.end()) {
-                const LoadRecording::AgentKey key = NewKey();
-                frame.joined.push_back(Describe(seen, key));
-                stillThere[seen.id] = key;
-                _destinations[key] = seen.destination;
-                continue;
+        ++_frame;
+        for (const engine::NavAgentHandle handle : crowd.Agents()) {
+            Known& known = KnownOf(handle);
+            const glm::vec3 position = crowd.Position(handle);
+            if (known.generation != handle.generation) {
+                if (known.generation != 0) Leave(known, frame);
+                known = {handle.generation, NewKey(), _frame, crowd.Destination(handle)};
+                frame.joined.push_back({known.key, position, crowd.Params(handle), known.destination});
+            } else {
+                known.seenIn = _frame;
+                const std::optional<glm::vec3> destination = crowd.Destination(handle);
+                if (destination && !Same(destination, known.destination)) {
+                    frame.goals.push_back({known.key, *destination});
+                    known.destination = destination;
+                }
             }
-            const LoadRecording::AgentKey key = known->second;
-            stillThere[seen.id] = key;
-            if (seen.destination && !Same(seen.destination, _destinations[key])) {
-                frame.goals.push_back({key, *seen.destination});
-                _destinations[key] = seen.destination;
-            }
+            frame.walkers.push_back({known.key, position});
         }
-        for (const auto& [id, key] : _known)
-            if (!stillThere.count(id)) {
-                frame.left.push_back(key);
-                _destinations.erase(key);
-            }
-        _known = std::move(stillThere);
+        for (Known& known : _known)
+            if (known.generation != 0 && known.seenIn != _frame) Leave(known, frame);
         _recording.frames.push_back(std::move(frame));
-        _recording.gameAgentsAtEnd = _app.FindSystem<engine::NavSystem>()->Crowd()->AgentCount();
+        _recording.gameAgentsAtEnd = crowd.AgentCount();
     }
+
+    // How near its goal a walker counts as there (see LoadRecording::arrivalRadius).
+    void SetArrivalRadius(float radius) { _recording.arrivalRadius = radius; }
 
     const LoadRecording& Recording() const { return _recording; }
     LoadRecording Take() { return std::move(_recording); }
@@ -74,28 +80,43 @@ public:
 
 private:
     LoadRecorder(engine::Application& app, const Game* game) : _app(app), _game(game) {
-        const auto& nav = *app.FindSystem<engine::NavSystem>();
         const engine::PhysicsWorld& physics = app.FindSystem<engine::PhysicsSystem>()->World();
         if (game != nullptr)
-            _recording.physics =
-                PhysicsSnapshot::Take(app.GetScene(), physics, *game->ActiveField()->FerrisWheel());
+            _recording.physics = PhysicsSnapshot::Take(app.GetScene(), physics,
+                                                       *game->ActiveField()->FerrisWheel(), &_bodyIds);
         _recording.gameBodies = physics.BodyCount();
-        _recording.mesh = nav.SharedMesh();
-        _recording.crowdCapacity = nav.Crowd()->Capacity();
-        _recording.gameAgentsAtEnd = nav.Crowd()->AgentCount();
+        _recording.mesh = app.FindSystem<engine::NavSystem>()->SharedMesh();
+        const engine::NavCrowd& crowd = Crowd();
+        _recording.crowdCapacity = crowd.Capacity();
+        _recording.gameAgentsAtEnd = crowd.AgentCount();
         _lastPhase = game != nullptr ? game->CurrentCycleOffset() : 0.0;
-        for (const Seen& seen : Look())
-            _recording.agents.push_back(Describe(seen, _known[seen.id] = NewKey()));
-        _destinations = CurrentDestinations();
+        for (const engine::NavAgentHandle handle : crowd.Agents()) {
+            Known& known = KnownOf(handle);
+            known = {handle.generation, NewKey(), _frame, crowd.Destination(handle)};
+            _recording.agents.push_back(
+                {known.key, crowd.Position(handle), crowd.Params(handle), known.destination});
+        }
     }
 
-    using Id = std::pair<std::uint32_t, std::uint32_t>;  // a crowd handle's slot and generation
-    struct Seen {
-        Id id;
-        glm::vec3 position;
-        engine::NavAgentParams params;
+    // What was last seen of the agent in one slot of the game's crowd.
+    struct Known {
+        std::uint32_t generation = 0;  // of the handle seen there; 0 for none
+        LoadRecording::AgentKey key = 0;
+        long seenIn = 0;  // frame number
         std::optional<glm::vec3> destination;
     };
+
+    const engine::NavCrowd& Crowd() const { return *_app.FindSystem<engine::NavSystem>()->Crowd(); }
+
+    Known& KnownOf(engine::NavAgentHandle handle) {
+        if (handle.index >= _known.size()) _known.resize(handle.index + 1);
+        return _known[handle.index];
+    }
+
+    static void Leave(Known& known, LoadRecording::Frame& frame) {
+        frame.left.push_back(known.key);
+        known = {};
+    }
 
     // The game keeps its phase in [0, 1); a frame turns the wheel by less than a turn, so the frames'
     // wrapped steps add up to the angle turned since the start.
@@ -109,29 +130,14 @@ private:
     }
     LoadRecording::AgentKey NewKey() { return _nextKey++; }
 
-    std::vector<Seen> Look() const {
-        const engine::NavCrowd& crowd = *_app.FindSystem<engine::NavSystem>()->Crowd();
-        std::vector<Seen> seen;
-        for (engine::SceneObject* root : _app.GetScene().RootObjects())
-            for (engine::NavAgent* agent : root->GetComponentsInChildren<engine::NavAgent>()) {
-                const engine::NavAgentHandle handle = agent->Handle();
-                if (!crowd.Contains(handle)) continue;
-                seen.push_back({{handle.index, handle.generation},
-                                crowd.Position(handle),
-                                crowd.Params(handle),
-                                crowd.Destination(handle)});
-            }
-        return seen;
-    }
-
-    std::map<LoadRecording::AgentKey, std::optional<glm::vec3>> CurrentDestinations() const {
-        std::map<LoadRecording::AgentKey, std::optional<glm::vec3>> destinations;
-        for (const Seen& seen : Look()) destinations[_known.at(seen.id)] = seen.destination;
-        return destinations;
-    }
-
-    static LoadRecording::Agent Describe(const Seen& seen, LoadRecording::AgentKey key) {
-        return {key, seen.position, seen.params, seen.destination};
+    std::vector<glm::vec3> BodyPositions() const {
+        const engine::PhysicsWorld& physics = _app.FindSystem<engine::PhysicsSystem>()->World();
+        std::vector<glm::vec3> positions;
+        positions.reserve(_bodyIds.size());
+        for (const engine::BodyId id : _bodyIds)
+            positions.push_back(physics.IsValid(id) ? physics.GetPose(id).position
+                                                    : glm::vec3(std::numeric_limits<float>::quiet_NaN()));
+        return positions;
     }
 
     static bool Same(const std::optional<glm::vec3>& a, const std::optional<glm::vec3>& b) {
@@ -141,9 +147,10 @@ private:
     engine::Application& _app;
     const Game* _game;
     LoadRecording _recording;
+    std::vector<engine::BodyId> _bodyIds;  // the game's body of each in the snapshot
     double _lastPhase = 0.0;
     double _turns = 0.0;
     LoadRecording::AgentKey _nextKey = 0;
-    std::map<Id, LoadRecording::AgentKey> _known;
-    std::map<LoadRecording::AgentKey, std::optional<glm::vec3>> _destinations;
+    long _frame = 0;
+    std::vector<Known> _known;  // by the crowd's slot index
 };

@@ -15,7 +15,8 @@
 // What a running game asked of Bullet and DetourCrowd over a stretch of frames: the physics world and
 // the crowd as they stood at its start, then frame by frame how many fixed steps ran and how far the
 // wheel had turned, which agents joined (where, how big and fast, where to), which left and which got
-// a new destination. Replayed on bare libraries, it makes them do the game's work alone.
+// a new destination, and where the game's bodies and agents stood after it. Replayed on bare
+// libraries, it makes them do the game's work alone.
 struct LoadRecording {
     using AgentKey = std::uint32_t;  // one per agent that ever joined, never reused
 
@@ -29,6 +30,10 @@ struct LoadRecording {
         AgentKey key;
         glm::vec3 destination;
     };
+    struct Walker {
+        AgentKey key;
+        glm::vec3 position;
+    };
     struct Frame {
         float seconds;  // frame time
         int fixedSteps;
@@ -36,6 +41,11 @@ struct LoadRecording {
         std::vector<Agent> joined;
         std::vector<AgentKey> left;
         std::vector<Goal> goals;
+        // Where the game had them at the end of the frame: each body of the snapshot by its index
+        // (its own origin; a body the game no longer had is left out of the comparison as NaN), and
+        // every agent in the crowd.
+        std::vector<glm::vec3> bodies;
+        std::vector<Walker> walkers;
     };
 
     PhysicsSnapshot physics;

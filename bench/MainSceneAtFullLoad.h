@@ -48,8 +48,12 @@ public:
         ControlButtonsView& buttons = *game->ButtonsView();
         while (!game->ExpandIsMaxLevel()) Press(*buttons.ExpandButton());
         while (!game->AddIsMaxLevel()) Press(*buttons.AddButton());
-        // A full turn of the last wheel: every gondola has boarded, come round and let riders off.
+        // A full turn of the last wheel: every gondola has boarded, come round and let riders off;
+        // then on until every queue stands full at once (a queue that has just sent riders aboard
+        // refills within seconds).
         Frames(static_cast<int>(60.0f / FrameSeconds));
+        for (int frame = 0; frame < static_cast<int>(60.0f / FrameSeconds) && !QueuesAreFull(); ++frame)
+            Frame();
         if (!QueuesAreFull()) throw std::runtime_error("the main scene's queues did not fill");
         app.SetRenderHeadless(withDisplay);
     }

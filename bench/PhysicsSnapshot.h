@@ -42,8 +42,10 @@ struct PhysicsSnapshot {
     engine::Pose wheelRest;
     std::vector<Arm> arms;
 
+    // `ids`, when given, gets the scene's body of each one in the snapshot, in its order.
     static PhysicsSnapshot Take(engine::Scene& scene, const engine::PhysicsWorld& from,
-                                const FerrisWheelContainer& turning) {
+                                const FerrisWheelContainer& turning,
+                                std::vector<engine::BodyId>* ids = nullptr) {
         PhysicsSnapshot snapshot;
         const auto* wheelBody = turning.Wheel()->Object().GetComponent<engine::RigidBody>();
         snapshot.wheelRest = from.GetPose(wheelBody->Id());
@@ -55,6 +57,7 @@ struct PhysicsSnapshot {
             const engine::BodyId id = body->Id();
             const int index = static_cast<int>(snapshot.bodies.size());
             indices[id.index] = index;
+            if (ids) ids->push_back(id);
             snapshot.bodies.push_back(
                 {Describe(from, *body), from.LinearVelocity(id), from.AngularVelocity(id)});
             const bool onTheWheel = std::find(carried.begin(), carried.end(), body) != carried.end();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PhysicsSnapshot.h"
+#include "engine/core/Time.h"
 
 // A snapshot built straight into Bullet's own objects (btDiscreteDynamicsWorld, btRigidBody,
 // btCompoundShape, btHingeConstraint) and stepped with Bullet's own calls: no engine code between
@@ -20,7 +21,7 @@
 // handles, bookkeeping and conversions are missing, which is what the replay leaves out on purpose.
 class RawBulletWorld {
 public:
-    static constexpr float FixedTimeStep = 0.02f;  // seconds, as the game steps
+    static constexpr float FixedTimeStep = engine::Time::FixedDeltaTime;  // as the game steps
 
     explicit RawBulletWorld(const PhysicsSnapshot& snapshot)
         : _snapshot(snapshot),

@@ -18,16 +18,19 @@
 template <class Physics, class Crowd>
 class RecordingReplay {
 public:
-    explicit RecordingReplay(const LoadRecording& recording)
+    // `capacity`: the crowd's agent slots; by default room for every agent of the recording from the
+    // start: a crowd that grows re-adds its agents, which the game's crowd may do at other moments.
+    explicit RecordingReplay(const LoadRecording& recording, int capacity = 0)
         : _recording(recording),
           _physics(recording.physics),
-          // Room for every agent from the start: a crowd that grows re-adds its agents, which the
-          // game's crowd may do at other moments.
-          _crowd(recording, std::max(recording.crowdCapacity, recording.PeakAgents())) {
+          _crowd(recording,
+                 capacity > 0 ? capacity : std::max(recording.crowdCapacity, recording.PeakAgents())) {
         for (const LoadRecording::Agent& agent : recording.agents) _crowd.Join(agent);
     }
 
+    // Whether every frame recorded so far has been replayed (a recording may still be growing).
     bool Done() const { return _next >= _recording.frames.size(); }
+    std::size_t FramesPlayed() const { return _next; }
 
     // Replays the next recorded frame; false when there is none left.
     bool Frame() {

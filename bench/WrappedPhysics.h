@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhysicsSnapshot.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 // A snapshot built into a bare PhysicsWorld, the engine's wrapper over Bullet, whose wheel and arms
@@ -39,7 +40,7 @@ public:
                 _world.MoveKinematic(_ids[arm.body],
                                      {rest.position + turn * arm.offset, turn * arm.rotation});
         }
-        _world.Step(engine::PhysicsWorld::FixedTimeStep);
+        _world.Step(engine::Time::FixedDeltaTime);
     }
 
     std::size_t BodyCount() const { return _world.BodyCount(); }

@@ -8,9 +8,9 @@
 #include "StressScene.h"
 
 // How a frame's cost grows with the number of guests: the stress scene's park of wandering guests,
-// against the same stretch of it recorded and replayed through DetourCrowd's own API alone, and
-// through the engine's crowd wrapper. The three are measured in turns, frame by frame, in rounds of a
-// second; the table takes the rounds' medians.
+// against the same frames replayed through DetourCrowd's own API alone, and through the engine's
+// crowd wrapper. The three are measured in turns, in rounds of a second; the table takes the rounds'
+// medians.
 namespace {
 
 // Ten seconds: an average walk between two spots of the park takes about fifteen, so many guests
@@ -24,18 +24,22 @@ int RoundsFor(int guests) {
     return guests >= 1000 ? 9 : 3;
 }
 
+std::unique_ptr<LoadRecorder> StartRecording(engine::Application& app) {
+    auto recorder = std::make_unique<LoadRecorder>(app);
+    recorder->SetArrivalRadius(WanderersArrivalRadius);
+    return recorder;
+}
+
 struct StressLoad {
-    explicit StressLoad(int guestCount) : guests(guestCount), scene(guestCount) {
-        recording = LoadRecorder(scene.app).RecordFrames(RecordedFrames, [&] { scene.Frame(); });
-        recording.arrivalRadius = WanderersArrivalRadius;
-        raw = std::make_unique<ReplayFrames<RawReplay>>(recording);
-        wrapped = std::make_unique<ReplayFrames<WrappedReplay>>(recording);
-    }
+    explicit StressLoad(int guestCount)
+        : guests(guestCount),
+          scene(guestCount),
+          recording(StartRecording(scene.app)->RecordFrames(RecordedFrames, [&] { scene.Frame(); })),
+          followed([this] { return scene.Frame(), 0.0; }, [this] { return StartRecording(scene.app); }) {}
     int guests;
     StressScene scene;
-    LoadRecording recording;
-    std::unique_ptr<ReplayFrames<RawReplay>> raw;
-    std::unique_ptr<ReplayFrames<WrappedReplay>> wrapped;
+    LoadRecording recording;  // for the replay check
+    FollowedGame followed;
 };
 
 // One scene at a time, each park being large. Dropped before main returns, while what it leans on
@@ -52,8 +56,7 @@ StressLoad& TheStressLoad(int guests) {
 
 void StressInTurns(benchmark::State& state, int guests) {
     StressLoad& load = TheStressLoad(guests);
-    TimeInTurns(
-        state, [&] { load.scene.Frame(); }, *load.raw, *load.wrapped);
+    TimeInTurns(state, load.followed);
     state.counters["agents"] = load.scene.Nav().Crowd()->AgentCount();
 }
 

@@ -86,17 +86,25 @@ def us(ms):
 
 
 def replays_agree(table, what, name):
-    """The replays did the game's work: as many bodies and agents as the game had, and the raw
-    replay ended on the wrapper replay's poses."""
+    """The replays did the game's work: as many bodies and agents as the game had, both replays ended
+    on the same poses, and frame by frame the libraries alone kept the game's bodies where the game had
+    them (within a millimetre) and every agent the game had. How far the agents walked from the game's
+    is shown: the crowd's avoidance amplifies differences of a frame into different routes round a
+    queue, so the replay's walkers keep the game's numbers, goals and ground but not its exact paths."""
     entry = table.get(name)
     bodies = [int(entry[k]) for k in ("gameBodies", "wrappedBodies", "rawBodies")]
     agents = [int(entry[k]) for k in ("gameAgents", "wrappedAgents", "rawAgents")]
     same = bool(entry["samePoses"])
-    ok = same and len(set(bodies)) == 1 and len(set(agents)) == 1
+    bodies_followed = entry["bodyDriftMax"] <= 1e-3
+    agents_there = int(entry["agentsMissing"]) == 0
+    ok = same and bodies_followed and agents_there and len(set(bodies)) == 1 and len(set(agents)) == 1
     if not ok:
         table.broken.append(what)
+    drift = (f"off the game's: bodies {entry['bodyDriftMax'] * 1e3:.2f} mm at most, agents "
+             f"{entry['agentDriftMean']:.1f} m on average ({entry['agentDriftMax']:.0f} m at most"
+             f"{'' if agents_there else ', some missing'})")
     table.row(f"  replay check, {what}", f"{bodies[0]} bodies, {agents[0]} agents",
-              f"{bodies[1]} bodies, {agents[1]} agents", f"{bodies[2]} bodies, {agents[2]} agents",
+              f"{bodies[1]} bodies, {agents[1]} agents", f"{bodies[2]} bodies, {agents[2]} agents; {drift}",
               "", "same poses" if same else "POSES DIFFER", ok)
 
 
@@ -114,6 +122,10 @@ def simulation(table):
     game, wrapped, raw = in_turns(table.get("BM_MainSceneInTurns"))
     three_layers(table, "main scene frame at full load", game, wrapped, raw, "Bullet + DetourCrowd", 1.10)
     replays_agree(table, "main scene", "BM_MainSceneReplaysAgree")
+    game, wrapped, raw = in_turns(table.get("BM_LateGameInTurns"))
+    three_layers(table, "late game frame (field 3 full, busy crowd)", game, wrapped, raw, "Bullet + DetourCrowd",
+                 1.10)
+    replays_agree(table, "late game", "BM_LateGameReplaysAgree")
     extra = {}
     for guests in (100, 1000, 5000):
         game, wrapped, raw = zip(*(in_turns(entry) for entry in table.rounds_of(f"BM_StressInTurns/{guests}")))
@@ -143,13 +155,15 @@ def per_guest(table, at1000, at5000):
 
 
 def fast_forward(table):
-    name = "BM_FastForwardLibrariesAlone"
-    game = table.counter("BM_FastForwardProgram", "gameSecondsPerCpuSecond")
-    raw = table.counter(name, "gameSecondsPerCpuSecond")
-    wrapped = table.counter(name, "wrappedGameSecondsPerCpuSecond")
-    table.row("headless fast-forward, 30 min greedy bot (per CPU s)", f"{game:.1f} game s/s",
-              f"{wrapped:.1f} game s/s (x{raw / wrapped:.2f} time)", f"{raw:.1f} game s/s (libraries' limit)",
-              f"{game / raw:.2f}", ">= 0.90", game / raw >= 0.90)
+    """The program's own run against the libraries' limit for the same run, played in the benchmark the
+    way the program plays it (for 3 hours from a third of its stretches)."""
+    for label, seconds, sample in (("30 min", 1800, 1), ("3 h", 10800, 3)):
+        game = table.counter(f"BM_FastForwardProgram/{seconds}", "gameSecondsPerCpuSecond")
+        entry = table.get(f"BM_FastForwardInProcess/{seconds}/{sample}")
+        raw, wrapped = entry["librariesGameSecondsPerCpuSecond"], entry["wrappedGameSecondsPerCpuSecond"]
+        table.row(f"headless fast-forward, {label} greedy bot (per CPU s)", f"{game:.1f} game s/s",
+                  f"{wrapped:.1f} game s/s (x{raw / wrapped:.2f} time)", f"{raw:.1f} game s/s (libraries' limit)",
+                  f"{game / raw:.2f}", ">= 0.90", game / raw >= 0.90)
 
 
 # Parts of the frame switched off one at a time (BM_RenderMainSceneWithout/PART/SAMPLES), as named

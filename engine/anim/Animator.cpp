@@ -15,12 +15,8 @@ namespace engine {
 namespace {
 const std::string NoState;
 
-struct EnabledAnimators {
-    std::vector<Animator*> list;
-};
-
-std::vector<Animator*>& EnabledList(World& world) {
-    return world.Registry<EnabledAnimators>().list;
+ComponentList<Animator>& EnabledList(World& world) {
+    return world.Registry<ComponentList<Animator>>();
 }
 
 bool IsFlag(AnimatorParameterType type) {
@@ -296,10 +292,10 @@ void Animator::Consume(const AnimatorTransition& transition) {
     }
 }
 
-void Animator::Enter(int state, float blendSeconds) {
+void Animator::Enter(int state, float blendSeconds, bool keepPose) {
     if (_current >= 0)
         for (auto& behaviour : _states[_current].behaviours) behaviour->OnStateExit(*this);
-    _blendFrom = CurrentPose();
+    if (keepPose) _blendFrom = CurrentPose();
     _blendDuration = blendSeconds;
     _blendSeconds = 0.0f;
     _current = state;
@@ -314,9 +310,13 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Step(float dt) {
+    StepMachine(dt, true);
+}
+
+void Animator::StepMachine(float dt, bool keepPose) {
     if (_states.empty()) return;
     if (_current < 0) {
-        Enter(std::max(0, StateIndex(_defaultState)), 0.0f);
+        Enter(std::max(0, StateIndex(_defaultState)), 0.0f, keepPose);
     } else {
         _stateSeconds += dt;
         _blendSeconds += dt;
@@ -324,11 +324,12 @@ void Animator::Step(float dt) {
     if (_mayTransition || _states[_current].leftOnTime) {
         if (const AnimatorTransition* transition = ChooseTransition()) {
             Consume(*transition);
-            Enter(transition->toState, transition->duration);
+            Enter(transition->toState, transition->duration, keepPose);
         } else {
             _mayTransition = false;
         }
     }
+    if (!keepPose) return;
     _posePhase = CyclePhase();
     _poseWeight =
         _blendDuration > 0.0f ? static_cast<float>(std::min(1.0, _blendSeconds / _blendDuration)) : 1.0f;
@@ -352,7 +353,7 @@ void Animator::WritePose() {
 }
 
 const std::vector<Animator*>& Animator::Enabled(World& world) {
-    return EnabledList(world);
+    return EnabledList(world).Items();
 }
 
 void Animator::Awake() {
@@ -363,22 +364,17 @@ void Animator::Awake() {
 void Animator::OnEnable() {
     _current = -1;
     _blendDuration = 0.0f;
-    std::vector<Animator*>& enabled = EnabledList(GetWorld());
-    _enabledIndex = static_cast<int>(enabled.size());
-    enabled.push_back(this);
+    EnabledList(GetWorld()).Add(*this, _enabled);
 }
 
 void Animator::OnDisable() {
-    std::vector<Animator*>& enabled = EnabledList(GetWorld());
-    enabled[_enabledIndex] = enabled.back();
-    enabled[_enabledIndex]->_enabledIndex = _enabledIndex;
-    enabled.pop_back();
-    _enabledIndex = -1;
+    EnabledList(GetWorld()).Remove(_enabled);
 }
 
 void Animator::Update() {
-    Step(GetWorld().GetTime().DeltaTime());
-    if (!AnimationSystem::Of(GetWorld())) WritePose();
+    const AnimationSystem* system = AnimationSystem::Of(GetWorld());
+    StepMachine(GetWorld().GetTime().DeltaTime(), !system || system->EverDrawn());
+    if (!system) WritePose();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/anim/HumanoidPose.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/NameHash.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ public:
     // Writes the current pose to the bones unless it is there already.
     void WritePose();
 
-    // The world's animators enabled on active objects, in no particular order.
+    // The world's animators enabled on active objects, in the order they were enabled.
     static const std::vector<Animator*>& Enabled(World& world);
 
     void Reflect(FieldVisitor& visitor) override;
@@ -85,7 +86,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Steps with the frame time. The pose is written now, or, while an AnimationSystem runs, by it
-    // before the frame is drawn.
+    // before the frame is drawn; in a world that is never drawn the pose is not kept at all.
     void Update() override;
 
 private:
@@ -105,7 +106,9 @@ private:
     bool CanFire(const AnimatorTransition& transition) const;
     const AnimatorTransition* ChooseTransition() const;
     void Consume(const AnimatorTransition& transition);
-    void Enter(int state, float blendSeconds);
+    // `keepPose` false: no one will see the pose, so what it is made of is not worked out.
+    void StepMachine(float dt, bool keepPose);
+    void Enter(int state, float blendSeconds, bool keepPose);
     void Validate(FieldVisitor& visitor) const;
     // Turns the names in states and transitions into indices, once they are all read.
     void Resolve();
@@ -134,7 +137,7 @@ private:
     mutable HumanoidPose _pose;
     mutable bool _poseWorkedOut = true;
     bool _poseWritten = true;
-    int _enabledIndex = -1;  // place in Enabled() while there
+    ComponentList<Animator>::Place _enabled;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -23,7 +24,8 @@ namespace engine {
 // - navigation before tasks: a task waiting for a walker to arrive sees this frame's positions;
 // - physics after the fixed-step tweens; in the render phase it shows the interpolated poses, and
 //   the animation system then poses the figures, before the world is drawn;
-// - the UI last, over the world (headless runs still lay it out and deliver clicks);
+// - the UI last, over the world (headless runs still deliver clicks, laying out what a press asks
+//   about);
 // - sound after everything: as an input filter it only notes the first touch (the browser lets
 //   sound start there) and lets every event through.
 void AddEngineSystems(World& world, EngineSystemsSettings settings) {
@@ -31,7 +33,7 @@ void AddEngineSystems(World& world, EngineSystemsSettings settings) {
     world.AddSystem(std::make_unique<NavSystem>(world.GetScene()));
     world.AddSystem(std::make_unique<TaskScheduler>());
     world.AddSystem(std::make_unique<PhysicsSystem>());
-    world.AddSystem(std::make_unique<AnimationSystem>(world));
+    world.AddSystem(std::make_unique<AnimationSystem>(world, settings.display != nullptr));
     std::unique_ptr<CanvasRenderer> hud;
     if (settings.display) {
         world.AddSystem(std::make_unique<RenderSystem>(*settings.display));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/AppServices.h"
 #include "engine/core/World.h"
 
 namespace engine {

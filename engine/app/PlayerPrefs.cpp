@@ -13,6 +13,7 @@
 #include "engine/app/PlayerDataFolder.h"
 #include "engine/app/PlayerPrefsText.h"
 #include "engine/app/StoragePersistence.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/DurableFile.h"
 #include "engine/core/FileKind.h"
 #include "engine/core/Log.h"

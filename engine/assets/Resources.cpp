@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/World.h"
 
 namespace engine {

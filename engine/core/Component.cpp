@@ -1,9 +1,14 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/HookStreams.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+
+Component::Component() = default;
+
+Component::~Component() = default;
 
 World& Component::GetWorld() const {
     return _object->GetScene().GetWorld();
@@ -25,30 +30,48 @@ void Component::FixedUpdate() {
     _fixedUpdateIsBase = true;
 }
 
-Observable<Unit> Component::OnUpdateAsObservable() {
-    if (!_updateStream) {
-        _updateStream = std::make_unique<EventStream<Unit>>();
-        if (_object) _object->GetScene().ListForUpdate(*this);
-    }
-    return _updateStream->AsObservable();
+Observable<Unit> OnUpdateAsObservable(Component& component) {
+    return component.UpdateStream().AsObservable();
 }
 
-Observable<Unit> Component::OnFixedUpdateAsObservable() {
-    if (!_fixedUpdateStream) {
-        _fixedUpdateStream = std::make_unique<EventStream<Unit>>();
+Observable<Unit> OnFixedUpdateAsObservable(Component& component) {
+    return component.FixedUpdateStream().AsObservable();
+}
+
+EventStream<Unit>& Component::UpdateStream() {
+    if (!_streams) _streams = std::make_unique<HookStreams>();
+    if (!_streams->update) {
+        _streams->update = std::make_unique<EventStream<Unit>>();
+        if (_object) _object->GetScene().ListForUpdate(*this);
+    }
+    return *_streams->update;
+}
+
+EventStream<Unit>& Component::FixedUpdateStream() {
+    if (!_streams) _streams = std::make_unique<HookStreams>();
+    if (!_streams->fixedUpdate) {
+        _streams->fixedUpdate = std::make_unique<EventStream<Unit>>();
         if (_object) _object->GetScene().ListForFixedUpdate(*this);
     }
-    return _fixedUpdateStream->AsObservable();
+    return *_streams->fixedUpdate;
+}
+
+bool Component::HasUpdateStream() const {
+    return _streams && _streams->update;
+}
+
+bool Component::HasFixedUpdateStream() const {
+    return _streams && _streams->fixedUpdate;
 }
 
 void Component::RunUpdate() {
     Update();
-    if (_updateStream) _updateStream->Publish(Unit{});
+    if (_streams && _streams->update) _streams->update->Publish(Unit{});
 }
 
 void Component::RunFixedUpdate() {
     FixedUpdate();
-    if (_fixedUpdateStream) _fixedUpdateStream->Publish(Unit{});
+    if (_streams && _streams->fixedUpdate) _streams->fixedUpdate->Publish(Unit{});
 }
 
 void Component::SetEnabled(bool enabled) {

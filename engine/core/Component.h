@@ -6,8 +6,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectRemoval.h"
-#include "engine/rx/EventStream.h"
-#include "engine/rx/Unit.h"
 
 namespace engine {
 
@@ -15,14 +13,22 @@ class SceneObject;
 class Transform;
 class FieldVisitor;
 class World;
+template <typename T>
+class EventStream;
+template <typename T>
+class Observable;
+struct Unit;
+struct HookStreams;
 
 // Behaviour attached to a scene object. The scene calls the hooks in this order: Awake when the
 // object first becomes active (inside instantiation), OnEnable, Start once before the first frame
 // the component takes part in, then Update every frame and FixedUpdate every physics step while it
-// is enabled and its object active, OnDisable, and OnDestroy when the object is removed.
+// is enabled and its object active, OnDisable, and OnDestroy when the object is removed. The frame
+// and physics-step hooks are also streams, for those who subscribe (engine/core/HookStreams.h).
 class Component : public Object {
 public:
-    ~Component() override = default;
+    Component();
+    ~Component() override;
 
     SceneObject& Object() const { return *_object; }
     Transform& GetTransform() const;
@@ -53,21 +59,22 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-    // The frame and physics-step hooks as streams. They fire right after Update / FixedUpdate,
-    // to subscribers in the order they subscribed, and end with the component.
-    Observable<Unit> OnUpdateAsObservable();
-    Observable<Unit> OnFixedUpdateAsObservable();
-
 private:
     friend class SceneObject;
     friend class Scene;
+    friend Observable<Unit> OnUpdateAsObservable(Component& component);
+    friend Observable<Unit> OnFixedUpdateAsObservable(Component& component);
 
     void RunUpdate();
     void RunFixedUpdate();
+    // Made when first asked for; the scene calls a hook again once its stream exists.
+    EventStream<Unit>& UpdateStream();
+    EventStream<Unit>& FixedUpdateStream();
+    bool HasUpdateStream() const;
+    bool HasFixedUpdateStream() const;
 
     SceneObject* _object = nullptr;
-    std::unique_ptr<EventStream<Unit>> _updateStream;
-    std::unique_ptr<EventStream<Unit>> _fixedUpdateStream;
+    std::unique_ptr<HookStreams> _streams;  // made when a stream is first asked for
     std::uint64_t _registrationOrder = 0;  // set by the scene; later components have larger ones
     size_t _sceneIndex = 0;  // in the scene's component list
     bool _updateIsBase = false;  // the base class's empty Update ran: there is nothing to call

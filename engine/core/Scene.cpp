@@ -132,7 +132,7 @@ void Scene::RunFixedUpdate() {
         [](Component& c) {
             if (c._started && c._enableCalled && !c.Object()._destroyRequested) c.RunFixedUpdate();
         },
-        [](const Component& c) { return !c._fixedUpdateIsBase || c._fixedUpdateStream; });
+        [](const Component& c) { return !c._fixedUpdateIsBase || c.HasFixedUpdateStream(); });
 }
 
 void Scene::RunPendingStarts() {
@@ -155,7 +155,7 @@ void Scene::RunUpdate() {
         [](Component& c) {
             if (c._started && c._enableCalled && !c.Object()._destroyRequested) c.RunUpdate();
         },
-        [](const Component& c) { return !c._updateIsBase || c._updateStream; });
+        [](const Component& c) { return !c._updateIsBase || c.HasUpdateStream(); });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

@@ -77,7 +77,6 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    friend class Transform;
 
     void RegisterComponent(Component& component);
     // A component whose hook was dropped from its list as empty gets a stream to deliver.
@@ -100,8 +99,6 @@ private:
 
     World& _world;
     std::string _name = "Scene";
-    // Bumped by every transform change in this scene (see Transform).
-    std::uint64_t _transformEpoch = 1;
     // Both in creation order; each entry knows its index. Destroying leaves null holes until Compact.
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;

@@ -14,8 +14,10 @@ namespace engine {
 class Time {
 public:
     static constexpr int64_t TicksPerSecond = 600000;
-    static constexpr float FixedDeltaTime = 0.02f;  // seconds per physics step
+    // The physics step, 50 a second; the one step length of the engine (PhysicsWorld::Step is
+    // given it by the physics system, the benchmarks' bare Bullet replay steps by it too).
     static constexpr int64_t FixedStepTicks = TicksPerSecond / 50;
+    static constexpr float FixedDeltaTime = static_cast<float>(FixedStepTicks) / TicksPerSecond;  // seconds
 
     double Now() const { return Seconds(_inFixedStep ? _fixedTicks : _frameTicks); }
     float DeltaTime() const { return _inFixedStep ? FixedDeltaTime : _deltaTime; }

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -10,31 +11,38 @@
 
 namespace engine {
 
-Transform::Transform(SceneObject& owner) : _owner(owner), _epoch(owner.GetScene()._transformEpoch) {}
+Transform::Transform(SceneObject& owner) : _owner(owner) {}
 
 std::weak_ptr<void> LifeTokenOf(const Transform& transform) {
     return transform.Object().LifeToken();
 }
 
+namespace {
+// Writing a value equal to the bit leaves everything worked out from it as it is.
+template <class T>
+bool Assign(T& stored, const T& value) {
+    if (std::memcmp(&stored, &value, sizeof(T)) == 0) return false;
+    stored = value;
+    return true;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(glm::vec3 position) {
-    _localPosition = position;
-    NoteChange(false);
+    if (Assign(_localPosition, position)) NoteChange(false);
 }
 
 void Transform::SetLocalRotation(glm::quat rotation) {
-    _localRotation = glm::normalize(rotation);
-    NoteChange(true);
+    if (Assign(_localRotation, glm::normalize(rotation))) NoteChange(true);
 }
 
 void Transform::SetLocalScale(glm::vec3 scale) {
-    _localScale = scale;
-    NoteChange(true);
+    if (Assign(_localScale, scale)) NoteChange(true);
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    _localPosition = position;
-    _localRotation = glm::normalize(rotation);
-    NoteChange(true);
+    const bool moved = Assign(_localPosition, position);
+    const bool turned = Assign(_localRotation, glm::normalize(rotation));
+    if (moved || turned) NoteChange(turned);
 }
 
 glm::vec3 Transform::Position() const {
@@ -42,13 +50,11 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    Check();
     if (_stale & OrientationStale) RefreshOrientation();
     return _rotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    Check();
     if (_stale & OrientationStale) RefreshOrientation();
     return _lossyScale;
 }
@@ -74,40 +80,27 @@ void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) {
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-    Check();
     if (_stale & MatrixStale) RefreshMatrix();
     return _localToWorld;
 }
 
 void Transform::NoteChange(bool orientation) {
     ++_localStamp;
-    if (orientation) ++_localOrientationStamp;
-    ++_epoch;
+    // A turn or a new scale moves the matrix too.
+    MarkStale(orientation ? AllStale : MatrixStale);
 }
 
-void Transform::Check() const {
-    if (_checkedAt == _epoch) return;
-    bool matrix = _seenLocalStamp != _localStamp;
-    bool orientation = _seenLocalOrientationStamp != _localOrientationStamp;
-    _seenLocalStamp = _localStamp;
-    _seenLocalOrientationStamp = _localOrientationStamp;
-    if (_parent) {
-        _parent->Check();
-        matrix |= _seenParentStamp != _parent->_worldStamp;
-        orientation |= _seenParentOrientationStamp != _parent->_worldOrientationStamp;
-        _seenParentStamp = _parent->_worldStamp;
-        _seenParentOrientationStamp = _parent->_worldOrientationStamp;
-    }
-    // A turn or a new scale moves the matrix too.
-    if (matrix || orientation) {
-        _stale |= MatrixStale;
-        ++_worldStamp;
-    }
-    if (orientation) {
-        _stale |= OrientationStale;
-        ++_worldOrientationStamp;
-    }
-    _checkedAt = _epoch;
+void Transform::MarkStale(std::uint8_t what) {
+    if ((_stale & what) == what) return;
+    _stale |= what;
+    if ((_childrenStale & what) == what) return;
+    for (Transform* child : _children) child->MarkStale(what);
+    _childrenStale |= what;
+}
+
+void Transform::NoteRefreshed(std::uint8_t what) const {
+    _stale &= ~what;
+    if (_parent) _parent->_childrenStale &= ~what;
 }
 
 void Transform::RefreshMatrix() const {
@@ -122,7 +115,7 @@ void Transform::RefreshMatrix() const {
         _localToWorld = local;
     }
     _worldToLocalValid = false;
-    _stale &= ~MatrixStale;
+    NoteRefreshed(MatrixStale);
 }
 
 void Transform::RefreshOrientation() const {
@@ -133,7 +126,7 @@ void Transform::RefreshOrientation() const {
         _rotation = _localRotation;
         _lossyScale = _localScale;
     }
-    _stale &= ~OrientationStale;
+    NoteRefreshed(OrientationStale);
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
@@ -184,7 +177,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 scale = LossyScale();
     Detach();
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    if (parent) {
+        parent->_children.push_back(this);
+        parent->_childrenStale = 0;
+    }
     if (worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         _localScale = scale / parentScale;

@@ -14,10 +14,11 @@ class SceneObject;
 // files. World values (matrix, rotation, scale) are derived from the parent chain and cached until
 // something here or above changes.
 //
-// A change touches only the transform changed: it bumps that transform's change stamps and the
-// scene's transform epoch. A world value is checked against the stamps up the parent chain when
-// it is read, at most once per epoch, so a pose written every step costs nothing below it until
-// something there is read.
+// A change marks the world values of the transform and of everything below it stale, stopping at
+// transforms already marked (everything below a stale transform is stale too) and skipping the
+// children of one that knows them all marked; a read works out only what is marked, from the
+// parent down. A pose written every step marks its subtree once
+// until something there is read, and a read of an unchanged transform is a check of its marks.
 class Transform {
 public:
     explicit Transform(SceneObject& owner);
@@ -78,8 +79,10 @@ private:
     static constexpr std::uint8_t OrientationStale = 2;  // rotation and lossy scale
     static constexpr std::uint8_t AllStale = MatrixStale | OrientationStale;
 
-    // Sets the stale bits that changes here or above since the last check call for.
-    void Check() const;
+    // Marks `what` stale here and below, down to the transforms that have it marked already.
+    void MarkStale(std::uint8_t what);
+    // Clears `what` here once worked out; the parent no longer knows all its children stale.
+    void NoteRefreshed(std::uint8_t what) const;
     void RefreshMatrix() const;
     void RefreshOrientation() const;
     void NoteChange(bool orientation);
@@ -91,29 +94,16 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    // Bumped by every change of the local values or the parent; the orientation stamp only by
-    // those that turn or scale (a move changes the matrix alone).
+    // Bumped by every change of the local values or the parent.
     std::uint32_t _localStamp = 0;
-    std::uint32_t _localOrientationStamp = 0;
-    // Shared by the scene's transforms: bumped by any change, so a check made since the last change
-    // anywhere still holds. It is the scene's; a transform never outlives its scene.
-    std::uint64_t& _epoch;
-    // Bumped whenever a check finds the world matrix (or orientation) out of date, so children see
-    // that something above them changed by comparing with what they saw.
-    mutable std::uint32_t _worldStamp = 0;
-    mutable std::uint32_t _worldOrientationStamp = 0;
-    // What the last check saw of this transform's and its parent's stamps.
-    mutable std::uint32_t _seenLocalStamp = 0;
-    mutable std::uint32_t _seenLocalOrientationStamp = 0;
-    mutable std::uint32_t _seenParentStamp = 0;
-    mutable std::uint32_t _seenParentOrientationStamp = 0;
-    mutable std::uint64_t _checkedAt = 0;  // epoch of the last check
-    // World values, each valid while its stale bit is clear after a check.
+    // World values, each valid while its stale bit is clear.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
     mutable std::uint8_t _stale = AllStale;
+    // What every child has marked stale, so marking this transform need not visit them.
+    mutable std::uint8_t _childrenStale = 0;
     mutable bool _worldToLocalValid = false;  // only while the matrix is not stale
 };
 

@@ -5,17 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/AppServices.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/FrameSystem.h"
-#include "engine/core/Input.h"
-#include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-
 namespace engine {
 
+class AppServices;
+class FrameLoop;
+class FrameSystem;
+class Input;
+class Random;
 class Scene;
+class Screen;
+class Time;
 
 // Everything one running scene needs, owned in one place: the scene, its frame loop and the
 // engine systems in frame order, the clock, input, screen, random numbers and app settings, and the
@@ -36,22 +35,21 @@ public:
     const Scene& GetScene() const { return *_scene; }
     FrameLoop& Loop() { return *_loop; }
 
-    Time& GetTime() { return _time; }
-    const Time& GetTime() const { return _time; }
-    Input& GetInput() { return _input; }
-    const Input& GetInput() const { return _input; }
-    Screen& GetScreen() { return _screen; }
-    const Screen& GetScreen() const { return _screen; }
-    Random& GetRandom() { return _random; }
-    AppServices& GetAppServices() { return _appServices; }
-    const AppServices& GetAppServices() const { return _appServices; }
+    Time& GetTime() { return *_time; }
+    const Time& GetTime() const { return *_time; }
+    Input& GetInput() { return *_input; }
+    const Input& GetInput() const { return *_input; }
+    Screen& GetScreen() { return *_screen; }
+    const Screen& GetScreen() const { return *_screen; }
+    Random& GetRandom() { return *_random; }
+    AppServices& GetAppServices() { return *_appServices; }
+    const AppServices& GetAppServices() const { return *_appServices; }
 
     // Owned; joins the frame loop after those added before it.
     template <class T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& added = *system;
-        _loop->AddSystem(added);
-        _systems.push_back(std::move(system));
+        Own(std::move(system));
         return added;
     }
     // Leaves the frame loop, and is destroyed if the world owns it.
@@ -61,12 +59,10 @@ public:
     // Remembered until the loop's systems change: components ask every frame (animators).
     template <class T>
     T* FindSystem() const {
-        const std::size_t index = RegistryIndex<T>();
-        if (index >= _foundSystems.size()) _foundSystems.resize(index + 1);
-        FoundSystem& found = _foundSystems[index];
-        if (found.loopVersion != _loop->Version()) {
-            found = {nullptr, _loop->Version()};
-            for (FrameSystem* system : _loop->Systems())
+        FoundSystem& found = Found(RegistryIndex<T>());
+        if (found.loopVersion != LoopVersion()) {
+            found = {nullptr, LoopVersion()};
+            for (FrameSystem* system : LoopSystems())
                 if (auto* typed = dynamic_cast<T*>(system)) {
                     found.system = typed;
                     break;
@@ -87,6 +83,16 @@ public:
     }
 
 private:
+    struct FoundSystem {
+        void* system = nullptr;  // the T* of FindSystem<T>
+        std::uint64_t loopVersion = 0;  // the loop's version it was found in; 0 never
+    };
+
+    void Own(std::unique_ptr<FrameSystem> system);
+    FoundSystem& Found(std::size_t index) const;
+    std::uint64_t LoopVersion() const;
+    const std::vector<FrameSystem*>& LoopSystems() const;
+
     // Each registry type gets its slot number once, the first time any world asks for it, so a
     // lookup is an index (singletons are looked up many times a frame).
     static std::size_t NextRegistryIndex();
@@ -96,16 +102,12 @@ private:
         return index;
     }
 
-    Time _time;
-    Input _input;
-    Screen _screen;
-    Random _random;
-    AppServices _appServices;
+    std::unique_ptr<Time> _time;
+    std::unique_ptr<Input> _input;
+    std::unique_ptr<Screen> _screen;
+    std::unique_ptr<Random> _random;
+    std::unique_ptr<AppServices> _appServices;
     std::vector<std::shared_ptr<void>> _registries;
-    struct FoundSystem {
-        void* system = nullptr;  // the T* of FindSystem<T>
-        std::uint64_t loopVersion = 0;  // the loop's version it was found in; 0 never
-    };
     mutable std::vector<FoundSystem> _foundSystems;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unique_ptr<Scene> _scene;

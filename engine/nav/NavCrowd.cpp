@@ -169,6 +169,18 @@ bool NavCrowd::RemoveAgent(NavAgentHandle agent) {
     return true;
 }
 
+std::vector<NavAgentHandle> NavCrowd::Agents() const {
+    std::vector<std::pair<int, NavAgentHandle>> byIndex;
+    byIndex.reserve(_slots.Size());
+    _slots.ForEach(
+        [&](NavAgentHandle handle, const Slot& slot) { byIndex.emplace_back(slot.crowdIndex, handle); });
+    std::sort(byIndex.begin(), byIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<NavAgentHandle> agents;
+    agents.reserve(byIndex.size());
+    for (const auto& entry : byIndex) agents.push_back(entry.second);
+    return agents;
+}
+
 bool NavCrowd::Contains(NavAgentHandle agent) const {
     return _slots.Contains(agent);
 }

@@ -42,6 +42,9 @@ public:
     bool RemoveAgent(NavAgentHandle agent);
     bool Contains(NavAgentHandle agent) const;
     int AgentCount() const { return static_cast<int>(_slots.Size()); }
+    // Every agent, in the order Detour updates them (for tools and benchmarks that look at the
+    // whole crowd).
+    std::vector<NavAgentHandle> Agents() const;
     int Capacity() const { return _capacity; }
     const NavMesh& Mesh() const { return *_mesh; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/core/AppServices.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"

@@ -18,6 +18,10 @@ void Collider::OnDisable() {
     _attached = nullptr;
 }
 
+void Collider::NoteShapeChange() {
+    if (RigidBody* body = _attached.Get()) body->MarkCollidersDirty();
+}
+
 ColliderDesc Collider::Describe(const Transform& body) const {
     // Composed from local placements only, not from world matrices, so a body moving through the
     // world reads exactly the same description every step and is not rebuilt for rounding noise.

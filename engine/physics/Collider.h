@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -21,7 +20,7 @@ public:
         _center = center;
         NoteShapeChange();
     }
-    // The body this collider belongs to, found when it was enabled.
+    // The body this collider belongs to, found when it was enabled or when the body gathered it.
     RigidBody* AttachedRigidbody() const { return _attached.Get(); }
 
     void OnEnable() override;
@@ -29,21 +28,20 @@ public:
 
     // The collider in the unscaled frame of `body`'s object, which must be this object or above it.
     ColliderDesc Describe(const Transform& body) const;
-    // Changes whenever the centre or the primitive's size changes; with the transform stamps on the way
-    // to the body it tells whether Describe would still give the same description.
-    std::uint32_t ShapeStamp() const { return _shapeStamp; }
 
 protected:
     // The primitive in this object's local units, before its placement.
     virtual ColliderDesc Shape() const = 0;
-    // Subclasses call this whenever a field that Shape or the centre reads may have changed.
-    void NoteShapeChange() { ++_shapeStamp; }
+    // Subclasses call this whenever a field that Shape or the centre reads may have changed: the body
+    // gathers its shape again before its next step.
+    void NoteShapeChange();
 
     glm::vec3 _center{0.0f};
 
 private:
+    friend class RigidBody;
+
     Ref<RigidBody> _attached;
-    std::uint32_t _shapeStamp = 0;
 };
 
 }  // namespace engine

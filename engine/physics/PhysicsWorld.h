@@ -28,8 +28,6 @@ class PhysicsHinge;
 // Velocities are world-space: linear in m/s at the centre of mass, angular in rad/s.
 class PhysicsWorld {
 public:
-    static constexpr float FixedTimeStep = 0.02f;  // seconds
-
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -279,16 +279,40 @@ void RigidBody::UpdateColliders() {
         _colliders.clear();
         CollectColliders(GetTransform(), true);
         _collidersDirty = false;
-        _describedFrom.clear();
+        _described = false;
     }
     // Same inputs, same description to the bit: the one the world has, or one found the same as it.
-    ColliderInputs(_inputsScratch);
-    if (!_describedFrom.empty() && _inputsScratch == _describedFrom) return;
-    std::swap(_describedFrom, _inputsScratch);
+    // A collider that joins, leaves, is switched on or off (so is its object) or changes its shape
+    // marks the colliders dirty; the rest of what a description reads is checked here.
+    if (_described && DescribedFromTheSame()) return;
+    NoteDescribedFrom();
     DescribeColliders(_describedColliders);
     if (SameColliders(_describedColliders, _appliedColliders)) return;
     World()->SetColliders(_id, _describedColliders);
     std::swap(_appliedColliders, _describedColliders);
+}
+
+bool RigidBody::DescribedFromTheSame() const {
+    // Compared as bits, as the description would be.
+    const glm::vec3 scale = GetTransform().LossyScale();
+    if (std::memcmp(&scale, &_describedScale, sizeof scale) != 0) return false;
+    for (const ChainLink& link : _describedChains)
+        if (link.transform->LocalStamp() != link.stamp) return false;
+    return true;
+}
+
+void RigidBody::NoteDescribedFrom() {
+    _describedScale = GetTransform().LossyScale();
+    _describedChains.clear();
+    // Only colliders taking part: one switched on later marks the colliders dirty first, and one that
+    // goes does so before its transforms go.
+    for (const Ref<Collider>& collider : _colliders) {
+        const Collider* c = collider.Get();
+        if (!c || !c->Enabled() || !c->Object().IsActiveInHierarchy()) continue;
+        for (const Transform* t = &c->GetTransform(); t && t != &GetTransform(); t = t->Parent())
+            _describedChains.push_back({t, t->LocalStamp()});
+    }
+    _described = true;
 }
 
 void RigidBody::DescribeColliders(std::vector<ColliderDesc>& out) const {
@@ -298,35 +322,15 @@ void RigidBody::DescribeColliders(std::vector<ColliderDesc>& out) const {
             out.push_back(c->Describe(GetTransform()));
 }
 
-void RigidBody::ColliderInputs(std::vector<std::uint64_t>& out) const {
-    // Everything DescribeColliders reads: the body's scale (as bits), then per collider whether it
-    // takes part, its shape stamp and the local stamps of the transforms from it up to the body.
-    constexpr std::uint64_t EndOfChain = ~std::uint64_t{0};
-    out.clear();
-    const glm::vec3 scale = GetTransform().LossyScale();
-    std::uint32_t bits[3];
-    static_assert(sizeof bits == sizeof scale);
-    std::memcpy(bits, &scale, sizeof bits);
-    out.push_back(bits[0] | std::uint64_t{bits[1]} << 32);
-    out.push_back(bits[2]);
-    for (const Ref<Collider>& collider : _colliders) {
-        const Collider* c = collider.Get();
-        if (!c || !c->Enabled() || !c->Object().IsActiveInHierarchy()) {
-            out.push_back(0);
-            continue;
-        }
-        out.push_back(std::uint64_t{c->ShapeStamp()} + 1);
-        for (const Transform* t = &c->GetTransform(); t && t != &GetTransform(); t = t->Parent())
-            out.push_back(t->LocalStamp());
-        out.push_back(EndOfChain);
-    }
-}
-
 void RigidBody::CollectColliders(const Transform& transform, bool isRoot) {
     const SceneObject& object = transform.Object();
     if (!isRoot && object.GetComponent<RigidBody>()) return;
     if (!object.IsActiveInHierarchy()) return;
-    for (Collider* collider : object.GetComponents<Collider>()) _colliders.emplace_back(collider);
+    for (Collider* collider : object.GetComponents<Collider>()) {
+        _colliders.emplace_back(collider);
+        // Tells this body of its changes from now on, also if it was enabled before the body was made.
+        if (collider->IsActiveAndEnabled()) collider->_attached = this;
+    }
     for (const Transform* child : transform.Children()) CollectColliders(*child, false);
 }
 

@@ -80,7 +80,8 @@ public:
     // An instant change of velocity regardless of mass; at a point off the centre of mass it spins too.
     void AddVelocityChangeAtPoint(glm::vec3 deltaV, glm::vec3 worldPoint);
 
-    // Colliders call this when they join or leave; the shape is gathered again before the next step.
+    // Colliders call this when they join, leave or change shape; the shape is gathered again before
+    // the next step.
     void MarkCollidersDirty() { _collidersDirty = true; }
     // Takes a move of its object made since the glue last placed it, now instead of at the next step.
     void SyncPoseFromObject();
@@ -103,7 +104,9 @@ private:
     void PlaceObject(const Pose& pose);
     void UpdateColliders();
     void DescribeColliders(std::vector<ColliderDesc>& out) const;
-    void ColliderInputs(std::vector<std::uint64_t>& out) const;
+    // Whether what the description was made from still holds (see UpdateColliders).
+    bool DescribedFromTheSame() const;
+    void NoteDescribedFrom();
     void CollectColliders(const Transform& transform, bool isRoot);
     void ApplyType();
     void ApplySettings(const Settings& before);
@@ -115,9 +118,16 @@ private:
     std::vector<Ref<Collider>> _colliders;
     std::vector<ColliderDesc> _appliedColliders;
     std::vector<ColliderDesc> _describedColliders;  // scratch of UpdateColliders
-    // What the last description was made from (see ColliderInputs); empty when it must be made again.
-    std::vector<std::uint64_t> _describedFrom;
-    std::vector<std::uint64_t> _inputsScratch;
+    // What the last description was made from besides the colliders, which say when they change:
+    // the body's scale and the local stamps of the transforms between each collider taking part
+    // and the body. Made again while _described is false.
+    glm::vec3 _describedScale{0.0f};
+    struct ChainLink {
+        const Transform* transform;
+        std::uint32_t stamp;
+    };
+    std::vector<ChainLink> _describedChains;
+    bool _described = false;
     std::optional<glm::quat> _commandedRotation;
     Pose _placedPose;  // the object's world pose as the glue last left it
     bool _objectMoved = false;

@@ -8,12 +8,8 @@
 
 namespace engine {
 namespace {
-struct CastingShadows {
-    std::vector<BlobShadow*> list;
-};
-
-std::vector<BlobShadow*>& CastingList(World& world) {
-    return world.Registry<CastingShadows>().list;
+ComponentList<BlobShadow>& CastingList(World& world) {
+    return world.Registry<ComponentList<BlobShadow>>();
 }
 }  // namespace
 
@@ -41,21 +37,15 @@ void BlobShadow::Reflect(FieldVisitor& visitor) {
 }
 
 void BlobShadow::OnEnable() {
-    std::vector<BlobShadow*>& casting = CastingList(GetWorld());
-    _castingIndex = casting.size();
-    casting.push_back(this);
+    CastingList(GetWorld()).Add(*this, _casting);
 }
 
 void BlobShadow::OnDisable() {
-    std::vector<BlobShadow*>& casting = CastingList(GetWorld());
-    if (_castingIndex >= casting.size() || casting[_castingIndex] != this) return;
-    casting[_castingIndex] = casting.back();
-    casting[_castingIndex]->_castingIndex = _castingIndex;
-    casting.pop_back();
+    CastingList(GetWorld()).Remove(_casting);
 }
 
 const std::vector<BlobShadow*>& BlobShadow::Casting(World& world) {
-    return CastingList(world);
+    return CastingList(world).Items();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/render/ShadowDrop.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Casters that are enabled on active objects, in no particular order.
+    // Casters that are enabled on active objects, in the order they were enabled.
     static const std::vector<BlobShadow*>& Casting(World& world);
 
 private:
@@ -33,7 +34,7 @@ private:
     float _fadeHeight = 6.0f;  // world units above the ground where the shadow is gone
     float _spread = 0.5f;  // how much wider the shadow is at the fade height, fraction of its size
     float _groundHeight = 0.04f;  // world y of the ground it lies on, just over paths and plazas
-    std::size_t _castingIndex = 0;
+    ComponentList<BlobShadow>::Place _casting;
 };
 
 }  // namespace engine

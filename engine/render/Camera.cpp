@@ -10,7 +10,32 @@
 
 namespace engine {
 
+namespace {
+// Cameras enabled on active objects: the main camera is looked for among them, not in the scene.
+ComponentList<Camera>& EnabledList(World& world) {
+    return world.Registry<ComponentList<Camera>>();
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    EnabledList(GetWorld()).Add(*this, _enabled);
+}
+
+void Camera::OnDisable() {
+    EnabledList(GetWorld()).Remove(_enabled);
+}
+
 Camera* Camera::Main(const Scene& scene) {
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* camera : EnabledList(scene.GetWorld()).Items())
+        if (camera->_isMain && camera->IsActiveAndEnabled()) {
+            only = camera;
+            ++candidates;
+        }
+    if (candidates == 1) return only;
+    // Several: the first in the scene's order, which the order of enabling need not be. None: a
+    // camera may be active and enabled before it is told so, while its scene is being built.
     for (SceneObject* root : scene.RootObjects())
         for (Camera* camera : root->GetComponentsInChildren<Camera>())
             if (camera->_isMain && camera->IsActiveAndEnabled()) return camera;

@@ -3,6 +3,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/render/CameraMath.h"
 
 namespace engine {
@@ -10,7 +11,8 @@ namespace engine {
 class Scene;
 
 // A perspective camera looking along its object's forward axis (+Z). The main camera is the first
-// active camera marked main; it is the one the scene is drawn through.
+// active camera marked main in the scene's order (roots as made, each before its children); it is
+// the one the scene is drawn through.
 class Camera : public Component {
 public:
     static Camera* Main(const Scene& scene);
@@ -29,12 +31,15 @@ public:
     Ray ScreenPointToRay(glm::vec2 screenPoint) const;
 
     void Reflect(FieldVisitor& visitor) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float _fieldOfView = 50.0f;  // vertical, degrees
     float _nearPlane = 0.3f;  // world units
     float _farPlane = 500.0f;  // world units
     bool _isMain = true;
+    ComponentList<Camera>::Place _enabled;
 };
 
 }  // namespace engine

@@ -18,12 +18,8 @@ constexpr std::array<std::string_view, 3> ShapeNames = {"Disc", "Square", "Cube"
 constexpr std::array<std::string_view, 3> BlendNames = {"Opaque", "AlphaBlend", "Additive"};
 constexpr std::array<std::string_view, 3> EmitNames = {"Point", "Sphere", "Ring"};
 
-struct PlayingParticles {
-    std::vector<ParticleSystem*> list;
-};
-
-std::vector<ParticleSystem*>& PlayingList(World& world) {
-    return world.Registry<PlayingParticles>().list;
+ComponentList<ParticleSystem>& PlayingList(World& world) {
+    return world.Registry<ComponentList<ParticleSystem>>();
 }
 
 // A direction inside a cone of the given half-angle around axis.
@@ -48,14 +44,14 @@ glm::vec4 JitterHue(Random& random, glm::vec4 color, float jitter) {
 }  // namespace
 
 const std::vector<ParticleSystem*>& ParticleSystem::Playing(World& world) {
-    return PlayingList(world);
+    return PlayingList(world).Items();
 }
 
 void ParticleSystem::OnEnable() {
-    PlayingList(GetWorld()).push_back(this);
+    PlayingList(GetWorld()).Add(*this, _playing);
 }
 void ParticleSystem::OnDisable() {
-    std::erase(PlayingList(GetWorld()), this);
+    PlayingList(GetWorld()).Remove(_playing);
 }
 
 void ParticleSystem::Awake() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Particle.h"
 #include "engine/render/ParticleBatch.h"
@@ -76,6 +77,7 @@ private:
     std::vector<Particle> _drawn;
     float _age = 0.0f;
     size_t _nextBurst = 0;
+    ComponentList<ParticleSystem>::Place _playing;
 };
 
 }  // namespace engine

@@ -7,41 +7,21 @@ namespace engine {
 namespace {
 constexpr std::array<std::string_view, 6> ShapeNames = {"Box",     "Cylinder", "Sphere",
                                                         "Capsule", "Torus",    "Plane"};
-// In the order enabled; a renderer switched off leaves a null hole, closed before the list is
-// handed out or once holes make up half of it, so switching many off costs no scan each.
-struct VisibleRenderers {
-    std::vector<Renderer*> list;
-    std::size_t holes = 0;
-};
-
-VisibleRenderers& VisibleList(World& world) {
-    return world.Registry<VisibleRenderers>();
+ComponentList<Renderer>& VisibleList(World& world) {
+    return world.Registry<ComponentList<Renderer>>();
 }
 }  // namespace
 
-void Renderer::CloseHoles(World& world) {
-    VisibleRenderers& visible = VisibleList(world);
-    if (visible.holes == 0) return;
-    std::erase(visible.list, nullptr);
-    for (std::size_t i = 0; i < visible.list.size(); ++i) visible.list[i]->_visibleIndex = i;
-    visible.holes = 0;
-}
-
 const std::vector<Renderer*>& Renderer::Visible(World& world) {
-    CloseHoles(world);
-    return VisibleList(world).list;
+    return VisibleList(world).Items();
 }
 
 void Renderer::OnEnable() {
-    VisibleRenderers& visible = VisibleList(GetWorld());
-    _visibleIndex = visible.list.size();
-    visible.list.push_back(this);
+    VisibleList(GetWorld()).Add(*this, _visible);
 }
 
 void Renderer::OnDisable() {
-    VisibleRenderers& visible = VisibleList(GetWorld());
-    visible.list[_visibleIndex] = nullptr;
-    if (++visible.holes > visible.list.size() / 2) CloseHoles(GetWorld());
+    VisibleList(GetWorld()).Remove(_visible);
 }
 
 Renderer::Renderer() : _material(std::make_shared<Material>()) {

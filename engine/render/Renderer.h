@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDesc.h"
 
@@ -33,9 +34,7 @@ public:
     static const std::vector<Renderer*>& Visible(World& world);
 
 private:
-    static void CloseHoles(World& world);
-
-    std::size_t _visibleIndex = 0;  // place in the visible list while enabled
+    ComponentList<Renderer>::Place _visible;
     MeshDesc _mesh;
     glm::vec3 _offset{0.0f};
     std::shared_ptr<Material> _material;

@@ -26,9 +26,12 @@ void TaskScheduler::Suspend(co::coroutine_handle<> task, std::function<bool()> r
 }
 
 void TaskScheduler::LateFrame(float) {
-    std::vector<Waiting> due;
+    // The lists of the last frame are reused, so a steady frame allocates nothing here.
+    std::vector<Waiting> due = std::move(_spareDue);
+    due.clear();
     due.swap(_waiting);
-    std::vector<Waiting> still;
+    std::vector<Waiting> still = std::move(_spareStill);
+    still.clear();
     for (Waiting& waiting : due) {
         if (waiting.ready()) {
             waiting.task.resume();
@@ -39,7 +42,11 @@ void TaskScheduler::LateFrame(float) {
     // Those suspended during this pass go after the ones that kept waiting.
     still.insert(still.end(), std::make_move_iterator(_waiting.begin()),
                  std::make_move_iterator(_waiting.end()));
-    _waiting = std::move(still);
+    _waiting.clear();
+    _waiting.swap(still);
+    due.clear();
+    _spareDue = std::move(due);
+    _spareStill = std::move(still);
 }
 
 }  // namespace engine

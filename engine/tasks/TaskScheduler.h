@@ -35,6 +35,9 @@ private:
     };
 
     std::vector<Waiting> _waiting;
+    // Emptied lists of the last frame, kept for their room.
+    std::vector<Waiting> _spareDue;
+    std::vector<Waiting> _spareStill;
 };
 
 }  // namespace engine

@@ -23,12 +23,8 @@ constexpr std::array<std::string_view, 3> ScreenMatchModeNames = {"MatchWidthOrH
 // Overlay rays start this far in front of the canvas plane so every element lies ahead of them.
 constexpr float OverlayRayStartDepth = 10000.0f;
 
-struct EnabledCanvases {
-    std::vector<Canvas*> list;
-};
-
-std::vector<Canvas*>& EnabledList(World& world) {
-    return world.Registry<EnabledCanvases>().list;
+ComponentList<Canvas>& EnabledList(World& world) {
+    return world.Registry<ComponentList<Canvas>>();
 }
 }  // namespace
 
@@ -173,15 +169,15 @@ Canvas* Canvas::Of(const SceneObject& object) {
 }
 
 const std::vector<Canvas*>& Canvas::Enabled(World& world) {
-    return EnabledList(world);
+    return EnabledList(world).Items();
 }
 
 void Canvas::OnEnable() {
-    EnabledList(GetWorld()).push_back(this);
+    EnabledList(GetWorld()).Add(*this, _enabled);
 }
 
 void Canvas::OnDisable() {
-    std::erase(EnabledList(GetWorld()), this);
+    EnabledList(GetWorld()).Remove(_enabled);
 }
 
 // Fitting waits for Start, so a canvas made in code can still be switched to world space and

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Ref.h"
 #include "engine/render/CameraMath.h"
 #include "engine/ui/RenderMode.h"
@@ -77,7 +78,7 @@ public:
     // The outermost canvas on the object or above it: the one that takes its tree to the screen.
     static Canvas* Of(const SceneObject& object);
 
-    // Canvases that are enabled on active objects, in no particular order.
+    // Canvases that are enabled on active objects, in the order they were enabled.
     static const std::vector<Canvas*>& Enabled(World& world);
 
     void Awake() override;
@@ -98,6 +99,7 @@ private:
     ScreenMatchMode _screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float _minPointsPerUnit = 0.0f;
     int _sortingOrder = 0;
+    ComponentList<Canvas>::Place _enabled;
 };
 
 }  // namespace engine

@@ -39,7 +39,9 @@ void UiSystem::BeginFrame() {
 }
 
 void UiSystem::LateFrame(float) {
-    RefreshLayout();
+    // The pass over every element is for drawing: headless, an element is brought up to date when it
+    // is asked where it is (presses, the game's own questions), as the accessors do.
+    if (_renderer) RefreshLayout();
     HandlePointer();
 }
 

@@ -22,10 +22,11 @@ class SceneObject;
 // later siblings lie over earlier ones), and goes to the nearest enabled button at or above it; a
 // press on a button that is not interactable is reported to it as refused, and Input learns whether
 // a button got the press. After the components' Update it fits the canvases to the screen and
-// cameras and follows the held pointer: releasing over the pressed button clicks it; a button that
-// stops being interactable or active while held loses the press. In the render phase it lays the
-// canvases out in screen pixels and hands them to its renderer; without one (headless) nothing is
-// drawn.
+// cameras when it draws them, and follows the held pointer: releasing over the pressed button
+// clicks it; a button that stops being interactable or active while held loses the press. In the
+// render phase it lays the canvases out in screen pixels and hands them to its renderer; without
+// one (headless) nothing is drawn, and the canvases are not laid out as a whole: each element
+// brings its placement up to date when asked.
 class UiSystem final : public FrameSystem {
 public:
     explicit UiSystem(std::unique_ptr<CanvasRenderer> renderer = nullptr);

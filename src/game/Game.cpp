@@ -7,6 +7,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Assert.h"
+#include "engine/core/HookStreams.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -146,9 +147,9 @@ std::vector<Gondola*> Game::ArrivingGondolas() const {
 // streams, the frame step, the presses, the queue opening, the money label, the prices, the
 // purchases, the fares.
 void Game::Bind() {
-    _bag.Add(OnFixedUpdateAsObservable().Subscribe([this](engine::Unit) { PhysicsStep(); }));
+    _bag.Add(engine::OnFixedUpdateAsObservable(*this).Subscribe([this](engine::Unit) { PhysicsStep(); }));
     BindWheelStreams();
-    _bag.Add(OnUpdateAsObservable().Subscribe([this](engine::Unit) { FrameStep(); }));
+    _bag.Add(engine::OnUpdateAsObservable(*this).Subscribe([this](engine::Unit) { FrameStep(); }));
     // A press anywhere, on the buttons too, restarts the boost. Presses are announced at the start
     // of the frame, so the boost turns the wheel from the press's own frame on; the click itself
     // reaches its button after the frame work. The press of the frame the game starts in was

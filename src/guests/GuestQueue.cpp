@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/core/HookStreams.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,7 @@ void GuestQueue::Start() {
 void GuestQueue::Bind() {
     // Read once: a change of the interval while the game runs does not reach an opened queue.
     const float interval = Parameters::I(*this)->_guestGenerationInterval;
-    auto hasRoom = engine::Where(OnUpdateAsObservable(), [this](const engine::Unit&) {
+    auto hasRoom = engine::Where(engine::OnUpdateAsObservable(*this), [this](const engine::Unit&) {
         return static_cast<int>(_waitingGuests.size()) < _capacity;
     });
     auto gameClock = [clock = &GetWorld().GetTime()] { return clock->Now(); };
@@ -33,7 +34,7 @@ void GuestQueue::Bind() {
             GenerateGuest();
         }));
     _subscriptions.Add(
-        OnUpdateAsObservable().Subscribe([this](const engine::Unit&) { SendGuestsToSlots(); }));
+        engine::OnUpdateAsObservable(*this).Subscribe([this](const engine::Unit&) { SendGuestsToSlots(); }));
 }
 
 void GuestQueue::GenerateGuest() {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/core/Assert.h"
+#include "engine/core/HookStreams.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/rx/CombineLatest.h"
@@ -64,8 +65,9 @@ void FerrisWheelContainer::Start() {
                            .Subscribe([this](const std::tuple<float, float>& values) {
                                ApplyWeightConfig({std::get<0>(values), std::get<1>(values)});
                            }));
-    auto wrappedAngle = engine::Select(
-        OnUpdateAsObservable(), [this](engine::Unit) { return MiscUtil::UnsignedDegrees(Wheel()->Angle()); });
+    auto wrappedAngle = engine::Select(engine::OnUpdateAsObservable(*this), [this](engine::Unit) {
+        return MiscUtil::UnsignedDegrees(Wheel()->Angle());
+    });
     _subscriptions.Add(
         engine::Pairwise(wrappedAngle).Subscribe([this](const std::pair<float, float>& angles) {
             TestBoardingWindow(angles.first, angles.second);

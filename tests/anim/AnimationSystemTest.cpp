@@ -55,20 +55,22 @@ TEST_F(AnimationSystemTest, FiguresArePosedOnlyForDrawnFramesAndThenAsIfTheyHadB
     struct Case {
         const char* name;
         bool withSystem;
+        bool everDrawn;
         bool drawing;
         bool posedLikeTheReference;
     };
     const Case cases[] = {
-        {"no system: posed in every update", false, false, true},
-        {"a system, frames not drawn: bones at rest", true, false, false},
-        {"a system, drawn frames: posed before drawing", true, true, true},
+        {"no system: posed in every update", false, true, false, true},
+        {"a system, frames not drawn: bones at rest", true, true, false, false},
+        {"a system, drawn frames: posed before drawing", true, true, true, true},
+        {"a system of a world never drawn: the machine steps, bones at rest", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewWorld();
         engine::World asideWorld;  // not run by any loop: its figure is posed by hand as the reference
         engine::Scene& aside = asideWorld.GetScene();
-        if (c.withSystem) world->AddSystem(std::make_unique<engine::AnimationSystem>(*world));
+        if (c.withSystem) world->AddSystem(std::make_unique<engine::AnimationSystem>(*world, c.everDrawn));
         loop->SetRenderingEnabled(c.drawing);
         Animator& played = Load(*scene);
         Animator& reference = Load(aside);

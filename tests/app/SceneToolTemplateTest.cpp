@@ -7,6 +7,7 @@
 
 #include "SceneTool.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/AppServices.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "support/AssetsVariable.h"

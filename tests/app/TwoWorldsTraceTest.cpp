@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/rx/SubscriptionBag.h"

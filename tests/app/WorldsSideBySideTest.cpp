@@ -9,6 +9,7 @@
 #include "engine/app/PlayerDataFolder.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

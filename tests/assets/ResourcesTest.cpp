@@ -10,6 +10,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/EulerAngles.h"
 #include "framework/OrvoResourceCommon.h"
 #include "support/StartUpTypes.h"

@@ -2,8 +2,10 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "bench/RecordingReplay.h"
+#include "bench/ReplayDrift.h"
 #include "nav/NavTestWorld.h"
 
 // The benchmarks' libraries-alone replay stands in for the game's work only if it does what the
@@ -107,6 +109,50 @@ TEST(RecordingReplay, LibrariesAloneEndEachFrameOnTheWrappersPoses) {
     glm::vec3 walkerAtEnd;
     ASSERT_TRUE(raw.CrowdPart().PositionOf(1, walkerAtEnd));
     EXPECT_GT(glm::distance(walkerAtEnd, walkerAtStart), 2.0f);
+}
+
+// The recording as a game that moved exactly like the wrapper replay would have recorded it.
+LoadRecording WithWrappersAsTheGame(LoadRecording recording) {
+    WrappedReplay wrapped(recording);
+    for (LoadRecording::Frame& frame : recording.frames) {
+        wrapped.Frame();
+        for (std::size_t body = 0; body < recording.physics.bodies.size(); ++body)
+            frame.bodies.push_back(wrapped.PhysicsPart().PoseOf(body).position);
+        for (LoadRecording::AgentKey key = 0; key < recording.KeyCount(); ++key) {
+            glm::vec3 position;
+            if (wrapped.CrowdPart().PositionOf(key, position)) frame.walkers.push_back({key, position});
+        }
+    }
+    return recording;
+}
+
+ReplayDrift RawDriftOver(const LoadRecording& recording) {
+    RawReplay raw(recording);
+    ReplayDrift drift;
+    while (raw.Frame()) drift.Compare(raw, recording.frames[raw.FramesPlayed() - 1]);
+    return drift;
+}
+
+TEST(RecordingReplay, DriftSaysHowFarTheReplayStoodFromTheGamesBodiesAndAgents) {
+    const LoadRecording followed = WithWrappersAsTheGame(SmallRecording());
+    const ReplayDrift none = RawDriftOver(followed);
+    EXPECT_EQ(none.frames, 180);
+    EXPECT_EQ(none.bodyMax, 0.0);
+    EXPECT_EQ(none.agentMax, 0.0);
+    EXPECT_EQ(none.agentsMissing, 0);
+    EXPECT_GT(none.agentsCompared, 180 * 2);
+
+    LoadRecording strayed = followed;
+    strayed.frames[100].walkers[0].position.x += 3.0f;
+    strayed.frames[120].bodies[2].y -= 0.5f;
+    // A body the game no longer had is left out; an agent the replay does not have is counted.
+    strayed.frames[130].bodies[1] = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+    strayed.frames[140].walkers.push_back({99, glm::vec3(0.0f)});
+    const ReplayDrift drift = RawDriftOver(strayed);
+    EXPECT_FLOAT_EQ(drift.agentMax, 3.0);
+    EXPECT_NEAR(drift.AgentMean(), 3.0 / static_cast<double>(drift.agentsCompared), 1e-9);
+    EXPECT_FLOAT_EQ(drift.bodyMax, 0.5);
+    EXPECT_EQ(drift.agentsMissing, 1);
 }
 
 TEST(RecordingReplay, CountsTheMostAgentsAtOnceAndEveryKey) {

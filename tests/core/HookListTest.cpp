@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/HookList.h"
+#include "engine/core/HookStreams.h"
 #include "engine/rx/SubscriptionBag.h"
 #include "support/TestWorld.h"
 
@@ -38,8 +39,8 @@ protected:
     ~HookListTest() override { bag.Dispose(); }
 
     void LogStreams(Quiet& quiet, const std::string& tag) {
-        bag.Add(quiet.OnUpdateAsObservable().Subscribe([tag](engine::Unit) { g_log.push_back(tag); }));
-        bag.Add(quiet.OnFixedUpdateAsObservable().Subscribe(
+        bag.Add(engine::OnUpdateAsObservable(quiet).Subscribe([tag](engine::Unit) { g_log.push_back(tag); }));
+        bag.Add(engine::OnFixedUpdateAsObservable(quiet).Subscribe(
             [tag](engine::Unit) { g_log.push_back(tag + ".fixed"); }));
     }
 

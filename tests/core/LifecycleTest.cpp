@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HookStreams.h"
 #include "support/TestWorld.h"
 
 using engine::Component;
@@ -204,11 +205,12 @@ TEST_F(Lifecycle, HookStreamsFollowTheHooksAndEndWithTheComponent) {
     SceneObject& object = Make("a");
     auto& recorder = object.AddComponent<Recorder>();
     std::vector<std::string> order;
-    auto first = recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 1"); });
+    auto first =
+        engine::OnUpdateAsObservable(recorder).Subscribe([&](engine::Unit) { order.push_back("frame 1"); });
     auto second =
-        recorder.OnUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("frame 2"); });
+        engine::OnUpdateAsObservable(recorder).Subscribe([&](engine::Unit) { order.push_back("frame 2"); });
     auto fixed =
-        recorder.OnFixedUpdateAsObservable().Subscribe([&](engine::Unit) { order.push_back("step"); });
+        engine::OnFixedUpdateAsObservable(recorder).Subscribe([&](engine::Unit) { order.push_back("step"); });
     RunFrames(1, 0.005f);  // starts; no step yet
     order.clear();
     RunFrames(1, 0.02f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/World.h"
 
 TEST(Log, SwitchingOffSilencesOutput) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"

@@ -128,6 +128,12 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChangeAboveOrHere) {
              (void)root.Position();
              middle.SetLocalPosition({0, 0, 4});
          }},
+        {"root moved, the leaf read, the root moved again",
+         [](auto& root, auto&, auto& leaf, auto&) {
+             root.SetLocalPosition({3, 1, 0});
+             (void)leaf.Position();
+             root.SetLocalPosition({-2, 0, 1});
+         }},
         {"root moved after the middle was read",
          [](auto& root, auto& middle, auto&, auto&) {
              middle.SetLocalRotation(AngleAxisDegrees(45, {0, 0, 1}));

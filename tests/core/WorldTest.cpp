@@ -6,8 +6,12 @@
 
 #include "engine/app/EngineSystems.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"

@@ -6,6 +6,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/Assert.h"
 #include "field/StackedItems.h"
 #include "game/GameComponents.h"

@@ -194,6 +194,18 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleIsGoneEvenAfterItsSlotIsReused) {
     EXPECT_EQ(_crowd.AgentCount(), 1);
 }
 
+TEST_F(NavCrowdTest, AgentsListsEveryAgentInTheOrderTheCrowdUpdatesThem) {
+    const NavAgentHandle first = _crowd.AddAgent({-10.0f, 0.0f, 10.0f});
+    const NavAgentHandle second = _crowd.AddAgent({10.0f, 0.0f, 10.0f});
+    const NavAgentHandle third = _crowd.AddAgent({10.0f, 0.0f, -10.0f});
+    ASSERT_TRUE(_crowd.RemoveAgent(first));
+    // Takes the first agent's place at the front of the crowd.
+    const NavAgentHandle fourth = _crowd.AddAgent({-10.0f, 0.0f, -10.0f});
+    EXPECT_EQ(_crowd.Agents(), (std::vector<NavAgentHandle>{fourth, second, third}));
+    ASSERT_TRUE(_crowd.RemoveAgent(second));
+    EXPECT_EQ(_crowd.Agents(), (std::vector<NavAgentHandle>{fourth, third}));
+}
+
 using NavCrowdDeathTest = NavCrowdTest;
 
 TEST_F(NavCrowdDeathTest, CallsWithAGoneAgentOrAnotherCrowdsAgentStopAtTheCallAlsoAfterItsSlotIsReused) {

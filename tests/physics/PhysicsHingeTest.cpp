@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/PhysicsTestWorld.h"
 #include "support/DeathTests.h"
@@ -14,7 +15,7 @@ using engine::BodyId;
 using engine::HingeId;
 
 namespace {
-constexpr float Dt = engine::PhysicsWorld::FixedTimeStep;
+constexpr float Dt = engine::Time::FixedDeltaTime;
 
 // Period of a small swing about Z, from three upward zero crossings of the angle; 0 if it never swings.
 float MeasuredPeriod(PhysicsTestWorld& test, BodyId bob) {

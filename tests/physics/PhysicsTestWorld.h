@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 // A world with helpers to build small bodies and run fixed steps.
@@ -14,7 +15,7 @@ public:
     engine::PhysicsWorld world;
 
     void Steps(int count) {
-        for (int i = 0; i < count; ++i) world.Step(engine::PhysicsWorld::FixedTimeStep);
+        for (int i = 0; i < count; ++i) world.Step(engine::Time::FixedDeltaTime);
     }
 
     static engine::ColliderDesc Sphere(const glm::vec3& position, float radius) {

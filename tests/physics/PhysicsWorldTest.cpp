@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/PhysicsTestWorld.h"
 #include "support/DeathTests.h"
@@ -13,7 +14,7 @@ using engine::ColliderDesc;
 using engine::Pose;
 
 namespace {
-constexpr float Dt = engine::PhysicsWorld::FixedTimeStep;
+constexpr float Dt = engine::Time::FixedDeltaTime;
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 // A tiny Ferris wheel: a kinematic wheel turning about Z, a kinematic arm per slot on its rim that is
@@ -37,10 +38,10 @@ public:
 
     // One fixed step with the wheel turning at `degreesPerSecond`.
     void Step(float degreesPerSecond) {
-        _angle += degreesPerSecond * engine::PhysicsWorld::FixedTimeStep;
+        _angle += degreesPerSecond * engine::Time::FixedDeltaTime;
         _world.MoveKinematic(_wheel, {.position = {}, .rotation = ZRotation(_angle)});
         for (std::size_t i = 0; i < _arms.size(); ++i) _world.MoveKinematic(_arms[i], ArmPose(i));
-        _world.Step(engine::PhysicsWorld::FixedTimeStep);
+        _world.Step(engine::Time::FixedDeltaTime);
     }
 
     // Angle between the gondola's up and world up, in degrees.

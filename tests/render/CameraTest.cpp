@@ -32,3 +32,17 @@ TEST_F(CameraTest, LooksAlongItsForwardAxis) {
     glm::vec3 toPoint = glm::vec3(2, 3, 4) - ray.origin;
     EXPECT_NEAR(glm::length(glm::cross(toPoint, ray.direction)), 0, 1e-3);
 }
+
+TEST_F(CameraTest, MainCameraIsTheFirstActiveOneInTheScenesOrderWhateverOrderTheyWereEnabledIn) {
+    auto& first = Make("first").AddComponent<engine::Camera>();
+    auto& second = Make("second").AddComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::Main(*scene), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(engine::Camera::Main(*scene), &second);
+    first.SetEnabled(true);  // enabled after the second now, still first in the scene
+    EXPECT_EQ(engine::Camera::Main(*scene), &first);
+    first.Object().SetActive(false);
+    EXPECT_EQ(engine::Camera::Main(*scene), &second);
+    second.Object().SetActive(false);
+    EXPECT_EQ(engine::Camera::Main(*scene), nullptr);
+}

@@ -347,3 +347,28 @@ TEST_F(UiSystemTest, ButtonGoneDuringAPressOrItsClickIsSafe) {
     Pointer(Step::Up, LeftCentre);
     EXPECT_EQ(ui.ButtonAt(LeftCentre), nullptr);
 }
+
+TEST_F(UiSystemTest, APressLandsWhereTheLayoutPutsTheButtonNowAlsoWithNothingDrawn) {
+    engine::Canvas& canvas = MakeCanvas();
+    engine::RectTransform& panel = MakeElement(canvas.Object(), {.sizeDelta = {600, 300}}, "panel");
+    // Anchored to the panel's right edge: at screen x 345 now, at 445 once the panel is wider.
+    auto& rect = MakeElement(panel.Object(),
+                             {.anchorMin = {1, 0.5f},
+                              .anchorMax = {1, 0.5f},
+                              .anchoredPosition = {-150, 0},
+                              .sizeDelta = {300, 150}},
+                             "edge");
+    rect.Object().AddComponent<engine::UiImage>();
+    auto& button = rect.Object().AddComponent<Button>();
+    int edgeClicks = 0;
+    const engine::Subscription clicked =
+        button.OnClickAsObservable().Subscribe([&](engine::Unit) { ++edgeClicks; });
+    Tap({345, 480});
+    ASSERT_EQ(edgeClicks, 1);
+    panel.SetSizeDelta({1000, 300});
+    RunFrames(2);
+    Tap({345, 480});
+    EXPECT_EQ(edgeClicks, 1) << "the button has moved away";
+    Tap({445, 480});
+    EXPECT_EQ(edgeClicks, 2);
+}
