@@ -55,10 +55,11 @@ TEST(ComponentList, AComponentThatGoesWhileListedLeavesTheList) {
         list.Add(a, a.place);
     }
     EXPECT_EQ(Ids(list), (std::vector<int>{1}));
+    Listed kept{3};
     auto outlived = std::make_unique<engine::ComponentList<Listed>>();
-    outlived->Add(a, a.place);
+    outlived->Add(kept, kept.place);
     outlived.reset();
-    EXPECT_FALSE(a.place.Listed()) << "a list that goes first lets its components go";
+    EXPECT_FALSE(kept.place.Listed()) << "a list that goes first lets its components go";
 }
 
 TEST(ComponentList, HolesClosedAsAComponentIsAddedKeepTheOrder) {
