@@ -108,6 +108,10 @@ void UiSystem::HandlePointer() {
     if (!pressed->Interactable() || !pressed->IsActiveAndEnabled()) {
         // A press lost to a button turned off stays lost even if it comes back before the release.
         _pressed = nullptr;
+        // Turned off by the frame the press landed in (a purchase just before spent the money): the
+        // player is answered as for a button that was off already, unless it is covered by now.
+        if (LoopWorld()->GetInput().PointerPressedThisFrame() && ButtonAt(pointer) == pressed)
+            pressed->RefusePress();
         return;
     }
     bool over = ButtonAt(pointer) == pressed;

@@ -23,7 +23,8 @@ class SceneObject;
 // press on a button that is not interactable is reported to it as refused, and Input learns whether
 // a button got the press. After the components' Update it fits the canvases to the screen and
 // cameras when it draws them, and follows the held pointer: releasing over the pressed button
-// clicks it; a button that stops being interactable or active while held loses the press. In the
+// clicks it; a button that stops being interactable or active while held loses the press (and
+// refuses it when that happened in the frame of the press). In the
 // render phase it lays the canvases out in screen pixels and hands them to its renderer; without
 // one (headless) nothing is drawn, and the canvases are not laid out as a whole: each element
 // brings its placement up to date when asked.

@@ -192,6 +192,41 @@ TEST_F(UiSystemTest, APressOnAButtonThatIsNotInteractableIsReportedAsRefusedOnce
 }
 
 namespace {
+// Turns its button off in the Update of a frame with a press, as a purchase that spends the money does.
+struct OffOnPress : engine::Component {
+    Button* button = nullptr;
+    void Update() override {
+        if (button && GetWorld().GetInput().PointerPressedThisFrame()) button->SetInteractable(false);
+    }
+};
+}  // namespace
+
+TEST_F(UiSystemTest, APressOnAButtonTurnedOffInThePressFrameIsRefusedAndOneTurnedOffLaterIsLost) {
+    engine::Canvas& canvas = MakeCanvas();
+    Button& left = MakeButton(canvas.Object(), {-200, 0}, "left");
+    int refused = 0;
+    engine::Subscription counted =
+        left.OnRefusedPressAsObservable().Subscribe([&refused](engine::Unit) { ++refused; });
+    auto& off = Make("off").AddComponent<OffOnPress>();
+    off.button = &left;
+    RunFrames(1);
+    Pointer(Step::Down, LeftCentre);
+    EXPECT_EQ(refused, 1) << "in the frame of the press";
+    Pointer(Step::Up, LeftCentre);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(clicks["left"], 0);
+
+    off.button = nullptr;
+    left.SetInteractable(true);
+    Pointer(Step::Down, LeftCentre);
+    left.SetInteractable(false);
+    RunFrames(1);
+    Pointer(Step::Up, LeftCentre);
+    EXPECT_EQ(refused, 1) << "a press the button took, lost a frame later";
+    EXPECT_EQ(clicks["left"], 0);
+}
+
+namespace {
 // Writes down, in order, what the frame's hooks and the press announcement see of the press.
 struct PressWatcher : engine::Component {
     std::vector<std::string> seen;
