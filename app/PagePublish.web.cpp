@@ -65,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE void ferris_store_reread() {
 // Stores a stage number the way the game's ending does; 1 when the store took it.
 EMSCRIPTEN_KEEPALIVE int ferris_store_stage(int stage) {
     if (!publishedApp) return 0;
-    return engine::PlayerPrefs::Of(publishedApp->GetWorld())->SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage) ? 1
-                                                                                                               : 0;
+    engine::PlayerPrefs& store = *engine::PlayerPrefs::Of(publishedApp->GetWorld());
+    return store.SetInt(GlobalPlayerPrefKey::CurrentStageNum, stage) ? 1 : 0;
 }
 }

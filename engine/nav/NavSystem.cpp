@@ -53,9 +53,9 @@ Status NavSystem::Rebuild() {
         NavMeshResult baked = LoadBake(builder.InputHash());
         // A bake that is there but does not fit means a slower launch until it is baked again.
         if (!baked) {
-            _scene.GetWorld().GetAppServices().GetLog().Warning(
-                _bakeFile + ": " + ReadFailureReason(baked.Error(), _bakeFile) +
-                "; the mesh is built from the scene instead");
+            _scene.GetWorld().GetAppServices().GetLog().Warning(_bakeFile + ": " +
+                                                                ReadFailureReason(baked.Error(), _bakeFile) +
+                                                                "; the mesh is built from the scene instead");
         } else {
             mesh = std::move(*baked);
         }

@@ -70,7 +70,8 @@ void RenderSystem::Render(float) {
         if (!_gl.IsHeadless()) _scale->FrameTook(world.GetTime().DeltaTime());
         viewport = _scale->SceneSize();
         if (const Status begun = _target->Begin(viewport); !begun) {
-            world.GetAppServices().GetLog().Warning(begun.Error() + "; the scene is drawn at the screen's size");
+            world.GetAppServices().GetLog().Warning(begun.Error() +
+                                                    "; the scene is drawn at the screen's size");
             _scale.reset();
             _target.reset();
             viewport = screen;

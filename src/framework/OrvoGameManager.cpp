@@ -18,8 +18,8 @@ engine::Task ApplySettingsNextFrame(engine::World& world) {
 
 int OrvoGameManager::StoredStageNum(engine::World& world) {
     return engine::PlayerPrefs::Of(world)->GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1,
-                                                GlobalPlayerPrefKey::FirstStageNum,
-                                                GlobalPlayerPrefKey::LastStageNum);
+                                                  GlobalPlayerPrefKey::FirstStageNum,
+                                                  GlobalPlayerPrefKey::LastStageNum);
 }
 
 void OrvoGameManager::SetCurrentStageNum(int stage) {
