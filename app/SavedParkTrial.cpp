@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "Bot.h"
 #include "ParkKeeper.h"
@@ -11,6 +10,7 @@
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -34,11 +34,10 @@ engine::ApplicationSettings Headless() {
     return settings;
 }
 
+// Every byte of the file; empty when there is none.
 std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const engine::Result<std::string> text = engine::ReadRegularFile(path);
+    return text ? *text : std::string();
 }
 
 // What differs between a park read back from a game and the one it was rebuilt from; empty when

@@ -3,21 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/app/PlayerPrefs.h"
 #include "engine/app/PlayerPrefsText.h"
+#include "engine/core/RegularFile.h"
 #include "framework/GlobalWord.h"
 #include "game/MuteToggle.h"
 
 namespace {
 using Settings = std::map<std::string, int>;
 
+// Every byte of the file; empty when there is none.
 std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const engine::Result<std::string> text = engine::ReadRegularFile(path);
+    return text ? *text : std::string();
 }
 
 // Which of `expected` the store does not hold as expected; empty when all.
