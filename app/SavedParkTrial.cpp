@@ -10,8 +10,8 @@
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/RegularFile.h"
 #include "engine/core/Random.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -48,7 +48,8 @@ std::string Difference(ParkState rebuilt, const ParkState& saved) {
         rebuilt.clearedAt = saved.clearedAt;
     if (rebuilt.money != saved.money) return "money " + std::to_string(rebuilt.money);
     if (rebuilt.levels != saved.levels) return "other levels";
-    if (rebuilt.gondolas != saved.gondolas) return std::to_string(rebuilt.gondolas.size()) + " other gondolas";
+    if (rebuilt.gondolas != saved.gondolas)
+        return std::to_string(rebuilt.gondolas.size()) + " other gondolas";
     if (rebuilt.activeField != saved.activeField) return "field " + std::to_string(rebuilt.activeField);
     return rebuilt == saved ? "" : "another clear time";
 }
@@ -61,8 +62,9 @@ SavedParkTrial::SavedParkTrial(const std::string& scenePath, std::string folder)
     // Read once: every restore reloads the scene from the same document, as a restart does.
     const nlohmann::json document = engine::SceneLoader::ReadJsonFile(scenePath);
     engine::SceneLoader::Build(_app.GetScene(), document, scenePath);
-    _app.GetScene().SetLoader(
-        [document, scenePath](engine::Scene& scene) { engine::SceneLoader::Build(scene, document, scenePath); });
+    _app.GetScene().SetLoader([document, scenePath](engine::Scene& scene) {
+        engine::SceneLoader::Build(scene, document, scenePath);
+    });
     engine::NavSystem& nav = *_app.FindSystem<engine::NavSystem>();
     nav.SetBakeFile(engine::NavMeshBakeFile::PathFor(scenePath));
     if (const engine::Status rebuilt = nav.Rebuild(); !rebuilt)
@@ -117,10 +119,13 @@ std::string SavedParkTrial::Restore(const std::string& text, int frames, Outcome
     if (!_current->Follow()) return "the reloaded scene brought no new game";
     Game& game = *_current->Get();
     const double now = saved.savedAt + AwaySeconds;
-    ParkKeeper keeper(_app, {.path = _path, .playersOwn = false, .headless = true, .now = now,
-                             .systemClock = [now] { return now; }});
+    ParkKeeper keeper(
+        _app, {.path = _path, .playersOwn = false, .headless = true, .now = now, .systemClock = [now] {
+                   return now;
+               }});
     keeper.Prepare(game);
-    if (game.GetWorld().Registry<ParkToRestore>().park != saved.park) return "the keeper did not hand over the park";
+    if (game.GetWorld().Registry<ParkToRestore>().park != saved.park)
+        return "the keeper did not hand over the park";
     keeper.Attach(game);
     Bot bot(BotKind::Greedy, game, *_app.FindSystem<engine::UiSystem>());
     std::string fault;
@@ -128,7 +133,8 @@ std::string SavedParkTrial::Restore(const std::string& text, int frames, Outcome
               [&] { bot.BeforeFrame(); },
               [&] {
                   if (outcome.frames++ == 0)
-                      if (const std::string differs = Difference(CaptureParkState(game), saved.park); !differs.empty())
+                      if (const std::string differs = Difference(CaptureParkState(game), saved.park);
+                          !differs.empty())
                           fault = "the rebuilt park is not the saved one: " + differs;
                   _current->Follow();
                   keeper.AfterFrame(_current->Get());

@@ -55,8 +55,8 @@ StageStoreTrial::Outcome StageStoreTrial::Run(const std::string& text) const {
     engine::PlayerPrefs store(_path);
     if (store.InMemoryOnly()) return fault("a regular file of the store's own was not used");
     if (const std::string missing = Missing(store, expected.values); !missing.empty()) return fault(missing);
-    const int stage = store.GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1, GlobalPlayerPrefKey::FirstStageNum,
-                                   GlobalPlayerPrefKey::LastStageNum);
+    const int stage = store.GetInt(GlobalPlayerPrefKey::CurrentStageNum, 1,
+                                   GlobalPlayerPrefKey::FirstStageNum, GlobalPlayerPrefKey::LastStageNum);
     if (stage < GlobalPlayerPrefKey::FirstStageNum || stage > GlobalPlayerPrefKey::LastStageNum)
         return fault("the stage read is outside the stages");
     if (const int muted = store.GetInt(MuteToggle::PrefsKey, 0, 0, 1); muted != 0 && muted != 1)
@@ -64,10 +64,12 @@ StageStoreTrial::Outcome StageStoreTrial::Run(const std::string& text) const {
     if (expected.damage.empty()) {
         if (Contents(_path) != text) return fault("a store that reads was changed by opening it");
     } else {
-        if (Contents(_path + ".corrupt") != text) return fault("the damaged store was not kept aside as it was");
+        if (Contents(_path + ".corrupt") != text)
+            return fault("the damaged store was not kept aside as it was");
         const bool writtenBack = std::filesystem::exists(_path);
         if (writtenBack || !expected.values.empty())
-            if (const std::string wrong = CheckFile(_path, expected.values); !wrong.empty()) return fault(wrong);
+            if (const std::string wrong = CheckFile(_path, expected.values); !wrong.empty())
+                return fault(wrong);
     }
 
     // A change keeps every other setting, in memory and in the file, unless the file would grow
@@ -75,8 +77,10 @@ StageStoreTrial::Outcome StageStoreTrial::Run(const std::string& text) const {
     Settings changed = expected.values;
     changed[GlobalPlayerPrefKey::CurrentStageNum] = stage % GlobalPlayerPrefKey::LastStageNum + 1;
     const bool fits = engine::PlayerPrefsText::Format(changed).size() <= engine::PlayerPrefs::MaxBytes;
-    if (store.SetInt(GlobalPlayerPrefKey::CurrentStageNum, changed[GlobalPlayerPrefKey::CurrentStageNum]) != fits)
-        return fault(fits ? "a change that fits was not written" : "a change past the store's size was written");
+    if (store.SetInt(GlobalPlayerPrefKey::CurrentStageNum, changed[GlobalPlayerPrefKey::CurrentStageNum]) !=
+        fits)
+        return fault(fits ? "a change that fits was not written"
+                          : "a change past the store's size was written");
     if (!fits) return outcome;
     if (const std::string wrong = CheckFile(_path, changed); !wrong.empty()) return fault(wrong);
     const engine::PlayerPrefs reopened(_path);

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
         std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     trialFolder = (base / ("player-store-fuzz-" + std::to_string(::getpid()))).string();
     store = std::make_unique<StageStoreTrial>(trialFolder + "/store");
-    save = std::make_unique<SavedParkTrial>(FERRIS_ASSET_DIR "/scenes/Main.scene.json", trialFolder + "/save");
+    save =
+        std::make_unique<SavedParkTrial>(FERRIS_ASSET_DIR "/scenes/Main.scene.json", trialFolder + "/save");
     std::atexit(RemoveTrialFolder);
     return 0;
 }

@@ -40,7 +40,8 @@ class PlayerStoreFuzzRegression : public testing::TestWithParam<StoreCase> {
 protected:
     static void SetUpTestSuite() {
         RegisterGameComponents();
-        folder = std::filesystem::temp_directory_path() / ("player-store-regression-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("player-store-regression-" + std::to_string(::getpid()));
         save = std::make_unique<SavedParkTrial>(FERRIS_ASSET_DIR "/scenes/Main.scene.json", folder + "/save");
     }
     static void TearDownTestSuite() {
