@@ -114,8 +114,7 @@ std::string SavedParkTrial::Restore(const std::string& text, int frames, Outcome
     const SavedPark saved = ParkSaveDocument::Read(text).Value();
     _app.GetScene().RequestReload(false);
     int played = 0;
-    const engine::Application::FrameCallbacks oneFrame{[&played] { return played++ < 1; }, nullptr, nullptr};
-    _app.Run(oneFrame);
+    _app.Run({[&played] { return played++ < 1; }, nullptr, nullptr});
     if (!_current->Follow()) return "the reloaded scene brought no new game";
     Game& game = *_current->Get();
     const double now = saved.savedAt + AwaySeconds;
@@ -127,19 +126,8 @@ std::string SavedParkTrial::Restore(const std::string& text, int frames, Outcome
     if (game.GetWorld().Registry<ParkToRestore>().park != saved.park)
         return "the keeper did not hand over the park";
     keeper.Attach(game);
-    Bot bot(BotKind::Greedy, game, *_app.FindSystem<engine::UiSystem>());
-    std::string fault;
-    _app.Run({[&] { return fault.empty() && outcome.frames < frames && _current->Get() == &game; },
-              [&] { bot.BeforeFrame(); },
-              [&] {
-                  if (outcome.frames++ == 0)
-                      if (const std::string differs = Difference(CaptureParkState(game), saved.park);
-                          !differs.empty())
-                          fault = "the rebuilt park is not the saved one: " + differs;
-                  _current->Follow();
-                  keeper.AfterFrame(_current->Get());
-              }});
-    if (!fault.empty()) return fault;
+    if (const std::string fault = Play(game, keeper, saved.park, frames, outcome.frames); !fault.empty())
+        return fault;
     if (_current->Get() != &game) return "";  // a restart popup started a new park
     keeper.Finish(&game);
     const ParkSaveFile::Found again = ParkSaveFile(_path).Read();
@@ -147,4 +135,23 @@ std::string SavedParkTrial::Restore(const std::string& text, int frames, Outcome
     if (const engine::Status fits = CheckParkFits(again.saved->park, game); !fits)
         return "the keeper's save does not fit: " + fits.Error();
     return "";
+}
+
+// The greedy bot plays the restored game until `frames` were played or a restart ended it; the
+// park at the first frame, the game's start, must be the saved one.
+std::string SavedParkTrial::Play(Game& game, ParkKeeper& keeper, const ParkState& saved, int frames,
+                                 int& played) {
+    Bot bot(BotKind::Greedy, game, *_app.FindSystem<engine::UiSystem>());
+    std::string fault;
+    _app.Run({[&] { return fault.empty() && played < frames && _current->Get() == &game; },
+              [&] { bot.BeforeFrame(); },
+              [&] {
+                  if (played++ == 0)
+                      if (const std::string differs = Difference(CaptureParkState(game), saved);
+                          !differs.empty())
+                          fault = "the rebuilt park is not the saved one: " + differs;
+                  _current->Follow();
+                  keeper.AfterFrame(_current->Get());
+              }});
+    return fault;
 }

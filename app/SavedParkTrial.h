@@ -6,6 +6,10 @@
 #include "CurrentGame.h"
 #include "engine/app/Application.h"
 
+class Game;
+class ParkKeeper;
+struct ParkState;
+
 // Reads saves in a scene loaded once, as the program reads park.json at start: a save that is
 // damaged or does not fit the scene's game is kept aside byte for byte; one that fits is rebuilt by
 // the reloaded scene's game through the park keeper and played for a few frames by the greedy bot.
@@ -31,6 +35,7 @@ public:
 private:
     std::string Refuse(const std::string& text, const std::string& refusal) const;
     std::string Restore(const std::string& text, int frames, Outcome& outcome);
+    std::string Play(Game& game, ParkKeeper& keeper, const ParkState& saved, int frames, int& played);
 
     std::string _folder;
     std::string _path;
