@@ -41,10 +41,13 @@ std::string Contents(const std::string& path) {
 }
 
 // What differs between a park read back from a game and the one it was rebuilt from; empty when
-// nothing. The clock has run since, and a clear time is read back as a difference of two times.
+// nothing. The clock has run since, and a clear time is read back as a difference of two times,
+// good to the last bits of the played time.
 std::string Difference(ParkState rebuilt, const ParkState& saved) {
     rebuilt.playedSeconds = saved.playedSeconds;
-    if (rebuilt.clearedAt && saved.clearedAt && std::abs(*rebuilt.clearedAt - *saved.clearedAt) < 1e-6)
+    const double clearTolerance = 1e-6 + 1e-14 * saved.playedSeconds;
+    if (rebuilt.clearedAt && saved.clearedAt &&
+        std::abs(*rebuilt.clearedAt - *saved.clearedAt) < clearTolerance)
         rebuilt.clearedAt = saved.clearedAt;
     if (rebuilt.money != saved.money) return "money " + std::to_string(rebuilt.money);
     if (rebuilt.levels != saved.levels) return "other levels";
