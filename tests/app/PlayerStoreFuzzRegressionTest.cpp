@@ -33,6 +33,8 @@ const StoreCase Cases[] = {
     {"park-after-600s.json", "line 1: not a stage store", ""},
     {"park-after-1800s.json", "line 1: not a stage store", ""},
     {"add-level-at-the-top-of-its-counter.json", "line 1: not a stage store", ""},
+    {"played-to-the-end-of-the-centuries.json", "line 1: not a stage store", ""},
+    {"saved-at-the-end-of-the-clock.json", "line 1: not a stage store", ""},
 };
 
 const FuzzCaseFolder Folder{FERRIS_ASSET_DIR "/../tests/data/fuzz-store/"};
