@@ -233,6 +233,12 @@ def web(table, folder):
     table.row("web: page load to first frame, Chromium", f"{first:.2f} s", "", "", "", "<= 1.0 s", first <= 1.0)
     table.row("web: frame rate, Chromium SwiftShader 540x960", f"{figures['fps540x960']:.1f} fps", "",
               f"{figures['fps540x960NoMultisampling']:.1f} fps without multisampling", "", "", None)
+    dense = figures.get("fps390x844")
+    if dense:
+        ratio = dense["dpr3"] / dense["dpr1"]
+        table.row("web: frame rate 390x844, DPR 3 beside DPR 1", f"{dense['dpr3']:.1f} fps", "",
+                  f"{dense['dpr1']:.1f} fps at DPR 1 (render scale {dense['renderScaleDpr3']:.2f})", f"{ratio:.2f}",
+                  ">= 0.8", ratio >= 0.8)
 
 
 def main():
