@@ -1,5 +1,7 @@
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +30,20 @@ void RemoveTrialFolder() {
     std::filesystem::remove_all(trialFolder, ignored);
 }
 
+// A fuzzer that stopped at a fault or was killed (fork mode stops its jobs so) left its folder.
+void RemoveFoldersOfDeadFuzzers(const std::filesystem::path& base) {
+    const std::string prefix = "player-store-fuzz-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+        std::error_code ignored;
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 [[noreturn]] void Fault(const char* what, const std::string& fault) {
     std::fprintf(stderr, "%s: %s\n", what, fault.c_str());
     std::abort();
@@ -41,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     // input is written, read and set aside there.
     const std::filesystem::path base =
         std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    RemoveFoldersOfDeadFuzzers(base);
     trialFolder = (base / ("player-store-fuzz-" + std::to_string(::getpid()))).string();
     store = std::make_unique<StageStoreTrial>(trialFolder + "/store");
     save =
