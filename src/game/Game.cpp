@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -345,9 +346,11 @@ bool Game::IsMaxLevel(PurchaseKind kind) const {
     return UpgradeTable::Of(kind).isMaxLevel(*this);
 }
 
+// A level at the top of its counter (a restored save may hold one) has no level after it to buy.
 bool Game::CanPurchase(PurchaseKind kind) const {
     const Upgrade& upgrade = UpgradeTable::Of(kind);
     return !upgrade.isMaxLevel(*this) && upgrade.isPossible(*this) &&
+           _model->Level(kind).Value() < std::numeric_limits<int>::max() &&
            _model->Money().Value() >= _model->RequiredMoney(kind).Value();
 }
 

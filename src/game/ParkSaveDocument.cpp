@@ -84,15 +84,32 @@ ParkState ReadPark(Reader& r, const json& park) {
     }
     state.activeField =
         static_cast<int>(r.Whole(r.Member(park, "activeField", "park"), "activeField", 0, MaxInt));
-    constexpr double Centuries = 1e10;  // seconds; far beyond any session, well inside the clock's range
-    state.playedSeconds = r.Number(r.Member(park, "playedSeconds", "park"), "playedSeconds", 0.0, Centuries);
+    state.playedSeconds = r.Number(r.Member(park, "playedSeconds", "park"), "playedSeconds", 0.0,
+                                   ParkSaveDocument::MaxPlayedSeconds);
     const json& cleared = r.Member(park, "clearedAt", "park");
     if (!cleared.is_null()) state.clearedAt = r.Number(cleared, "clearedAt", 0.0, state.playedSeconds);
     return state;
 }
+
+// A figure outside what Read takes at the nearest end of its range; one that is no number at all
+// at `fallback`.
+double Within(double value, double lowest, double highest, double fallback) {
+    return std::isfinite(value) ? std::clamp(value, lowest, highest) : fallback;
+}
+
+SavedPark WithinReadRanges(SavedPark saved) {
+    ParkState& park = saved.park;
+    park.playedSeconds = Within(park.playedSeconds, 0.0, ParkSaveDocument::MaxPlayedSeconds, 0.0);
+    if (park.clearedAt) park.clearedAt = Within(*park.clearedAt, 0.0, park.playedSeconds, park.playedSeconds);
+    saved.savedAt =
+        Within(saved.savedAt, -ParkSaveDocument::MaxSavedAtSeconds, ParkSaveDocument::MaxSavedAtSeconds, 0.0);
+    saved.steadyIncome = Within(saved.steadyIncome, 0.0, ParkSaveDocument::MaxSteadyIncome, 0.0);
+    return saved;
+}
 }  // namespace
 
-std::string ParkSaveDocument::Write(const SavedPark& saved) {
+std::string ParkSaveDocument::Write(const SavedPark& played) {
+    const SavedPark saved = WithinReadRanges(played);
     const ParkState& park = saved.park;
     json levels = json::object();
     for (const ParkState::UpgradeLevel& level : park.levels) levels[level.kind] = level.level;
@@ -132,9 +149,11 @@ engine::Result<SavedPark> ParkSaveDocument::Read(const std::string& text) {
             return engine::Status::Fail("format " + std::to_string(format) +
                                         " is from a newer version of the game");
         SavedPark saved;
-        saved.savedAt = r.Number(r.Member(document, "savedAt", ""), "savedAt", -1e12, 1e12);
+        saved.savedAt = r.Number(r.Member(document, "savedAt", ""), "savedAt",
+                                 -ParkSaveDocument::MaxSavedAtSeconds, ParkSaveDocument::MaxSavedAtSeconds);
         saved.park = ReadPark(r, r.Member(document, "park", ""));
-        saved.steadyIncome = r.Number(r.Member(document, "steadyIncome", ""), "steadyIncome", 0.0, 1e15);
+        saved.steadyIncome = r.Number(r.Member(document, "steadyIncome", ""), "steadyIncome", 0.0,
+                                      ParkSaveDocument::MaxSteadyIncome);
         saved.uncollected = r.Whole(r.Member(document, "uncollected", ""), "uncollected", 0,
                                     std::numeric_limits<int64_t>::max());
         return saved;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -115,6 +116,29 @@ TEST_F(ParkRestoreTest, ACompleteParkComesBackCompleteWithItsClearTimeAndMaxUnde
     EXPECT_EQ(after.priceLabels[0], "MAX");
     EXPECT_EQ(after.priceLabels[2], "MAX");
     EXPECT_NEAR(game->ClearedAt() - game->StartedAt(), *before.park.clearedAt, 1e-9);
+}
+
+// A save may hold any level; one at the top of its counter has no next level to buy, the others
+// go on as usual.
+TEST_F(ParkRestoreTest, AnUpgradeRestoredAtTheTopOfItsLevelCounterCannotBeBoughtAgain) {
+    constexpr int Top = std::numeric_limits<int>::max();
+    ParkState park;
+    park.money = std::numeric_limits<int64_t>::max();  // above any price
+    park.levels = {{"add", Top}, {"merge", (Top - 1) / 2}, {"expand", 0}};
+    park.gondolas.assign(2, {glm::vec4(1.0f)});
+    StartGame(Spec);
+    ASSERT_EQ(CheckParkFits(park, *game).Error(), "");
+    StartRestored(park);
+    ASSERT_LT(ActiveWheel().GondolasCount(), ActiveWheel().MaxGondolaCount()) << "room for another gondola";
+    EXPECT_FALSE(game->CanPurchase(PurchaseKind::Add));
+    EXPECT_FALSE(Buttons().AddButton()->Interactable());
+    park.levels[0].level = Top - 1;
+    park.levels[1].level = (Top - 2) / 2;
+    park.gondolas.assign(1, {glm::vec4(1.0f)});
+    StartRestored(park);
+    Buy(Buttons().AddButton());
+    EXPECT_EQ(game->Model().AddLevel().Value(), Top);
+    EXPECT_FALSE(game->CanPurchase(PurchaseKind::Add));
 }
 
 TEST_F(ParkRestoreTest, TheRestoredFieldsQueuesAreOpen) {

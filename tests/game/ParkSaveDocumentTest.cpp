@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -36,6 +37,48 @@ TEST(ParkSaveDocument, WhatIsWrittenReadsBackTheSameToTheLastBit) {
     SavedPark fresh = saved;
     fresh.park.clearedAt.reset();
     EXPECT_EQ(ParkSaveDocument::Read(ParkSaveDocument::Write(fresh)).Value(), fresh);
+}
+
+// A park restored near the end of a range plays on past it; its next save must still read, or the
+// next launch would set the park aside.
+TEST(ParkSaveDocument, FiguresPastTheRangesASaveIsReadInAreWrittenAtTheirEndsSoTheSaveStillReads) {
+    static constexpr double Played = ParkSaveDocument::MaxPlayedSeconds;
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(SavedPark&)> past;
+        std::function<void(SavedPark&)> written;
+    };
+    const Case cases[] = {
+        {"played past the centuries", [](SavedPark& s) { s.park.playedSeconds = Played + 0.95; },
+         [](SavedPark& s) { s.park.playedSeconds = Played; }},
+        {"cleared after them too",
+         [](SavedPark& s) {
+             s.park.playedSeconds = Played + 20.0;
+             s.park.clearedAt = Played + 10.0;
+         },
+         [](SavedPark& s) {
+             s.park.playedSeconds = Played;
+             s.park.clearedAt = Played;
+         }},
+        {"saved past the clock's range", [](SavedPark& s) { s.savedAt = 1e12 + 3600.0; },
+         [](SavedPark& s) { s.savedAt = ParkSaveDocument::MaxSavedAtSeconds; }},
+        {"saved before it", [](SavedPark& s) { s.savedAt = -2e12; },
+         [](SavedPark& s) { s.savedAt = -ParkSaveDocument::MaxSavedAtSeconds; }},
+        {"an income past the top", [](SavedPark& s) { s.steadyIncome = 1e16; },
+         [](SavedPark& s) { s.steadyIncome = ParkSaveDocument::MaxSteadyIncome; }},
+        {"an income that is no number", [NaN](SavedPark& s) { s.steadyIncome = NaN; },
+         [](SavedPark& s) { s.steadyIncome = 0.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedPark past = ASavedPark(), expected = ASavedPark();
+        c.past(past);
+        c.written(expected);
+        const engine::Result<SavedPark> read = ParkSaveDocument::Read(ParkSaveDocument::Write(past));
+        ASSERT_TRUE(read) << read.Error();
+        EXPECT_EQ(*read, expected);
+    }
 }
 
 TEST(ParkSaveDocument, TheDocumentSaysWhatItIsItsFormatTheVersionAndWhenItWasSaved) {

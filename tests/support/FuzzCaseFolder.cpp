@@ -5,7 +5,11 @@
 #include "support/FileContents.h"
 
 nlohmann::json FuzzCaseFolder::Read(const std::string& file) const {
-    return nlohmann::json::parse(FileContents(path + file), nullptr, false);
+    return nlohmann::json::parse(Text(file), nullptr, false);
+}
+
+std::string FuzzCaseFolder::Text(const std::string& file) const {
+    return FileContents(path + file);
 }
 
 std::set<std::string> FuzzCaseFolder::Files() const {

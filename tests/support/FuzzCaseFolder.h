@@ -10,6 +10,8 @@ struct FuzzCaseFolder {
 
     // The case's document; discarded when it is missing or not JSON.
     nlohmann::json Read(const std::string& file) const;
+    // The case's text as it is; empty when it is missing.
+    std::string Text(const std::string& file) const;
     // The names of every file in it, so a case dropped in without its expectation shows.
     std::set<std::string> Files() const;
 };
