@@ -61,7 +61,8 @@ std::string Difference(ParkState rebuilt, const ParkState& saved) {
 SavedParkTrial::SavedParkTrial(const std::string& scenePath, std::string folder)
     : _folder(std::move(folder)), _path(_folder + "/park.json"), _app(Headless()) {
     _app.GetWorld().GetRandom().Seed(1);
-    engine::AddEngineSystems(_app);
+    if (const engine::Status systems = engine::AddEngineSystems(_app); !systems)
+        throw engine::LoadError("engine systems: " + systems.Error());
     // Read once: every restore reloads the scene from the same document, as a restart does.
     const nlohmann::json document = engine::SceneLoader::ReadJsonFile(scenePath);
     engine::SceneLoader::Build(_app.GetScene(), document, scenePath);
