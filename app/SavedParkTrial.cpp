@@ -10,6 +10,7 @@
 #include "engine/app/EngineSystems.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/AppServices.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/Scene.h"
@@ -61,6 +62,7 @@ std::string Difference(ParkState rebuilt, const ParkState& saved) {
 SavedParkTrial::SavedParkTrial(const std::string& scenePath, std::string folder)
     : _folder(std::move(folder)), _path(_folder + "/park.json"), _app(Headless()) {
     _app.GetWorld().GetRandom().Seed(1);
+    _app.GetWorld().GetAppServices().GetLog().SetEnabled(false);  // a refused save is expected here
     if (const engine::Status systems = engine::AddEngineSystems(_app); !systems)
         throw engine::LoadError("engine systems: " + systems.Error());
     // Read once: every restore reloads the scene from the same document, as a restart does.

@@ -13,7 +13,6 @@
 #include "JsonFuzzInput.h"
 #include "SavedParkTrial.h"
 #include "StageStoreTrial.h"
-#include "engine/core/Log.h"
 #include "game/GameComponents.h"
 
 // Feeds each input to what the game reads of the player's own files: the stage store, as the
@@ -52,7 +51,6 @@ void RemoveFoldersOfDeadFuzzers(const std::filesystem::path& base) {
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     RegisterGameComponents();
-    engine::Log::SetEnabled(false);
     // A folder of this process's own (fork mode runs several), in memory where there is one: every
     // input is written, read and set aside there.
     const std::filesystem::path base =
