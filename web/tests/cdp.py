@@ -9,6 +9,8 @@ import struct
 import subprocess
 import tempfile
 import time
+
+import polling
 import urllib.parse
 
 
@@ -222,14 +224,7 @@ class Page:
 
     def wait_for(self, expression, timeout=30, interval=0.05):
         """The expression's value once it is truthy."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"{expression} still false after {timeout} s")
-            time.sleep(interval)
+        return polling.wait_for(self.evaluate, expression, timeout, interval)
 
     def screenshot(self):
         return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])

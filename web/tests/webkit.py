@@ -6,12 +6,13 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
+
+import polling
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
@@ -88,14 +89,7 @@ class WebKitPage:
         return self.driver.execute_script(f"return ({expression});")
 
     def wait_for(self, expression, timeout=30, interval=0.05):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"{expression} still false after {timeout} s")
-            time.sleep(interval)
+        return polling.wait_for(self.evaluate, expression, timeout, interval)
 
     def navigate(self, url):
         self.driver.get(url)
