@@ -33,7 +33,7 @@ glm::vec3 WanderingGuests::RandomSpot() const {
 }
 
 void WanderingGuests::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Field("_count", _count, {.min = 0, .unit = "guests"});
+    visitor.Field("_count", _count, {.min = 0, .max = 5000, .unit = "guests"});
     visitor.Field("_areaSize", _areaSize, {.unit = "units"});
     visitor.Field("_arrivalRadius", _arrivalRadius, {.min = 0.01, .unit = "units"});
     Parameters::RequireIn(visitor, *this);

@@ -51,6 +51,8 @@ const FuzzCase Cases[] = {
     {"objects-nested-beyond-the-limit.json", "object 'Link': nested more than 128 objects deep"},
     {"gondola-capacity-the-largest-int.json",
      "Parameters / _gondolaCapacity: expected an integer >= 0 and <= 1000, got 2147483647"},
+    {"wandering-guests-two-billion-of-them.json",
+     "WanderingGuests / _count: expected an integer >= 0 and <= 5000, got 2147483647"},
 };
 
 const FuzzCaseFolder Folder{FERRIS_ASSET_DIR "/../tests/data/fuzz/"};
