@@ -134,8 +134,8 @@ std::vector<Target> Targets(const json& document,
             targets.push_back({built.object, name, own, FileRenderers(source, own), Capture(*built.object)});
             continue;
         }
-        JsonPath overrides = own;
-        overrides.push_back(std::string("overrides"));
+        // Spelled out whole: GCC 12 at -O3 takes a pushed-back variant for uninitialized.
+        const JsonPath overrides{std::string("objects"), i, std::string("overrides")};
         targets.push_back(
             {built.object, name, own, OverrideRenderers(*built.object, overrides), Capture(*built.object)});
         std::map<std::string, int> uses;
